@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Starts an external program hidden, without waiting for it.
+class Shell
+{
+public:
+    virtual ~Shell() = default;
+    // False when the program could not be started.
+    virtual bool start(const QString& program, const QStringList& arguments) = 0;
+};
