@@ -1,1 +1,31 @@
-int main() { return 0; }
+#include "AppState.h"
+#include "Config.h"
+#include "Platform.h"
+#include "Screens.h"
+#include "Startup.h"
+
+#include <QApplication>
+#include <QLocale>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavolaria"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Platform::setDefaultTitle([]() { return app().title(); });
+
+    registerCoreScreens();
+    registerSecurityScreens();
+    registerMapScreens();
+    registerServiceScreens();
+
+    try {
+        app().config = Config::load(QCoreApplication::applicationDirPath());
+    } catch (const ConfigError& e) {
+        Platform::dialogs().error(e.message(), QStringLiteral("Tavolaria"));
+        return 1;
+    }
+    if (Startup::StartDatabase() == Startup::Result::Ended || app().ProgramEnded)
+        return 0;
+    return application.exec();
+}

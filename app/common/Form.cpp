@@ -1,0 +1,152 @@
+#include "Form.h"
+
+#include "KeyFilters.h"
+#include "Platform.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+Form::Form(QWidget* opener) : QWidget(nullptr, Qt::Window), m_opener(opener)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    qApp->installEventFilter(this);
+}
+
+Form::~Form()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+void Form::showScreen()
+{
+    if (m_opener)
+        m_opener->setEnabled(false);
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form::setCaptionSuffix(const QString& suffix)
+{
+    m_suffix = suffix;
+    setWindowTitle(Platform::defaultTitle() + suffix);
+}
+
+void Form::setBoxFilter(QLineEdit* box, CharFilter filter)
+{
+    m_boxFilters.insert(box, filter);
+    connect(box, &QObject::destroyed, this, [this, box]() { m_boxFilters.remove(box); });
+}
+
+bool Form::handleKey(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_F8:
+        close();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (usesEnter())
+            return false;
+        focusNextChild();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || m_delivering || !watched->isWidgetType())
+        return false;
+    auto* receiver = static_cast<QWidget*>(watched);
+    if (receiver->window() != this || !isEnabled())
+        return false;
+    return filterKey(receiver, static_cast<QKeyEvent*>(event));
+}
+
+namespace {
+
+// A typed character's code in the filters' code page; -1 when it is not a
+// single typed character.
+int typedCode(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    if (text.size() != 1)
+        return -1;
+    return toLatin1Code(text.at(0));
+}
+
+bool isTyped(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    return text.size() == 1 && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\b') ||
+                                text.at(0) == QLatin1Char('\r'));
+}
+
+} // namespace
+
+bool Form::filterKey(QWidget* receiver, QKeyEvent* event)
+{
+    QKeyEvent* current = event;
+    std::unique_ptr<QKeyEvent> changed;
+    auto apply = [&](CharFilter filter) -> bool {
+        if (!filter || !isTyped(current))
+            return true;
+        const int code = typedCode(current);
+        const int result = code < 0 ? 0 : filter(code);
+        if (result == 0)
+            return false;
+        if (result != code) {
+            const QString text(fromLatin1Code(result));
+            changed = std::make_unique<QKeyEvent>(QEvent::KeyPress, current->key(), current->modifiers(), text,
+                                                  current->isAutoRepeat(), ushort(current->count()));
+            current = changed.get();
+        }
+        return true;
+    };
+
+    if (!apply(m_windowFilter))
+        return true;
+    if (handleKey(current))
+        return true;
+    if (auto* box = qobject_cast<QLineEdit*>(receiver)) {
+        if (!apply(m_boxFilters.value(box, nullptr)))
+            return true;
+    }
+    if (current == event)
+        return false;
+    m_delivering = true;
+    QCoreApplication::sendEvent(receiver, current);
+    m_delivering = false;
+    return true;
+}
+
+void Form::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && isEnabled() && isVisible() && !m_closed) {
+        activated();
+        emit becameActive();
+    }
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (!event->isAccepted() || m_closed)
+        return;
+    m_closed = true;
+    qApp->removeEventFilter(this);
+    if (m_opener)
+        m_opener->setEnabled(true);
+}
+
+WaitCursor::WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+
+WaitCursor::~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }

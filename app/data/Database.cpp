@@ -1,0 +1,200 @@
+#include "Database.h"
+
+#include "Recordset.h"
+#include "Schema.h"
+#include "Statement.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cstring>
+#include <sqlite3.h>
+
+namespace {
+
+QString describe(int code, const char* engineMessage)
+{
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+        return QStringLiteral("O arquivo não é um banco de dados do sistema ou a senha está incorreta");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Não foi possível abrir o arquivo do banco de dados");
+    case SQLITE_FULL:
+        return QStringLiteral("O disco está cheio");
+    case SQLITE_READONLY:
+        return QStringLiteral("O banco de dados não pode ser gravado (somente leitura)");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("O banco de dados está em uso");
+    case SQLITE_IOERR:
+        return QStringLiteral("Erro de leitura ou gravação no disco");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("O banco de dados está danificado");
+    case SQLITE_PERM:
+        return QStringLiteral("Sem permissão de acesso ao banco de dados");
+    default:
+        return QString::fromUtf8(engineMessage);
+    }
+}
+
+// Accents and case are ignored first; exact text breaks ties, so two texts
+// are equal only when they are the same.
+QString wordKey(const QString& text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString key;
+    key.reserve(decomposed.size());
+    for (QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing)
+            key.append(c);
+    return key.toCaseFolded();
+}
+
+int compareWords(void*, int lengthA, const void* a, int lengthB, const void* b)
+{
+    const QString textA = QString::fromUtf8(static_cast<const char*>(a), lengthA);
+    const QString textB = QString::fromUtf8(static_cast<const char*>(b), lengthB);
+    const int primary = wordKey(textA).compare(wordKey(textB));
+    if (primary != 0)
+        return primary;
+    const int common = std::memcmp(a, b, size_t(std::min(lengthA, lengthB)));
+    if (common != 0)
+        return common;
+    return lengthA - lengthB;
+}
+
+} // namespace
+
+Database::~Database() { close(); }
+
+void Database::open(const QString& path, const QString& password) { openFile(path, password, false); }
+
+void Database::create(const QString& path, const QString& password) { openFile(path, password, true); }
+
+void Database::openFile(const QString& path, const QString& password, bool create)
+{
+    close();
+    if (password.isEmpty())
+        throw DbError(DbError::NoPassword, QStringLiteral("A senha do banco de dados não foi configurada"));
+    if (!create && !QFileInfo(path).isFile())
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("O arquivo do banco de dados não existe: ") + path);
+    if (create && QFileInfo::exists(path))
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("O arquivo do banco de dados já existe: ") + path);
+
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const QByteArray file = path.toUtf8();
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = describe(rc, db ? sqlite3_errmsg(db) : "");
+        sqlite3_close(db);
+        throw DbError(rc, message);
+    }
+    if (create)
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_db = db;
+    m_path = path;
+    m_password = password;
+    try {
+        const QByteArray key = password.toUtf8();
+        if (sqlite3_key(m_db, key.constData(), int(key.size())) != SQLITE_OK)
+            raise();
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, 5000);
+        if (sqlite3_create_collation(m_db, Schema::WordCollation, SQLITE_UTF8, nullptr, compareWords) != SQLITE_OK)
+            raise();
+        // The key is only checked when the first page is read: read the schema now.
+        QSet<QString> present;
+        {
+            Statement names(*this, Sql("SELECT name FROM sqlite_master WHERE type = 'table';"));
+            while (names.step())
+                present.insert(names.column(0).toString().toLower());
+        }
+        if (!create) {
+            for (const Schema::Table& t : Schema::tables())
+                if (!present.contains(t.name.toLower()))
+                    throw DbError(DbError::NotOurDatabase,
+                                  QStringLiteral("O arquivo não é um banco de dados do sistema (falta a tabela ") +
+                                      t.name + QLatin1Char(')'));
+        }
+        {
+            Statement wal(*this, Sql("PRAGMA journal_mode = WAL;"));
+            wal.step();
+        }
+        execute(Sql("PRAGMA synchronous = FULL;"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::close()
+{
+    if (!m_db)
+        return;
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+void Database::reopen()
+{
+    const QString path = m_path;
+    const QString password = m_password;
+    open(path, password);
+}
+
+Recordset Database::openRecordset(const Sql& select) { return Recordset(*this, select); }
+
+int Database::execute(const Sql& statement)
+{
+    Statement s(*this, statement);
+    while (s.step()) {
+    }
+    return sqlite3_changes(m_db);
+}
+
+QVariant Database::scalar(const Sql& select)
+{
+    Statement s(*this, select);
+    if (!s.step())
+        return QVariant();
+    return s.column(0);
+}
+
+void Database::repair(const QString& path, const QString& password)
+{
+    Database db;
+    db.open(path, password);
+    {
+        Statement check(db, Sql("PRAGMA integrity_check;"));
+        QStringList problems;
+        while (check.step()) {
+            const QString line = check.column(0).toString();
+            if (line != QLatin1String("ok"))
+                problems << line;
+        }
+        if (!problems.isEmpty())
+            throw DbError(DbError::Integrity, QStringLiteral("O banco de dados está danificado: ") +
+                                                  problems.mid(0, 3).join(QStringLiteral("; ")));
+    }
+    db.execute(Sql("VACUUM;"));
+    db.execute(Sql("PRAGMA wal_checkpoint(TRUNCATE);"));
+}
+
+sqlite3* Database::handle() const
+{
+    if (!m_db)
+        throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
+    return m_db;
+}
+
+qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(handle()); }
+
+void Database::raise() const
+{
+    if (!m_db)
+        throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
+    const int code = sqlite3_extended_errcode(m_db);
+    throw DbError(code & 0xff, describe(code, sqlite3_errmsg(m_db)));
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "DbError.h"
+#include "SqlValue.h"
+
+#include <QString>
+
+struct sqlite3;
+class Recordset;
+
+// One open connection to the encrypted database file. Every write that is not
+// inside a Transaction is committed when the call returns (WAL journal,
+// synchronous FULL), so a power cut loses nothing that was reported done.
+class Database
+{
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing file. A missing file, a wrong password or a file that
+    // is not one of ours fails here, not at a later query.
+    void open(const QString& path, const QString& password);
+    // Makes a new, empty encrypted file (the setup program's step).
+    void create(const QString& path, const QString& password);
+    void close();
+    // Closes and opens the same file again with the same password.
+    void reopen();
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
+
+    // A record set on a SELECT (see Recordset).
+    Recordset openRecordset(const Sql& select);
+    // Runs a statement that returns no rows (DELETE); returns the rows changed.
+    int execute(const Sql& statement);
+    // The first column of the first row of a SELECT; invalid when there is no row.
+    QVariant scalar(const Sql& select);
+
+    // Integrity check, then VACUUM, on a closed file.
+    static void repair(const QString& path, const QString& password);
+
+    sqlite3* handle() const;
+    qint64 lastInsertRowId() const;
+    [[noreturn]] void raise() const;
+
+private:
+    void openFile(const QString& path, const QString& password, bool create);
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    QString m_password;
+};

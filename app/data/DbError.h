@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// The one error the data layer raises: a number and a description, shown by
+// the screens in their failure messages ("<number> - <description>").
+class DbError : public std::runtime_error
+{
+public:
+    // Numbers of our own, beside the engine's result codes (all below 1000).
+    enum Code {
+        NotOpen = 1001,
+        NoCurrentRecord = 1002,
+        UnknownField = 1003,
+        NotUpdatable = 1004,
+        FieldTooSmall = 1005,
+        NotOurDatabase = 1006,
+        NoPassword = 1007,
+        BadValue = 1008,
+        Integrity = 1009,
+    };
+
+    DbError(int number, const QString& description)
+        : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
+    {
+    }
+
+    int number() const { return m_number; }
+    QString description() const { return m_description; }
+    // "<number> - <description>", the tail of every failure message.
+    QString numbered() const { return QString::number(m_number) + QStringLiteral(" - ") + m_description; }
+
+private:
+    int m_number;
+    QString m_description;
+};

@@ -1,0 +1,325 @@
+#include "Recordset.h"
+
+#include "Database.h"
+#include "Statement.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+const QString RowidColumn = QStringLiteral("__rowid__");
+
+DbError noCurrentRecord() { return DbError(DbError::NoCurrentRecord, QStringLiteral("Não há registro atual")); }
+
+} // namespace
+
+Recordset::Recordset(Database& db, const Sql& select) : m_db(&db)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^\\s*SELECT\\s+(.*?)\\s+FROM\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto match = shape.match(select.text);
+    QString text = select.text;
+    if (match.hasMatch()) {
+        m_table = Schema::table(match.captured(2));
+        const QString list = match.captured(1);
+        m_updatable = m_table && !list.contains(QLatin1Char('(')) &&
+                      !list.contains(QLatin1String("DISTINCT"), Qt::CaseInsensitive);
+        if (m_updatable)
+            text.insert(match.capturedStart(1), QStringLiteral("rowid AS ") + RowidColumn + QStringLiteral(", "));
+    }
+
+    Sql bound(text);
+    bound.params = select.params;
+    Statement s(db, bound);
+    const int first = m_updatable ? 1 : 0;
+    for (int i = first; i < s.columnCount(); ++i) {
+        m_index.insert(s.columnName(i).toLower(), int(m_columns.size()));
+        m_columns << s.columnName(i);
+    }
+    while (s.step()) {
+        Row row;
+        if (m_updatable)
+            row.rowid = s.column(0).toLongLong();
+        row.values.reserve(size_t(m_columns.size()));
+        for (int i = first; i < s.columnCount(); ++i)
+            row.values.push_back(s.column(i));
+        m_rows.push_back(std::move(row));
+    }
+}
+
+bool Recordset::eof() const { return m_pos >= m_rows.size(); }
+
+void Recordset::skipDeleted()
+{
+    while (m_pos < m_rows.size() && m_rows[m_pos].deleted)
+        ++m_pos;
+}
+
+void Recordset::moveFirst()
+{
+    m_mode = Mode::None;
+    m_pos = 0;
+    skipDeleted();
+}
+
+void Recordset::moveNext()
+{
+    m_mode = Mode::None;
+    if (m_pos < m_rows.size())
+        ++m_pos;
+    skipDeleted();
+}
+
+int Recordset::recordCount() const
+{
+    int n = 0;
+    for (const Row& r : m_rows)
+        n += r.deleted ? 0 : 1;
+    return n;
+}
+
+bool Recordset::hasField(const QString& name) const { return m_index.contains(name.toLower()); }
+
+int Recordset::column(const QString& name) const
+{
+    const auto it = m_index.constFind(name.toLower());
+    if (it == m_index.constEnd())
+        throw DbError(DbError::UnknownField, QStringLiteral("Campo inexistente: ") + name);
+    return it.value();
+}
+
+const std::vector<QVariant>& Recordset::currentValues() const
+{
+    if (m_mode != Mode::None)
+        return m_buffer;
+    if (eof() || m_rows[m_pos].deleted)
+        throw noCurrentRecord();
+    return m_rows[m_pos].values;
+}
+
+QVariant Recordset::value(const QString& name) const
+{
+    const int c = column(name);
+    return currentValues()[size_t(c)];
+}
+
+bool Recordset::isNull(const QString& name) const { return value(name).isNull(); }
+
+QString Recordset::text(const QString& name) const
+{
+    const QVariant v = value(name);
+    if (v.isNull())
+        return QString(QLatin1String(""));
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (d == std::floor(d) && std::fabs(d) < 1e15)
+            return QString::number(qint64(d));
+    }
+    return v.toString();
+}
+
+qint64 Recordset::integer(const QString& name) const
+{
+    const QVariant v = value(name);
+    if (v.typeId() == QMetaType::Double)
+        return qint64(std::llround(v.toDouble()));
+    return v.toLongLong();
+}
+
+double Recordset::number(const QString& name) const { return value(name).toDouble(); }
+
+Money Recordset::money(const QString& name) const
+{
+    const QVariant v = value(name);
+    if (v.typeId() == QMetaType::Double)
+        return Money::fromRaw(qint64(std::llround(v.toDouble())));
+    return Money::fromRaw(v.toLongLong());
+}
+
+QDate Recordset::date(const QString& name) const { return DbText::toDate(value(name)); }
+
+QTime Recordset::time(const QString& name) const { return DbText::toTime(value(name)); }
+
+bool Recordset::yesNo(const QString& name) const { return value(name).toLongLong() != 0; }
+
+void Recordset::requireUpdatable() const
+{
+    if (!m_updatable)
+        throw DbError(DbError::NotUpdatable, QStringLiteral("Este conjunto de registros não pode ser alterado"));
+}
+
+QVariant Recordset::coerce(int c, const SqlValue& value) const
+{
+    const Schema::Field* field = m_table->field(m_columns[c]);
+    if (!field || std::holds_alternative<std::monostate>(value))
+        return storageOf(value);
+    using T = Schema::FieldType;
+    const QVariant stored = storageOf(value);
+    auto bad = [&]() {
+        return DbError(DbError::BadValue, QStringLiteral("Valor inválido para o campo ") + field->name);
+    };
+    switch (field->type) {
+    case T::Text: {
+        QString s;
+        if (const auto* d = std::get_if<double>(&value); d && *d == std::floor(*d))
+            s = QString::number(qint64(*d));
+        else
+            s = stored.toString();
+        if (field->length > 0 && s.size() > field->length)
+            throw DbError(DbError::FieldTooSmall,
+                          QStringLiteral("O campo %1 aceita no máximo %2 caracteres").arg(field->name).arg(field->length));
+        return s;
+    }
+    case T::Integer:
+    case T::YesNo: {
+        if (const auto* d = std::get_if<double>(&value))
+            return QVariant(qint64(std::llround(*d)));
+        bool ok = false;
+        const qint64 n = stored.toLongLong(&ok);
+        if (!ok)
+            throw bad();
+        return QVariant(field->type == T::YesNo ? qint64(n != 0) : n);
+    }
+    case T::Number: {
+        bool ok = false;
+        const double d = stored.toDouble(&ok);
+        if (!ok)
+            throw bad();
+        return QVariant(d);
+    }
+    case T::Money:
+        if (const auto* m = std::get_if<Money>(&value))
+            return QVariant(m->raw());
+        if (const auto* n = std::get_if<qint64>(&value))
+            return QVariant(Money::fromUnits(*n).raw());
+        throw bad();
+    case T::Date:
+        if (std::holds_alternative<QDate>(value))
+            return stored;
+        throw bad();
+    case T::Time:
+        if (std::holds_alternative<QTime>(value))
+            return stored;
+        throw bad();
+    }
+    return stored;
+}
+
+void Recordset::set(const QString& name, const SqlValue& value)
+{
+    if (m_mode == Mode::None)
+        throw DbError(DbError::NotUpdatable, QStringLiteral("Use Edit ou AddNew antes de alterar um campo"));
+    const int c = column(name);
+    m_buffer[size_t(c)] = coerce(c, value);
+    m_changed[size_t(c)] = true;
+}
+
+void Recordset::addNew()
+{
+    requireUpdatable();
+    m_mode = Mode::Adding;
+    m_buffer.assign(size_t(m_columns.size()), QVariant());
+    m_changed.assign(size_t(m_columns.size()), false);
+    using T = Schema::FieldType;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const Schema::Field* f = m_table->field(m_columns[c]);
+        if (!f)
+            continue;
+        switch (f->type) {
+        case T::Text:
+            break;
+        case T::Number:
+            m_buffer[size_t(c)] = QVariant(0.0);
+            break;
+        case T::Date:
+            m_buffer[size_t(c)] = QVariant(QString::fromLatin1(DbText::ZeroDate));
+            break;
+        case T::Time:
+            m_buffer[size_t(c)] = QVariant(QString::fromLatin1(DbText::ZeroTime));
+            break;
+        default:
+            m_buffer[size_t(c)] = QVariant(qint64(0));
+        }
+    }
+}
+
+void Recordset::edit()
+{
+    requireUpdatable();
+    if (eof() || m_rows[m_pos].deleted)
+        throw noCurrentRecord();
+    m_buffer = m_rows[m_pos].values;
+    m_changed.assign(size_t(m_columns.size()), false);
+    m_mode = Mode::Editing;
+}
+
+void Recordset::update()
+{
+    if (m_mode == Mode::None)
+        throw DbError(DbError::NotUpdatable, QStringLiteral("Use Edit ou AddNew antes de Update"));
+    QStringList names;
+    std::vector<QVariant> values;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (!m_changed[size_t(c)])
+            continue;
+        names << m_columns[c];
+        values.push_back(m_buffer[size_t(c)]);
+    }
+    if (m_mode == Mode::Adding) {
+        QString sql;
+        if (names.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES;").arg(m_table->name);
+        } else {
+            QStringList marks;
+            for (int i = 0; i < names.size(); ++i)
+                marks << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);")
+                      .arg(m_table->name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        }
+        {
+            Statement s(*m_db, sql, values);
+            s.step();
+        }
+        Row row;
+        row.rowid = m_db->lastInsertRowId();
+        row.values = m_buffer;
+        m_rows.push_back(std::move(row));
+    } else {
+        if (!names.isEmpty()) {
+            QStringList assignments;
+            for (const QString& n : names)
+                assignments << n + QStringLiteral(" = ?");
+            values.push_back(QVariant(m_rows[m_pos].rowid));
+            Statement s(*m_db,
+                        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?;")
+                            .arg(m_table->name, assignments.join(QStringLiteral(", "))),
+                        values);
+            s.step();
+        }
+        m_rows[m_pos].values = m_buffer;
+    }
+    m_mode = Mode::None;
+}
+
+void Recordset::cancelUpdate() { m_mode = Mode::None; }
+
+void Recordset::remove()
+{
+    requireUpdatable();
+    if (eof() || m_rows[m_pos].deleted)
+        throw noCurrentRecord();
+    Statement s(*m_db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?;").arg(m_table->name),
+                {QVariant(m_rows[m_pos].rowid)});
+    s.step();
+    m_rows[m_pos].deleted = true;
+    m_mode = Mode::None;
+}
+
+void Recordset::close()
+{
+    m_rows.clear();
+    m_pos = 0;
+    m_mode = Mode::None;
+}

@@ -1,0 +1,87 @@
+#include "Seeding.h"
+
+#include "Database.h"
+#include "Recordset.h"
+
+namespace {
+
+QString padded(int n, int width) { return QString::number(n).rightJustified(width, QLatin1Char('0')); }
+
+} // namespace
+
+namespace Seeding {
+
+void seedSlots(Database& db)
+{
+    {
+        Recordset rs = db.openRecordset(Sql("SELECT * FROM T_Abertas;"));
+        if (rs.recordCount() == 0)
+            for (int n = 1; n <= 80; ++n) {
+                rs.addNew();
+                rs.set(QStringLiteral("IdMesa"), padded(n, 3));
+                rs.update();
+            }
+    }
+    {
+        Recordset rs = db.openRecordset(Sql("SELECT * FROM T_Garcons;"));
+        if (rs.recordCount() == 0)
+            for (int n = 0; n <= 24; ++n) {
+                rs.addNew();
+                rs.set(QStringLiteral("IdOrdem"), qint64(n + 1));
+                rs.set(QStringLiteral("IdGarcom"), qint64(n));
+                if (n == 0)
+                    rs.set(QStringLiteral("Nome"), QStringLiteral("CASA"));
+                rs.update();
+            }
+    }
+    {
+        Recordset rs = db.openRecordset(Sql("SELECT * FROM T_Grupos;"));
+        if (rs.recordCount() == 0)
+            for (int n = 0; n <= 9; ++n) {
+                rs.addNew();
+                rs.set(QStringLiteral("IdGrupo"), qint64(n + 1));
+                rs.set(QStringLiteral("Digito"), qint64(n));
+                rs.update();
+            }
+    }
+    {
+        Recordset rs = db.openRecordset(Sql("SELECT * FROM T_Produtos;"));
+        if (rs.recordCount() == 0)
+            for (int n = 1; n <= 1000; ++n) {
+                rs.addNew();
+                rs.set(QStringLiteral("IdOrdem"), qint64(n));
+                rs.set(QStringLiteral("IdProduto"), padded(n - 1, 3));
+                rs.set(QStringLiteral("Digito"), qint64((n - 1) / 100));
+                rs.set(QStringLiteral("Descricao"), QStringLiteral("z"));
+                rs.update();
+            }
+    }
+}
+
+bool seedParameters(Database& db)
+{
+    Recordset rs = db.openRecordset(Sql("SELECT * FROM T_Parametros;"));
+    if (rs.recordCount() != 0)
+        return false;
+    rs.addNew();
+    rs.set(QStringLiteral("IdParametro"), qint64(1));
+    rs.set(QStringLiteral("PercGarcom"), 10.0);
+    rs.update();
+    return true;
+}
+
+bool seedUsers(Database& db)
+{
+    Recordset rs = db.openRecordset(Sql("SELECT * FROM T_Seguranca ORDER BY IdUsuario;"));
+    if (rs.recordCount() != 0)
+        return false;
+    for (int n = 0; n <= 10; ++n) {
+        rs.addNew();
+        rs.set(QStringLiteral("IdUsuario"), padded(n, 2));
+        rs.set(QStringLiteral("Autorizacao"), n == 0 ? QStringLiteral("111111111111111") : QStringLiteral("000000000000000"));
+        rs.update();
+    }
+    return true;
+}
+
+} // namespace Seeding

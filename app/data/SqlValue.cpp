@@ -1,0 +1,50 @@
+#include "SqlValue.h"
+
+namespace DbText {
+
+QString date(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString::fromLatin1(ZeroDate);
+}
+
+QString time(const QTime& time)
+{
+    return time.isValid() ? time.toString(QStringLiteral("HH:mm:ss")) : QString::fromLatin1(ZeroTime);
+}
+
+QDate toDate(const QVariant& stored)
+{
+    const QDate d = QDate::fromString(stored.toString(), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? d : QDate(1899, 12, 30);
+}
+
+QTime toTime(const QVariant& stored)
+{
+    const QTime t = QTime::fromString(stored.toString(), QStringLiteral("HH:mm:ss"));
+    return t.isValid() ? t : QTime(0, 0, 0);
+}
+
+} // namespace DbText
+
+QVariant storageOf(const SqlValue& value)
+{
+    struct Visitor
+    {
+        QVariant operator()(std::monostate) const { return QVariant(); }
+        QVariant operator()(const QString& s) const { return s.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(s); }
+        QVariant operator()(qint64 v) const { return QVariant(v); }
+        QVariant operator()(double v) const { return QVariant(v); }
+        QVariant operator()(Money m) const { return QVariant(m.raw()); }
+        QVariant operator()(const QDate& d) const { return QVariant(DbText::date(d)); }
+        QVariant operator()(const QTime& t) const { return QVariant(DbText::time(t)); }
+        QVariant operator()(bool b) const { return QVariant(qint64(b ? 1 : 0)); }
+    };
+    return std::visit(Visitor{}, value);
+}
+
+Sql& Sql::append(const QString& more, std::initializer_list<SqlValue> values)
+{
+    text += more;
+    params.insert(params.end(), values.begin(), values.end());
+    return *this;
+}
