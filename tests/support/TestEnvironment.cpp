@@ -1,0 +1,68 @@
+#include "TestEnvironment.h"
+
+#include "AppState.h"
+#include "Config.h"
+#include "Database.h"
+#include "Navigator.h"
+#include "Platform.h"
+#include "Recordset.h"
+#include "Schema.h"
+#include "Startup.h"
+
+#include <QTest>
+
+TestEnvironment::TestEnvironment()
+    : dialogs(installScriptedDialogs()), clock(installFixedClock()), shell(installRecordingShell())
+{
+    app().reset();
+    Navigator::clear();
+    Platform::setDefaultTitle([]() { return app().title(); });
+    Config::writeNew(m_dir.path());
+    app().config = Config::load(m_dir.path());
+    Database db;
+    db.create(app().config.databasePath(), app().config.databasePassword);
+    Schema::create(db);
+}
+
+TestEnvironment::~TestEnvironment() { app().reset(); }
+
+QString TestEnvironment::databasePath() const { return app().config.databasePath(); }
+
+Database& TestEnvironment::open()
+{
+    app().DatabasePath = databasePath();
+    if (!app().Database.isOpen())
+        app().Database.open(databasePath(), app().config.databasePassword);
+    return app().Database;
+}
+
+Database& TestEnvironment::db()
+{
+    if (!app().Database.isOpen())
+        open();
+    return app().Database;
+}
+
+void TestEnvironment::start()
+{
+    app().Database.close();
+    if (Startup::StartDatabase() != Startup::Result::Running)
+        QFAIL("start-up took the restore path");
+}
+
+void TestEnvironment::setUser(int n, const QString& name, const QString& storedPassword, const QString& rights)
+{
+    Recordset rs = db().openRecordset(
+        Sql(QStringLiteral("SELECT * FROM T_Seguranca WHERE IdUsuario = ?;"),
+            {QString::number(n).rightJustified(2, QLatin1Char('0'))}));
+    if (rs.eof())
+        QFAIL("no such user slot");
+    rs.edit();
+    rs.set(QStringLiteral("Usuario"), name);
+    rs.set(QStringLiteral("Senha"), storedPassword);
+    rs.set(QStringLiteral("Autorizacao"), rights);
+    rs.update();
+    app().UserNames[size_t(n)] = name;
+    app().UserPasswords[size_t(n)] = storedPassword;
+    app().UserRights[size_t(n)] = rights;
+}
