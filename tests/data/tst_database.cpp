@@ -1,0 +1,324 @@
+#include "Database.h"
+#include "Recordset.h"
+#include "Schema.h"
+#include "Transaction.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The database layer on a real encrypted file.
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_path;
+    const QString m_password = QStringLiteral("k3Y9qz");
+    Database m_db;
+
+    void addLine(const QString& order, qint64 line, const QString& product, double qty, Money price)
+    {
+        Recordset rs = m_db.openRecordset(Sql("SELECT * FROM T_Pedidos;"));
+        rs.addNew();
+        rs.set(QStringLiteral("IdPedido"), order);
+        rs.set(QStringLiteral("IdOrdem"), line);
+        rs.set(QStringLiteral("IdProduto"), product);
+        rs.set(QStringLiteral("Qtde"), qty);
+        rs.set(QStringLiteral("VlUnitario"), price);
+        rs.update();
+    }
+
+private slots:
+    void init()
+    {
+        m_path = m_dir.filePath(QStringLiteral("Dados.mdb"));
+        QFile::remove(m_path);
+        QFile::remove(m_path + QStringLiteral("-wal"));
+        QFile::remove(m_path + QStringLiteral("-shm"));
+        m_db.create(m_path, m_password);
+        Schema::create(m_db);
+    }
+    void cleanup() { m_db.close(); }
+
+    void openFailsAtOnce_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("wrong password") << 0;
+        QTest::newRow("missing file") << 1;
+        QTest::newRow("not a database") << 2;
+        QTest::newRow("a database without our tables") << 3;
+        QTest::newRow("no password") << 4;
+    }
+    void openFailsAtOnce()
+    {
+        QFETCH(int, kind);
+        m_db.close();
+        QString path = m_path;
+        QString password = m_password;
+        if (kind == 0)
+            password = QStringLiteral("000000");
+        if (kind == 1)
+            path = m_dir.filePath(QStringLiteral("nada.mdb"));
+        if (kind == 2) {
+            path = m_dir.filePath(QStringLiteral("lixo.mdb"));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, 'x'));
+        }
+        if (kind == 3) {
+            path = m_dir.filePath(QStringLiteral("outro.mdb"));
+            Database other;
+            other.create(path, m_password);
+            other.execute(Sql("CREATE TABLE T_Abertas (IdMesa TEXT);"));
+        }
+        if (kind == 4)
+            password.clear();
+        Database db;
+        bool failed = false;
+        try {
+            db.open(path, password);
+        } catch (const DbError& e) {
+            failed = true;
+            QVERIFY(!e.description().isEmpty());
+        }
+        QVERIFY(failed);
+        QVERIFY(!db.isOpen());
+    }
+
+    void fileIsUnreadableWithoutTheKey()
+    {
+        addLine(QStringLiteral("000001"), 1, QStringLiteral("101"), 2, Money::fromCents(1250));
+        m_db.close();
+        QFile f(m_path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(!bytes.startsWith("SQLite format 3"));
+        QVERIFY(!bytes.contains("T_Pedidos"));
+    }
+
+    void addNewFillsZeroDefaults()
+    {
+        Recordset rs = m_db.openRecordset(Sql("SELECT * FROM T_Abertas;"));
+        rs.addNew();
+        rs.set(QStringLiteral("IdMesa"), QStringLiteral("001"));
+        rs.update();
+        Recordset back = m_db.openRecordset(Sql("SELECT * FROM T_Abertas;"));
+        QCOMPARE(back.recordCount(), 1);
+        QVERIFY(back.isNull(QStringLiteral("IdGarcom")));
+        QCOMPARE(back.text(QStringLiteral("resp")), QString(""));
+        QCOMPARE(back.money(QStringLiteral("Total")), Money());
+        QCOMPARE(back.date(QStringLiteral("DataAbertura")), QDate(1899, 12, 30));
+        QCOMPARE(back.value(QStringLiteral("HoraAbertura")).toString(), QStringLiteral("00:00:00"));
+        QCOMPARE(back.yesNo(QStringLiteral("Impressao")), false);
+    }
+
+    void fieldNamesIgnoreCase()
+    {
+        addLine(QStringLiteral("000001"), 1, QStringLiteral("101"), 2, Money::fromCents(1250));
+        Recordset rs = m_db.openRecordset(Sql("SELECT * FROM T_Pedidos;"));
+        QCOMPARE(rs.text(QStringLiteral("idpedido")), QStringLiteral("000001"));
+        QCOMPARE(rs.money(QStringLiteral("VLUNITARIO")), Money::fromCents(1250));
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.text(QStringLiteral("NoSuchField")));
+    }
+
+    // Identical rows must stay distinct: an edit or a delete touches exactly one.
+    void editAndDeleteTouchOnlyTheirRow()
+    {
+        for (int i = 0; i < 3; ++i)
+            addLine(QStringLiteral("000007"), 1, QStringLiteral("205"), 1, Money::fromCents(500));
+        {
+            Recordset rs = m_db.openRecordset(Sql("SELECT * FROM T_Pedidos WHERE IdPedido = ?;", {QStringLiteral("000007")}));
+            QCOMPARE(rs.recordCount(), 3);
+            rs.moveNext();
+            rs.edit();
+            rs.set(QStringLiteral("Qtde"), 9.0);
+            rs.update();
+            rs.moveNext();
+            rs.remove();
+            // The position stays on the deleted row until the next move.
+            QVERIFY_THROWS_EXCEPTION(DbError, rs.number(QStringLiteral("Qtde")));
+            rs.moveNext();
+            QVERIFY(rs.eof());
+            QCOMPARE(rs.recordCount(), 2);
+        }
+        Recordset back = m_db.openRecordset(Sql("SELECT * FROM T_Pedidos ORDER BY Qtde;"));
+        QCOMPARE(back.recordCount(), 2);
+        QCOMPARE(back.number(QStringLiteral("Qtde")), 1.0);
+        back.moveNext();
+        QCOMPARE(back.number(QStringLiteral("Qtde")), 9.0);
+    }
+
+    void addedRowJoinsTheOpenSet()
+    {
+        addLine(QStringLiteral("000001"), 1, QStringLiteral("101"), 1, Money());
+        Recordset rs = m_db.openRecordset(Sql("SELECT * FROM T_Pedidos;"));
+        rs.addNew();
+        rs.set(QStringLiteral("IdPedido"), QStringLiteral("000002"));
+        rs.update();
+        QCOMPARE(rs.recordCount(), 2);
+        // The current row is the one that was current before adding.
+        QCOMPARE(rs.text(QStringLiteral("IdPedido")), QStringLiteral("000001"));
+        rs.moveNext();
+        QCOMPARE(rs.text(QStringLiteral("IdPedido")), QStringLiteral("000002"));
+        rs.edit();
+        rs.set(QStringLiteral("IdProduto"), QStringLiteral("333"));
+        rs.update();
+        QCOMPARE(m_db.scalar(Sql("SELECT IdProduto FROM T_Pedidos WHERE IdPedido = '000002';")).toString(),
+                 QStringLiteral("333"));
+    }
+
+    void emptySetIsAtEnd()
+    {
+        Recordset rs = m_db.openRecordset(Sql("SELECT * FROM T_Caixa;"));
+        QVERIFY(rs.eof());
+        QCOMPARE(rs.recordCount(), 0);
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.edit());
+    }
+
+    void aggregatesAreReadOnlyAndSumOfNothingIsNull()
+    {
+        Recordset sum = m_db.openRecordset(Sql("SELECT SUM(Consumo) AS Total FROM T_Caixa;"));
+        QVERIFY(sum.isNull(QStringLiteral("total")));
+        QCOMPARE(sum.money(QStringLiteral("Total")), Money());
+        QVERIFY_THROWS_EXCEPTION(DbError, sum.addNew());
+        addLine(QStringLiteral("000001"), 1, QStringLiteral("101"), 2, Money::fromRaw(12345));
+        addLine(QStringLiteral("000001"), 2, QStringLiteral("102"), 1, Money::fromRaw(5));
+        Recordset total = m_db.openRecordset(Sql("SELECT SUM(VlUnitario) AS S, COUNT(*) AS N, MAX(IdOrdem) AS M FROM T_Pedidos;"));
+        QCOMPARE(total.money(QStringLiteral("S")), Money::fromRaw(12350));
+        QCOMPARE(total.integer(QStringLiteral("N")), 2);
+        QCOMPARE(total.integer(QStringLiteral("M")), 2);
+    }
+
+    void typedValuesAreConverted()
+    {
+        Recordset rs = m_db.openRecordset(Sql("SELECT * FROM T_Abertas;"));
+        rs.addNew();
+        rs.set(QStringLiteral("IdMesa"), QStringLiteral("012"));
+        rs.set(QStringLiteral("IdGarcom"), qint64(5)); // a number written into a text field
+        rs.set(QStringLiteral("DataAbertura"), QDate(2026, 12, 31));
+        rs.set(QStringLiteral("HoraAbertura"), QTime(9, 5, 7));
+        rs.set(QStringLiteral("Impressao"), true);
+        rs.set(QStringLiteral("Total"), Money::fromRaw(24990));
+        rs.update();
+        Recordset back = m_db.openRecordset(Sql("SELECT * FROM T_Abertas WHERE IdMesa = ?;", {QStringLiteral("012")}));
+        QCOMPARE(back.text(QStringLiteral("IdGarcom")), QStringLiteral("5"));
+        QCOMPARE(back.value(QStringLiteral("DataAbertura")).toString(), QStringLiteral("2026-12-31"));
+        QCOMPARE(back.time(QStringLiteral("HoraAbertura")), QTime(9, 5, 7));
+        QVERIFY(back.yesNo(QStringLiteral("Impressao")));
+        QCOMPARE(back.money(QStringLiteral("Total")).raw(), 24990);
+        QVERIFY_THROWS_EXCEPTION(DbError, [&] {
+            back.edit();
+            back.set(QStringLiteral("IdMesa"), QStringLiteral("1234")); // text(3)
+        }());
+    }
+
+    void datesAndTimesCompareAsSuch()
+    {
+        Recordset rs = m_db.openRecordset(Sql("SELECT * FROM T_Caixa;"));
+        const QList<QPair<QDate, QTime>> rows = {{QDate(2026, 1, 9), QTime(9, 0)},
+                                                 {QDate(2026, 1, 10), QTime(23, 59, 59)},
+                                                 {QDate(2025, 12, 31), QTime(10, 0)}};
+        for (const auto& r : rows) {
+            rs.addNew();
+            rs.set(QStringLiteral("DataEncerramento"), r.first);
+            rs.set(QStringLiteral("HoraEncerramento"), r.second);
+            rs.update();
+        }
+        const QVariant n = m_db.scalar(Sql("SELECT COUNT(*) AS N FROM T_Caixa WHERE DataEncerramento BETWEEN ? AND ? "
+                                           "and HoraEncerramento >= ?;",
+                                           {QDate(2026, 1, 1), QDate(2026, 1, 10), QTime(9, 30)}));
+        QCOMPARE(n.toInt(), 1);
+    }
+
+    void apostrophesTravelAsValues()
+    {
+        addLine(QStringLiteral("000001"), 1, QStringLiteral("101"), 1, Money());
+        Recordset rs = m_db.openRecordset(Sql("SELECT * FROM T_Pedidos;"));
+        rs.edit();
+        rs.set(QStringLiteral("resp"), QStringLiteral("D'ÁVILA'; DELETE FROM T_Pedidos; --"));
+        rs.update();
+        Recordset back = m_db.openRecordset(
+            Sql("SELECT * FROM T_Pedidos WHERE resp = ?;", {QStringLiteral("D'ÁVILA'; DELETE FROM T_Pedidos; --")}));
+        QCOMPARE(back.recordCount(), 1);
+    }
+
+    void wordsSortIgnoringAccentsButCompareExactly()
+    {
+        Recordset rs = m_db.openRecordset(Sql("SELECT * FROM T_Grupos;"));
+        const QStringList names = {QStringLiteral("banana"), QStringLiteral("AÇAÍ"), QStringLiteral("Abacaxi"),
+                                   QStringLiteral("ÁGUA"), QStringLiteral("acerola")};
+        qint64 id = 0;
+        for (const QString& n : names) {
+            rs.addNew();
+            rs.set(QStringLiteral("IdGrupo"), ++id);
+            rs.set(QStringLiteral("Descricao"), n);
+            rs.update();
+        }
+        Recordset sorted = m_db.openRecordset(Sql("SELECT * FROM T_Grupos ORDER BY Descricao;"));
+        QStringList order;
+        for (; !sorted.eof(); sorted.moveNext())
+            order << sorted.text(QStringLiteral("Descricao"));
+        QCOMPARE(order, (QStringList{QStringLiteral("Abacaxi"), QStringLiteral("AÇAÍ"), QStringLiteral("acerola"),
+                                     QStringLiteral("ÁGUA"), QStringLiteral("banana")}));
+        QCOMPARE(m_db.scalar(Sql("SELECT COUNT(*) FROM T_Grupos WHERE Descricao = ?;", {QStringLiteral("acai")})).toInt(), 0);
+        QCOMPARE(m_db.scalar(Sql("SELECT COUNT(*) FROM T_Grupos WHERE Descricao = ?;", {QStringLiteral("AÇAÍ")})).toInt(), 1);
+    }
+
+    void transactionRollsBackUnlessCommitted()
+    {
+        {
+            Transaction t(m_db);
+            addLine(QStringLiteral("000001"), 1, QStringLiteral("101"), 1, Money());
+            {
+                Transaction inner(m_db);
+                addLine(QStringLiteral("000001"), 2, QStringLiteral("102"), 1, Money());
+                inner.commit();
+            }
+        }
+        QCOMPARE(m_db.scalar(Sql("SELECT COUNT(*) FROM T_Pedidos;")).toInt(), 0);
+        {
+            Transaction t(m_db);
+            addLine(QStringLiteral("000001"), 1, QStringLiteral("101"), 1, Money());
+            {
+                Transaction inner(m_db);
+                addLine(QStringLiteral("000001"), 2, QStringLiteral("102"), 1, Money());
+            }
+            t.commit();
+        }
+        QCOMPARE(m_db.scalar(Sql("SELECT COUNT(*) FROM T_Pedidos;")).toInt(), 1);
+    }
+
+    // Each update is on disk when it returns: a second connection sees it.
+    void updatesAreCommittedAtOnce()
+    {
+        addLine(QStringLiteral("000001"), 1, QStringLiteral("101"), 1, Money());
+        Database other;
+        other.open(m_path, m_password);
+        QCOMPARE(other.scalar(Sql("SELECT COUNT(*) FROM T_Pedidos;")).toInt(), 1);
+        QCOMPARE(other.scalar(Sql("PRAGMA journal_mode;")).toString(), QStringLiteral("wal"));
+        QCOMPARE(m_db.scalar(Sql("PRAGMA synchronous;")).toInt(), 2);
+    }
+
+    void executeDeletesMatchingRows()
+    {
+        addLine(QStringLiteral("000001"), 1, QStringLiteral("101"), 1, Money());
+        addLine(QStringLiteral("000002"), 1, QStringLiteral("101"), 1, Money());
+        QCOMPARE(m_db.execute(Sql("DELETE FROM T_Pedidos WHERE IdPedido = ?;", {QStringLiteral("000001")})), 1);
+        QCOMPARE(m_db.scalar(Sql("SELECT COUNT(*) FROM T_Pedidos;")).toInt(), 1);
+    }
+
+    void reopenAndRepairKeepTheData()
+    {
+        addLine(QStringLiteral("000001"), 1, QStringLiteral("101"), 1, Money::fromCents(99));
+        m_db.reopen();
+        QCOMPARE(m_db.scalar(Sql("SELECT COUNT(*) FROM T_Pedidos;")).toInt(), 1);
+        m_db.close();
+        Database::repair(m_path, m_password);
+        m_db.open(m_path, m_password);
+        QCOMPARE(m_db.scalar(Sql("SELECT VlUnitario FROM T_Pedidos;")).toLongLong(), 9900);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
