@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs, builds with warnings as errors and runs the whole test suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOLARIA_WERROR=ON
+cmake --build build -j"$(nproc)"
+ctest --test-dir build --output-on-failure -j"$(nproc)"
