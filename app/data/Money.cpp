@@ -1,16 +1,19 @@
 #include "Money.h"
 
 namespace {
-// Integer division rounded half away from zero; wide enough for amount * factor.
-qint64 divideRounded(__int128 numerator, __int128 denominator)
+// Wide enough for an amount times a factor; GCC's 128-bit integer.
+__extension__ typedef __int128 Wide;
+
+// Integer division rounded half away from zero.
+qint64 divideRounded(Wide numerator, Wide denominator)
 {
     if (denominator < 0) {
         numerator = -numerator;
         denominator = -denominator;
     }
-    __int128 quotient = numerator / denominator;
-    const __int128 remainder = numerator % denominator;
-    const __int128 twice = remainder < 0 ? -2 * remainder : 2 * remainder;
+    Wide quotient = numerator / denominator;
+    const Wide remainder = numerator % denominator;
+    const Wide twice = remainder < 0 ? -2 * remainder : 2 * remainder;
     if (twice >= denominator)
         quotient += numerator < 0 ? -1 : 1;
     return static_cast<qint64>(quotient);
@@ -21,7 +24,7 @@ Money Money::scaled(qint64 numerator, qint64 denominator) const
 {
     if (denominator == 0)
         return Money();
-    return Money(divideRounded(static_cast<__int128>(m_raw) * numerator, denominator));
+    return Money(divideRounded(static_cast<Wide>(m_raw) * numerator, denominator));
 }
 
 Money Money::rounded(int decimals) const
