@@ -38,8 +38,12 @@ void Form::setCaptionSuffix(const QString& suffix)
 
 void Form::setBoxFilter(QLineEdit* box, CharFilter filter)
 {
-    m_boxFilters.insert(box, filter);
-    connect(box, &QObject::destroyed, this, [this, box]() { m_boxFilters.remove(box); });
+    for (BoxFilter& f : m_boxFilters)
+        if (f.box == box) {
+            f.filter = filter;
+            return;
+        }
+    m_boxFilters.append({box, filter});
 }
 
 bool Form::handleKey(QKeyEvent* event)
@@ -116,8 +120,9 @@ bool Form::filterKey(QWidget* receiver, QKeyEvent* event)
     if (handleKey(current))
         return true;
     if (auto* box = qobject_cast<QLineEdit*>(receiver)) {
-        if (!apply(m_boxFilters.value(box, nullptr)))
-            return true;
+        for (const BoxFilter& f : m_boxFilters)
+            if (f.box == box && !apply(f.filter))
+                return true;
     }
     if (current == event)
         return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -52,7 +52,12 @@ private:
 
     QPointer<QWidget> m_opener;
     CharFilter m_windowFilter = nullptr;
-    QHash<QLineEdit*, CharFilter> m_boxFilters;
+    struct BoxFilter
+    {
+        QPointer<QLineEdit> box;
+        CharFilter filter;
+    };
+    QList<BoxFilter> m_boxFilters;
     QString m_suffix;
     bool m_delivering = false;
     bool m_closed = false;
