@@ -1,0 +1,50 @@
+#include "frmAjuda.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmAjuda::frmAjuda(QWidget* opener) : Form(opener)
+{
+    setObjectName(QStringLiteral("frmAjuda"));
+    setCaptionSuffix(QStringLiteral(" - Ajuda"));
+    auto* layout = new QVBoxLayout(this);
+    auto* text = new QLabel(this);
+    text->setObjectName(QStringLiteral("lblAjuda"));
+    text->setTextFormat(Qt::RichText);
+    text->setText(QStringLiteral(
+        "<h2>Teclas do mapa de mesas</h2>"
+        "<table cellspacing='4'>"
+        "<tr><td><b>001 a 080</b></td><td>digite os três algarismos da mesa para abri-la</td></tr>"
+        "<tr><td><b>Enter</b></td><td>abre a mesa atual</td></tr>"
+        "<tr><td><b>Setas, Tab</b></td><td>mudam a mesa atual</td></tr>"
+        "<tr><td><b>Delete</b></td><td>apaga o que foi digitado</td></tr>"
+        "<tr><td><b>F1</b></td><td>esta ajuda</td></tr>"
+        "<tr><td><b>F2</b></td><td>cadastro de garçons</td></tr>"
+        "<tr><td><b>F3</b></td><td>cadastro de grupos de produtos</td></tr>"
+        "<tr><td><b>F4</b></td><td>cadastro de produtos</td></tr>"
+        "<tr><td><b>F5</b></td><td>controle do caixa / vendas de produtos</td></tr>"
+        "<tr><td><b>F6</b></td><td>estatísticas</td></tr>"
+        "<tr><td><b>F7</b></td><td>ferramentas</td></tr>"
+        "<tr><td><b>F8, Esc</b></td><td>sair do sistema</td></tr>"
+        "</table>"
+        "<h2>Nas outras telas</h2>"
+        "<table cellspacing='4'>"
+        "<tr><td><b>Enter</b></td><td>passa para o próximo campo</td></tr>"
+        "<tr><td><b>F1 a F7</b></td><td>repetem os botões da tela, da esquerda para a direita</td></tr>"
+        "<tr><td><b>F8, Esc</b></td><td>fecham a tela</td></tr>"
+        "</table>"
+        "<h2>Na mesa</h2>"
+        "<table cellspacing='4'>"
+        "<tr><td><b>Código do garçom</b></td><td>abre a mesa (00 = CASA)</td></tr>"
+        "<tr><td><b>Código do produto</b></td><td>o primeiro algarismo mostra o grupo; depois a quantidade "
+        "(negativa devolve itens)</td></tr>"
+        "<tr><td><b>Duplo clique</b></td><td>numa linha do pedido retira o item</td></tr>"
+        "</table>"));
+    layout->addWidget(text);
+    auto* ok = new QPushButton(QStringLiteral("Fechar"), this);
+    ok->setObjectName(QStringLiteral("cmdFechar"));
+    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    layout->addWidget(ok, 0, Qt::AlignRight);
+    setFixedSize(sizeHint());
+}
