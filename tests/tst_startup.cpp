@@ -2,6 +2,7 @@
 #include "Navigator.h"
 #include "Recordset.h"
 #include "Startup.h"
+#include "Snapshot.h"
 #include "TestEnvironment.h"
 #include "frmSplash.h"
 
@@ -241,6 +242,7 @@ private slots:
         QCOMPARE(splash->findChild<QLabel*>(QStringLiteral("lblProduto"))->text(), QStringLiteral("Tavolaria"));
         QCOMPARE(splash->findChild<QLabel*>(QStringLiteral("lblVersao"))->text(), QStringLiteral("Versão 2014"));
         QVERIFY(splash->windowFlags() & Qt::FramelessWindowHint);
+        snapshot(splash, QStringLiteral("splash"));
         QPointer<frmSplash> guard(splash);
         QTest::mouseClick(splash, Qt::LeftButton);
         QTRY_VERIFY(guard.isNull());
