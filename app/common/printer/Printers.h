@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Printer.h"
+
+#include <QPageLayout>
+
+#include <functional>
+#include <memory>
+
+// Where documents are printed: PDF files in a folder when one is set, so that a
+// machine without a printer can still print, else the system's default printer.
+class Printers
+{
+public:
+    // Installed printers; a PDF folder counts as one. 0: printing is impossible.
+    static int count();
+    // A new document of the given kind ("Nota", "Caixa"...), which names the
+    // job or the PDF file. Null, with the error, when the printer cannot be used.
+    static std::unique_ptr<Printer> open(const QString& kind, QString* error = nullptr);
+
+    // The empty folder prints to the system printer again.
+    static void setPdfFolder(const QString& folder);
+    static QString pdfFolder();
+    // The paper of the PDF files; A4 with 5 mm margins unless set.
+    static void setPdfPageLayout(const QPageLayout& layout);
+    static QPageLayout pdfPageLayout();
+
+    // Tests install their own printers; an empty factory brings back the real ones.
+    using Factory = std::function<std::unique_ptr<Printer>(const QString& kind, QString& error)>;
+    static void setFactory(Factory factory, int count = 1);
+};
