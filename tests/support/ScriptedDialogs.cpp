@@ -6,40 +6,26 @@ namespace {
 QString titleOr(const QString& t) { return t.isEmpty() ? Platform::defaultTitle() : t; }
 } // namespace
 
-void ScriptedDialogs::information(const QString& text, const QString& title)
+void ScriptedDialogs::record(Kind kind, const QString& text, const QString& title)
 {
-    shown.append({Kind::Information, text, titleOr(title)});
+    shown.append({kind, text, titleOr(title)});
     if (onShow)
         onShow(shown.last());
 }
 
-void ScriptedDialogs::warning(const QString& text, const QString& title)
-{
-    shown.append({Kind::Warning, text, titleOr(title)});
-    if (onShow)
-        onShow(shown.last());
-}
-
-void ScriptedDialogs::error(const QString& text, const QString& title)
-{
-    shown.append({Kind::Error, text, titleOr(title)});
-    if (onShow)
-        onShow(shown.last());
-}
+void ScriptedDialogs::information(const QString& text, const QString& title) { record(Kind::Information, text, title); }
+void ScriptedDialogs::warning(const QString& text, const QString& title) { record(Kind::Warning, text, title); }
+void ScriptedDialogs::error(const QString& text, const QString& title) { record(Kind::Error, text, title); }
 
 bool ScriptedDialogs::question(const QString& text, const QString& title)
 {
-    shown.append({Kind::Question, text, titleOr(title)});
-    if (onShow)
-        onShow(shown.last());
+    record(Kind::Question, text, title);
     return answers.isEmpty() ? false : answers.takeFirst();
 }
 
 QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, const QString&)
 {
-    shown.append({Kind::Input, prompt, titleOr(title)});
-    if (onShow)
-        onShow(shown.last());
+    record(Kind::Input, prompt, title);
     return inputs.isEmpty() ? QString() : inputs.takeFirst();
 }
 

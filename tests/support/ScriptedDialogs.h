@@ -37,6 +37,9 @@ public:
     QList<Shown> messages() const;
     QString lastText() const;
     void clear() { shown.clear(); }
+
+private:
+    void record(Kind kind, const QString& text, const QString& title);
 };
 
 // Installs fresh dialogs into Platform and returns them.
