@@ -1,6 +1,7 @@
 #include "AppState.h"
 #include "Config.h"
 #include "Platform.h"
+#include "printer/Printers.h"
 #include "Screens.h"
 #include "Startup.h"
 
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
         Platform::dialogs().error(e.message(), QStringLiteral("Tavolaria"));
         return 1;
     }
+    // A PDF folder stands in for a printer on a machine without one.
+    Printers::setPdfFolder(app().config.pdfFolder);
     if (Startup::StartDatabase() == Startup::Result::Ended || app().ProgramEnded)
         return 0;
     return application.exec();
