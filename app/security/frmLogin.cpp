@@ -1,0 +1,244 @@
+#include "frmLogin.h"
+
+#include "AppState.h"
+#include "DbError.h"
+#include "KeyFilters.h"
+#include "Navigator.h"
+#include "PasswordHash.h"
+#include "Platform.h"
+#include "Startup.h"
+#include "Users.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace {
+
+const QString DeniedTitle = QStringLiteral("Acesso Negado");
+
+// Keys are filtered as they are typed; this catches what a paste or a drop
+// brings in, so the boxes only ever hold what could have been typed.
+void refilter(QLineEdit* box, KeyFilter filter)
+{
+    const QString text = box->text();
+    QString kept;
+    kept.reserve(text.size());
+    for (QChar c : text) {
+        const QChar out = applyKeyFilter(filter, c);
+        if (!out.isNull())
+            kept.append(out);
+    }
+    if (kept == text)
+        return;
+    const int cursor = int(qMin<qsizetype>(box->cursorPosition(), kept.size()));
+    box->setText(kept);
+    box->setCursorPosition(cursor);
+}
+
+} // namespace
+
+frmLogin::frmLogin() : Form(nullptr)
+{
+    WaitCursor wait;
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("Sistema de segurança"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    m_lblUsuario = new QLabel(QStringLiteral("Nome do Usuário"), this);
+    m_lblUsuario->setObjectName(QStringLiteral("lblUsuario"));
+    m_txtUsuario = new QLineEdit(this);
+    m_txtUsuario->setObjectName(QStringLiteral("txtUsuario"));
+    m_txtUsuario->setMaxLength(NameLength);
+    m_lblUsuario->setBuddy(m_txtUsuario);
+
+    m_lblSenha = new QLabel(QStringLiteral("Senha"), this);
+    m_lblSenha->setObjectName(QStringLiteral("lblSenha"));
+    m_txtSenha = new QLineEdit(this);
+    m_txtSenha->setObjectName(QStringLiteral("txtSenha"));
+    m_txtSenha->setMaxLength(PasswordLength);
+    m_txtSenha->setEchoMode(QLineEdit::Password);
+    m_txtSenha->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    m_lblSenha->setBuddy(m_txtSenha);
+
+    m_cmdConfirma = new QPushButton(QStringLiteral("Confirma"), this);
+    m_cmdConfirma->setObjectName(QStringLiteral("cmdConfirma"));
+    m_cmdCancela = new QPushButton(QStringLiteral("Cancela"), this);
+    m_cmdCancela->setObjectName(QStringLiteral("cmdCancela"));
+    // A click must not take the focus from the password box: that would run
+    // a login before the click itself (twice for Confirma, one for Cancela).
+    for (QPushButton* b : {m_cmdConfirma, m_cmdCancela}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(false);
+        b->setMinimumWidth(96);
+    }
+
+    setBoxFilter(m_txtUsuario, KeyUserName);
+    setBoxFilter(m_txtSenha, KeyDigits);
+    connect(m_txtUsuario, &QLineEdit::textEdited, this, [this]() { refilter(m_txtUsuario, KeyUserName); });
+    connect(m_txtSenha, &QLineEdit::textEdited, this, [this]() { refilter(m_txtSenha, KeyDigits); });
+    connect(m_cmdConfirma, &QPushButton::clicked, this, &frmLogin::LoginAttempt);
+    connect(m_cmdCancela, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(12);
+    fields->setVerticalSpacing(10);
+    fields->addWidget(m_lblUsuario, 0, 0);
+    fields->addWidget(m_txtUsuario, 0, 1);
+    fields->addWidget(m_lblSenha, 1, 0);
+    fields->addWidget(m_txtSenha, 1, 1);
+    fields->setColumnStretch(1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cmdConfirma);
+    buttons->addWidget(m_cmdCancela);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 16);
+    layout->setSpacing(18);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+
+    setTabOrder(m_txtUsuario, m_txtSenha);
+    m_txtUsuario->setFocus();
+    setFixedSize(340, sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void frmLogin::reloadUsers()
+{
+    try {
+        Users::reload();
+    } catch (const std::exception&) {
+        // The users read at start-up stay; the login still works from them.
+    }
+}
+
+void frmLogin::activated() { reloadUsers(); }
+
+void frmLogin::showEvent(QShowEvent* event)
+{
+    Form::showEvent(event);
+    if (!event->spontaneous())
+        reloadUsers();
+}
+
+bool frmLogin::handleKey(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_F1:
+        LoginAttempt();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!m_txtUsuario->text().isEmpty() && !m_txtSenha->text().isEmpty())
+            LoginAttempt();
+        else
+            focusNextChild();
+        return true;
+    default:
+        return Form::handleKey(event);
+    }
+}
+
+bool frmLogin::eventFilter(QObject* watched, QEvent* event)
+{
+    // The base filter watches the whole application, the password box too.
+    if (watched == m_txtSenha && event->type() == QEvent::FocusOut)
+        passwordLeft(static_cast<QFocusEvent*>(event)->reason());
+    return Form::eventFilter(watched, event);
+}
+
+void frmLogin::passwordLeft(Qt::FocusReason reason)
+{
+    // A message box or another program taking the window's focus is not
+    // leaving the box; nor is the window closing.
+    if (m_attempting || m_closing || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    if (m_txtSenha->text().size() != PasswordLength)
+        clearBoxes();
+    else
+        LoginAttempt();
+}
+
+void frmLogin::clearBoxes()
+{
+    m_txtUsuario->clear();
+    m_txtSenha->clear();
+}
+
+void frmLogin::LoginAttempt()
+{
+    if (m_attempting || m_closing)
+        return;
+    m_attempting = true;
+    AppState& s = app();
+    m_leaving = Leaving::Cancel;
+    s.CurrentUser = AppState::NobodyLoggedIn;
+
+    const QString name = m_txtUsuario->text();
+    const QString password = m_txtSenha->text();
+    bool plain = false;
+    if (!name.isEmpty()) {
+        for (int n = 0; n < AppState::UserSlots; ++n) {
+            const QString& stored = s.UserPasswords[size_t(n)];
+            if (name == s.UserNames[size_t(n)] && PasswordHash::verify(password, stored)) {
+                s.CurrentUser = n;
+                plain = PasswordHash::isLegacyPlain(stored);
+            }
+        }
+    }
+
+    if (s.CurrentUser == AppState::NobodyLoggedIn) {
+        if (m_failures >= FailuresBeforeEnd) {
+            Platform::dialogs().error(QStringLiteral("Você não está autorizado a utilizar este programa."),
+                                      DeniedTitle);
+            m_attempting = false;
+            close();
+            return;
+        }
+        Platform::dialogs().error(QStringLiteral("Nome do Usuário ou Senha incorreto(s).\nDigite-o(s) novamente."),
+                                  DeniedTitle);
+        ++m_failures;
+        clearBoxes();
+        m_txtUsuario->setFocus(Qt::OtherFocusReason);
+        m_attempting = false;
+        return;
+    }
+
+    if (plain) {
+        try {
+            Users::storePassword(s.CurrentUser, PasswordHash::hash(password));
+        } catch (const std::exception&) {
+            // Still the right password: the plain form stays until next time.
+        }
+    }
+    m_leaving = Leaving::LoggedIn;
+    m_attempting = false;
+    close();
+}
+
+void frmLogin::closeEvent(QCloseEvent* event)
+{
+    const bool first = !m_closing;
+    m_closing = true;
+    Form::closeEvent(event);
+    if (!event->isAccepted() || !first)
+        return;
+    if (m_leaving == Leaving::LoggedIn)
+        Navigator::open(Screen::Splash);
+    else
+        Startup::EndFromLogin();
+}

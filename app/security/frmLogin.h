@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The login: a name and a six-digit password. A successful login opens the
+// splash; cancelling, or a third failure, ends the program.
+class frmLogin : public Form
+{
+    Q_OBJECT
+public:
+    static constexpr int NameLength = 10;
+    static constexpr int PasswordLength = 6;
+    // Failures allowed before the program ends on the next one.
+    static constexpr int FailuresBeforeEnd = 2;
+
+    frmLogin();
+
+    int failures() const { return m_failures; }
+
+public slots:
+    void LoginAttempt();
+
+protected:
+    void activated() override;
+    bool handleKey(QKeyEvent* event) override;
+    bool usesEnter() const override { return true; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    enum class Leaving { Cancel, LoggedIn };
+
+    void reloadUsers();
+    void passwordLeft(Qt::FocusReason reason);
+    void clearBoxes();
+
+    QLabel* m_lblUsuario;
+    QLabel* m_lblSenha;
+    QLineEdit* m_txtUsuario;
+    QLineEdit* m_txtSenha;
+    QPushButton* m_cmdConfirma;
+    QPushButton* m_cmdCancela;
+
+    int m_failures = 0;
+    Leaving m_leaving = Leaving::Cancel;
+    bool m_attempting = false;
+    bool m_closing = false;
+};
