@@ -11,6 +11,9 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // Every way out goes through Startup::EndProgram; after a login only the
+    // splash, a tool window, is up, and Qt would take that for the last window.
+    QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QStringLiteral("Tavolaria"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Platform::setDefaultTitle([]() { return app().title(); });
