@@ -14,6 +14,8 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -166,6 +168,9 @@ void frmPrincipal::load()
     m_typed.clear();
     if (s.CurrentUser != AppState::NobodyLoggedIn)
         ShowUserName(s.UserNames[size_t(s.CurrentUser)], s.CurrentUser == 0);
+    // Fill the screen even where no window manager maximises windows.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     showMaximized();
     activateWindow();
     // Loading ends by becoming active: pictures, tips and names.
