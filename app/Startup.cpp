@@ -43,6 +43,9 @@ void loadParameters(AppState& s)
 int ReadUsers(Recordset& users)
 {
     AppState& s = app();
+    s.UserNames.fill(QString());
+    s.UserPasswords.fill(QString());
+    s.UserRights.fill(QString());
     int withPassword = 0;
     int n = 0;
     for (users.moveFirst(); !users.eof() && n < AppState::UserSlots; users.moveNext(), ++n) {

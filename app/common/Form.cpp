@@ -44,6 +44,27 @@ void Form::setBoxFilter(QLineEdit* box, CharFilter filter)
             return;
         }
     m_boxFilters.append({box, filter});
+    // Pasted or dropped text never passes as key presses: filter it as typed.
+    connect(box, &QLineEdit::textEdited, this, [this, box](const QString& text) {
+        CharFilter boxFilter = nullptr;
+        for (const BoxFilter& f : m_boxFilters)
+            if (f.box == box)
+                boxFilter = f.filter;
+        QString filtered;
+        for (QChar c : text) {
+            QChar kept = c;
+            for (CharFilter step : {m_windowFilter, boxFilter})
+                if (step && !kept.isNull())
+                    kept = applyKeyFilter(step, kept);
+            if (!kept.isNull())
+                filtered += kept;
+        }
+        if (filtered != text) {
+            const int caret = box->cursorPosition() - int(text.size() - filtered.size());
+            box->setText(filtered.left(box->maxLength()));
+            box->setCursorPosition(qMax(0, caret));
+        }
+    });
 }
 
 bool Form::handleKey(QKeyEvent* event)

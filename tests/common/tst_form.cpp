@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include "Typing.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -69,6 +71,20 @@ private slots:
         QCOMPARE(form.second->text(), QStringLiteral("123"));
         QTest::keyClick(form.second, Qt::Key_Backspace);
         QCOMPARE(form.second->text(), QStringLiteral("12"));
+    }
+
+    void pastedTextIsFilteredAsIfTyped()
+    {
+        SampleForm form(nullptr);
+        form.setWindowFilter(KeyUpper);
+        form.setBoxFilter(form.second, KeyDigits);
+        form.show();
+        form.second->setFocus();
+        form.second->insert(QStringLiteral("12"));
+        QApplication::clipboard()->setText(QStringLiteral("3-4'a5"));
+        form.second->paste();
+        QCOMPARE(form.second->text(), QStringLiteral("12345"));
+        QCOMPARE(form.second->cursorPosition(), 5);
     }
 
     void enterMovesToTheNextFieldUnlessTheWindowUsesIt()
