@@ -42,9 +42,10 @@ bool RightAllowed(int n)
         return true;
     if (s.CurrentUser < 1 || s.CurrentUser >= AppState::UserSlots)
         return false;
-    // Only an explicit "0" refuses; a short string grants what it lacks.
+    // A "0" refuses; so does a missing character, so that a damaged or
+    // empty rights string never grants what it does not hold.
     const QString& rights = s.UserRights[size_t(s.CurrentUser)];
-    return n < 1 || n > rights.size() || rights.at(n - 1) != QLatin1Char('0');
+    return n >= 1 && n <= rights.size() && rights.at(n - 1) != QLatin1Char('0');
 }
 
 bool AdministratorAllowed()

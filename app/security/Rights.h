@@ -41,7 +41,7 @@ enum class DeniedReturn : int {
 };
 
 // True when security is off, the administrator is logged in, or the current
-// user's right n is not "0". With security on and nobody logged in, false.
+// user's right n is present and not "0". With security on and nobody logged in, false.
 bool RightAllowed(int n);
 
 // An action reserved to the administrator: refused when security is on and
