@@ -27,25 +27,6 @@ namespace {
 
 const QString DeniedTitle = QStringLiteral("Acesso Negado");
 
-// Keys are filtered as they are typed; this catches what a paste or a drop
-// brings in, so the boxes only ever hold what could have been typed.
-void refilter(QLineEdit* box, KeyFilter filter)
-{
-    const QString text = box->text();
-    QString kept;
-    kept.reserve(text.size());
-    for (QChar c : text) {
-        const QChar out = applyKeyFilter(filter, c);
-        if (!out.isNull())
-            kept.append(out);
-    }
-    if (kept == text)
-        return;
-    const int cursor = int(qMin<qsizetype>(box->cursorPosition(), kept.size()));
-    box->setText(kept);
-    box->setCursorPosition(cursor);
-}
-
 } // namespace
 
 frmLogin::frmLogin() : Form(nullptr)
@@ -85,8 +66,6 @@ frmLogin::frmLogin() : Form(nullptr)
 
     setBoxFilter(m_txtUsuario, KeyUserName);
     setBoxFilter(m_txtSenha, KeyDigits);
-    connect(m_txtUsuario, &QLineEdit::textEdited, this, [this]() { refilter(m_txtUsuario, KeyUserName); });
-    connect(m_txtSenha, &QLineEdit::textEdited, this, [this]() { refilter(m_txtSenha, KeyDigits); });
     connect(m_cmdConfirma, &QPushButton::clicked, this, &frmLogin::LoginAttempt);
     connect(m_cmdCancela, &QPushButton::clicked, this, &QWidget::close);
 
