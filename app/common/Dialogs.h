@@ -14,6 +14,8 @@ public:
     virtual void warning(const QString& text, const QString& title = {}) = 0;
     // The stop icon: refused logins, invalid CPF.
     virtual void error(const QString& text, const QString& title = {}) = 0;
+    // No icon at all, just the text and OK.
+    virtual void message(const QString& text, const QString& title = {}) { information(text, title); }
     // Question icon with "Sim" and "Não"; true only for "Sim".
     virtual bool question(const QString& text, const QString& title = {}) = 0;
     // Returns the typed text; the empty text when cancelled.

@@ -29,6 +29,8 @@ void QtDialogs::warning(const QString& text, const QString& title) { show(QMessa
 
 void QtDialogs::error(const QString& text, const QString& title) { show(QMessageBox::Critical, text, title); }
 
+void QtDialogs::message(const QString& text, const QString& title) { show(QMessageBox::NoIcon, text, title); }
+
 bool QtDialogs::question(const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::Question, titleOr(title), text, QMessageBox::Yes | QMessageBox::No,

@@ -16,6 +16,7 @@ void ScriptedDialogs::record(Kind kind, const QString& text, const QString& titl
 void ScriptedDialogs::information(const QString& text, const QString& title) { record(Kind::Information, text, title); }
 void ScriptedDialogs::warning(const QString& text, const QString& title) { record(Kind::Warning, text, title); }
 void ScriptedDialogs::error(const QString& text, const QString& title) { record(Kind::Error, text, title); }
+void ScriptedDialogs::message(const QString& text, const QString& title) { record(Kind::Plain, text, title); }
 
 bool ScriptedDialogs::question(const QString& text, const QString& title)
 {

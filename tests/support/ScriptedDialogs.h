@@ -11,7 +11,7 @@
 class ScriptedDialogs final : public Dialogs
 {
 public:
-    enum class Kind { Information, Warning, Error, Question, Input, Beep };
+    enum class Kind { Information, Warning, Error, Question, Input, Beep, Plain };
     struct Shown
     {
         Kind kind;
@@ -28,6 +28,7 @@ public:
     void information(const QString& text, const QString& title = {}) override;
     void warning(const QString& text, const QString& title = {}) override;
     void error(const QString& text, const QString& title = {}) override;
+    void message(const QString& text, const QString& title = {}) override;
     bool question(const QString& text, const QString& title = {}) override;
     QString inputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {}) override;
     void beep() override;
