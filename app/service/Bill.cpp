@@ -1,0 +1,15 @@
+#include "Bill.h"
+
+Bill Bill::compute(int items, Money subTotal, int waiter, int servicePercent, Money cover, Money deduction,
+                   Money discount)
+{
+    Bill b;
+    b.items = items;
+    b.subTotal = subTotal.rounded(2);
+    b.service = waiter == 0 ? Money() : b.subTotal.percent(servicePercent);
+    b.cover = cover;
+    b.deduction = deduction;
+    b.discount = discount;
+    b.total = b.subTotal - deduction.rounded(2) - discount.rounded(2) + b.service.rounded(2) + cover.rounded(2);
+    return b;
+}
