@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "EntryBox.h"
 #include "Format.h"
+#include "HeaderBar.h"
 #include "KeyFilters.h"
 #include "MesaPictures.h"
 #include "Navigator.h"
@@ -98,9 +99,12 @@ QLabel* valueLabel(QWidget* parent, const QString& name, const QRect& at, int po
     return l;
 }
 
-QLabel* bar(QWidget* parent, const QString& name, const QRect& at, const QString& text, const QFont& f)
+HeaderBar* bar(QWidget* parent, const QString& name, const QRect& at, const QString& text, const QFont& f)
 {
-    QLabel* l = label(parent, name, at, text);
+    auto* l = new HeaderBar(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(at);
+    l->setTextFormat(Qt::PlainText);
     l->setFont(f);
     setBackground(l, Bar);
     setTextColour(l, Qt::white);
@@ -231,9 +235,21 @@ void frmMesa::buildWidgets()
     connect(Text1, &QLineEdit::textChanged, this, [this]() { responsibleChanged(); });
 
     // The seven order lines on the paper.
-    bar(this, indexed("lblBarra", 6), QRect(28, 116, 744, 22),
-        QStringLiteral(" Cód.    Descrição                    Qtde.     Vl. Unit.                     Total"),
-        makeFont(10, true));
+    HeaderBar* linesHeader =
+        bar(this, indexed("lblBarra", 6), QRect(28, 116, 744, 22),
+            QStringLiteral(" Cód.    Descrição                    Qtde.     Vl. Unit.                     Total"),
+            makeFont(10, true));
+    {
+        // Over the code, the description, and the ends of quantity, price and total.
+        const int w = QFontMetrics(lineFont()).horizontalAdvance(QLatin1Char('0'));
+        const int text1 = 36 - 28;
+        const int text2 = 508 - 28;
+        linesHeader->setStops({{text1, Qt::AlignLeft},
+                               {text1 + 5 * w, Qt::AlignLeft},
+                               {text2 + 3 * w, Qt::AlignRight},
+                               {text2 + 12 * w, Qt::AlignRight},
+                               {text2 + 25 * w, Qt::AlignRight}});
+    }
     for (int i = 0; i < OrderLines::Visible; ++i) {
         const int y = LinesTop + LineHeight * i;
         lblLinha1[size_t(i)] = label(this, indexed("lblLinha1", i), QRect(36, y, 462, LineHeight - 2));
@@ -275,7 +291,7 @@ void frmMesa::buildWidgets()
     billCaption(17, QRect(420, 406, 150, 28), QStringLiteral("Desconto:"));
     txtDesconto = box(QStringLiteral("txtDesconto"), QRect(580, 406, 170, 28), 8, KeyAmount);
     txtDesconto->setAlignment(Qt::AlignRight);
-    billCaption(18, QRect(420, 462, 150, 40), QStringLiteral("Total Pagar"))->setFont(makeFont(15, true));
+    billCaption(18, QRect(380, 462, 172, 40), QStringLiteral("Total Pagar"))->setFont(makeFont(15, true));
     lblTotalaPagar = amount(QStringLiteral("lblTotalaPagar"), QRect(560, 458, 190, 46), 20);
     setTextColour(lblTotalaPagar, DarkBlue);
     for (QLabel* l : lblIdMesaG)
@@ -298,7 +314,11 @@ void frmMesa::buildWidgets()
     lblPagina = label(this, QStringLiteral("lblPagina"), QRect(1070, 482, 200, 20), {}, 10, true);
     lblPagina->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     bar(this, indexed("lblBarra", 3), QRect(805, 506, 465, 22),
-        QStringLiteral("DÍG.            GRUPO                DÍG.            GRUPO"), makeFont(10, true));
+        QStringLiteral("DÍG.            GRUPO                DÍG.            GRUPO"), makeFont(10, true))
+        ->setStops({{809 + 15 - 805, Qt::AlignHCenter},
+                    {849 - 805, Qt::AlignLeft},
+                    {1042 + 15 - 805, Qt::AlignHCenter},
+                    {1082 - 805, Qt::AlignLeft}});
     for (int n = 0; n < 10; ++n) {
         const int x = n < 5 ? 809 : 1042;
         const int y = 530 + 18 * (n % 5);
