@@ -254,10 +254,8 @@ void frmMesa::buildWidgets()
         const int y = LinesTop + LineHeight * i;
         lblLinha1[size_t(i)] = label(this, indexed("lblLinha1", i), QRect(36, y, 462, LineHeight - 2));
         lblLinha2[size_t(i)] = label(this, indexed("lblLinha2", i), QRect(508, y, 258, LineHeight - 2));
-        for (QLabel* l : {lblLinha1[size_t(i)], lblLinha2[size_t(i)]}) {
+        for (QLabel* l : {lblLinha1[size_t(i)], lblLinha2[size_t(i)]})
             l->setFont(lineFont());
-            l->installEventFilter(this);
-        }
     }
     auto* rule = new QFrame(this);
     rule->setObjectName(QStringLiteral("linConta"));
