@@ -93,6 +93,8 @@ inline MesaFixture::MesaFixture() : env(std::make_unique<TestEnvironment>())
     for (int i = 1; i <= 15; ++i)
         setProduct(QStringLiteral("2%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("PRATO %1").arg(i, 2, 10, QLatin1Char('0')),
                    Money::fromCents(1000 + i));
+    // A slot whose name was rubbed out is no product.
+    setProduct(QStringLiteral("401"), QStringLiteral(""), Money::fromCents(100));
     // Thirty portions whose names sort the other way round from their codes.
     for (int i = 1; i <= 30; ++i)
         setProduct(QStringLiteral("3%1").arg(i, 2, 10, QLatin1Char('0')),

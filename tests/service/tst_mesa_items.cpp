@@ -319,6 +319,7 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::newRow("free slot") << QStringLiteral("199");
         QTest::newRow("empty group") << QStringLiteral("450");
+        QTest::newRow("slot without a name") << QStringLiteral("401");
     }
     void anUnknownCodeIsRefused()
     {

@@ -258,6 +258,26 @@ private slots:
         QCOMPARE(f->text("lblItem(0)"), QString());
         QCOMPARE(f->text("lblBarra(1)"), QStringLiteral("                DESCRIÇÃO DO PRODUTO"));
         QCOMPARE(f->map.opened, QList<int>{12});
+        // Nothing to ask either: the name is asked only of an order with lines.
+        QVERIFY(f->env->dialogs.messages().isEmpty());
+    }
+
+    void anOpeningThatFailsTakesNoNumber()
+    {
+        f->setMaxOrder(41);
+        f->addFreedNumber(7);
+        QVERIFY(f->open(12));
+        // The table's row goes away under the screen: the opening cannot be written.
+        app().Database.execute(Sql("DELETE FROM T_Abertas WHERE IdMesa = '012';"));
+        f->type(QStringLiteral("5"));
+        f->press(Qt::Key_Return);
+        QCOMPARE(f->env->dialogs.messages().size(), 1);
+        QVERIFY(f->env->dialogs.lastText().startsWith(QStringLiteral("Ocorreram erros, confira os dados solicitados\n\n1002 - ")));
+        QCOMPARE(f->text("lblStatus"), QStringLiteral("DISPONÍVEL"));
+        QCOMPARE(f->focused(), f->box("txtIdGarcom"));
+        QVERIFY(f->map.opened.isEmpty());
+        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_IdPedidosExcluidos;")).recordCount(), 1);
+        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_Parametros;")).number("IdMaxPedido"), 41.0);
     }
 
     void anEmptiedWaiterSlotShowsNoName()

@@ -200,6 +200,15 @@ private slots:
 
     void aFreeTableStoresNoName()
     {
+        {
+            // Table 40 was closed once: freeing leaves empty texts, not Null.
+            Recordset rs = f->row(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = '040';"));
+            rs.edit();
+            rs.set("IdPedido", QStringLiteral(""));
+            rs.set("IdGarcom", QStringLiteral(""));
+            rs.set("resp", QStringLiteral(""));
+            rs.update();
+        }
         QVERIFY(f->open(12));
         f->box("Text1")->setFocus();
         QCoreApplication::processEvents();
