@@ -393,6 +393,16 @@ void frmMesa::loadTable(bool first)
     imgForm[2]->setPixmap(imgForm[size_t(m_strip)]->pixmap());
     imgForm[3]->setPixmap(imgForm[size_t(m_strip)]->pixmap());
 
+    if (!first) {
+        // The lines are read afresh: a product checked before may sit on another line now.
+        txtIdProduto->clear();
+        txtQtde->clear();
+        Text2->clear();
+        lblDescricao->clear();
+        m_inOrder = false;
+        m_foundLine = 0;
+        m_currentQuantity = 0;
+    }
     m_deduction = Money();
     m_deductionEntry = false;
     setTextColour(lblDeduction, Black);

@@ -263,6 +263,26 @@ private slots:
         QCOMPARE(f->mesa->firstVisibleLine(), 1);
     }
 
+    void aRemovalStartsTheEntryAgain()
+    {
+        f->openAndRecord({{Beer, QStringLiteral("2")}, {Soda, QStringLiteral("1")}});
+        f->type(Soda); // checked: its line 2 comes to the top
+        QCOMPARE(f->focused(), f->box("txtQtde"));
+        QVERIFY(f->screenLines().first().startsWith(Soda));
+        f->env->dialogs.answers << true;
+        QTest::mouseDClick(f->label("lblLinha1(0)"), Qt::LeftButton);
+        QCOMPARE(f->text("txtIdProduto"), QString());
+        QCOMPARE(f->text("lblDescricao"), QString());
+        // The checked product is gone: a quantity now has no product to go to.
+        f->type(QStringLiteral("1"));
+        f->press(Qt::Key_Return);
+        QCOMPARE(f->env->dialogs.lastText(), QStringLiteral("Nenhum produto informado, Confira"));
+        QCOMPARE(f->screenLines().mid(0, 2),
+                 (QStringList{QStringLiteral("101  CERVEJA |   2 x   5,00 =      10,00"), QStringLiteral(" | ")}));
+        QCOMPARE(f->productField(Soda, "Estoque"), 100.0);
+        QCOMPARE(f->storedLines(f->text("lblIdPedido")), 1);
+    }
+
     void removingAnEmptyLine()
     {
         f->openAndRecord({{Beer, QStringLiteral("2")}});
