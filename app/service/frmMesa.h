@@ -11,6 +11,7 @@
 #include <array>
 
 class DbError;
+class EntryBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -65,6 +66,8 @@ private:
     void CarregarItens();
     void CalcularConta();
 
+    // Runs the box's handlers as it gets and loses the focus within the window.
+    void watchFocus(EntryBox* box);
     // Focus events of the entry boxes, as the boxes' own handlers.
     void gotFocus(QWidget* box);
     void lostFocus(QWidget* box);
