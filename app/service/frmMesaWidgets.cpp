@@ -126,7 +126,7 @@ void frmMesa::buildWidgets()
     lblidMesa = valueLabel(this, QStringLiteral("lblidMesa"), QRect(10, 20, 70, 30), 16);
     lblidMesa->setAlignment(Qt::AlignCenter);
     caption(1, QRect(86, 4, 130, 16), QStringLiteral("Status"));
-    lblStatus = valueLabel(this, QStringLiteral("lblStatus"), QRect(86, 20, 130, 30), 14);
+    lblStatus = valueLabel(this, QStringLiteral("lblStatus"), QRect(86, 20, 130, 30), 13);
     lblStatus->setAlignment(Qt::AlignCenter);
     lblStatus->setText(Disponivel);
     setTextColour(lblStatus, Green);

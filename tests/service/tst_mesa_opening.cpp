@@ -51,6 +51,7 @@ private slots:
         QCOMPARE(f->text("txtDesconto"), QStringLiteral("0,00"));
         QVERIFY(!f->mesa->orderChanged());
         QVERIFY(!f->mesa->inPageMode());
+        snapshot(f->mesa, QStringLiteral("mesa_available"));
     }
 
     void everyControlIsThereWithItsTips()
