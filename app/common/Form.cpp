@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
 
 Form::Form(QWidget* opener) : QWidget(nullptr, Qt::Window), m_opener(opener)
 {
@@ -25,6 +26,10 @@ void Form::showScreen()
 {
     if (m_opener)
         m_opener->setEnabled(false);
+    // Screens open in the middle of the screen, whatever the window manager does.
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     show();
     raise();
     activateWindow();
