@@ -10,6 +10,9 @@ class PictureButton : public QLabel
 public:
     explicit PictureButton(QWidget* parent = nullptr);
 
+    // A transparent pixmap to paint a picture on.
+    static QPixmap blank(QSize size);
+
 signals:
     void clicked();
     void doubleClicked();

@@ -1,18 +1,13 @@
 #include "MapPictures.h"
 
+#include "PictureButton.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
 namespace MapPictures {
 
 namespace {
-
-QPixmap canvas(QSize size)
-{
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
-}
 
 void plate(QPainter& p, QPointF at, qreal r)
 {
@@ -27,7 +22,7 @@ void plate(QPainter& p, QPointF at, qreal r)
 
 QPixmap table(int set, bool open)
 {
-    QPixmap pixmap = canvas(TableSize);
+    QPixmap pixmap = PictureButton::blank(TableSize);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(0, 0, TableSize.width(), TableSize.height());
@@ -70,7 +65,7 @@ QPixmap table(int set, bool open)
 
 QPixmap button(int i)
 {
-    QPixmap pixmap = canvas(ButtonSize);
+    QPixmap pixmap = PictureButton::blank(ButtonSize);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF face(2, 2, ButtonSize.width() - 4, ButtonSize.height() - 4);

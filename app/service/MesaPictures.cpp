@@ -1,18 +1,13 @@
 #include "MesaPictures.h"
 
+#include "PictureButton.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
 namespace MesaPictures {
 
 namespace {
-
-QPixmap canvas(QSize size)
-{
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
-}
 
 void face(QPainter& p, const QRectF& r, const QColor& colour)
 {
@@ -105,7 +100,7 @@ void transfer(QPainter& p)
 
 QPixmap button(int i)
 {
-    QPixmap pixmap = canvas(ButtonSize);
+    QPixmap pixmap = PictureButton::blank(ButtonSize);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     static const QColor colours[5] = {QColor(0x2e, 0x7d, 0x32), QColor(0x29, 0x62, 0xa8), QColor(0x9e, 0x1b, 0x1b),
@@ -134,7 +129,7 @@ QPixmap button(int i)
 
 QPixmap arrow(int i)
 {
-    QPixmap pixmap = canvas(ArrowSize);
+    QPixmap pixmap = PictureButton::blank(ArrowSize);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(1, 1, ArrowSize.width() - 2, ArrowSize.height() - 2);
