@@ -1,15 +1,14 @@
 #include "frmSplash.h"
 
 #include "AppState.h"
+#include "Form.h"
 #include "Navigator.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 #include <QVBoxLayout>
 
 frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::Tool)
@@ -46,8 +45,7 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
     layout->addStretch();
     layout->addWidget(version);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 
     m_timer.setSingleShot(true);
     m_timer.setInterval(ShowMilliseconds);

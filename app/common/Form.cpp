@@ -28,8 +28,7 @@ void Form::showScreen()
         m_opener->setEnabled(false);
     // Screens open in the middle of the screen, whatever the window manager does.
     adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
     show();
     raise();
     activateWindow();
@@ -176,6 +175,12 @@ void Form::closeEvent(QCloseEvent* event)
     qApp->removeEventFilter(this);
     if (m_opener)
         m_opener->setEnabled(true);
+}
+
+void centreOnScreen(QWidget* window)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
 WaitCursor::WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }

@@ -63,6 +63,9 @@ private:
     bool m_closed = false;
 };
 
+// Puts a window in the middle of the primary screen.
+void centreOnScreen(QWidget* window);
+
 // The hourglass for the life of a scope (loading a screen).
 class WaitCursor
 {

@@ -14,6 +14,7 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHash>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QHBoxLayout>
@@ -319,7 +320,14 @@ void frmPrincipal::toolbarButton(int i)
 
 bool frmPrincipal::handleKey(QKeyEvent* event)
 {
+    using M = MapKeys::Move;
+    static const QHash<int, M> moves = {{Qt::Key_Tab, M::Tab},   {Qt::Key_Left, M::Left}, {Qt::Key_Right, M::Right},
+                                        {Qt::Key_Up, M::Up},     {Qt::Key_Down, M::Down}};
     const int key = event->key();
+    if (const auto move = moves.constFind(key); move != moves.constEnd()) {
+        selectTable(MapKeys::moved(app().CurrentTable, move.value()));
+        return true;
+    }
     if (key >= Qt::Key_F1 && key <= Qt::Key_F8) {
         toolbarButton(key - Qt::Key_F1);
         return true;
@@ -334,21 +342,6 @@ bool frmPrincipal::handleKey(QKeyEvent* event)
         return true;
     case Qt::Key_Escape:
         close();
-        return true;
-    case Qt::Key_Tab:
-        selectTable(MapKeys::moved(app().CurrentTable, MapKeys::Move::Tab));
-        return true;
-    case Qt::Key_Left:
-        selectTable(MapKeys::moved(app().CurrentTable, MapKeys::Move::Left));
-        return true;
-    case Qt::Key_Right:
-        selectTable(MapKeys::moved(app().CurrentTable, MapKeys::Move::Right));
-        return true;
-    case Qt::Key_Up:
-        selectTable(MapKeys::moved(app().CurrentTable, MapKeys::Move::Up));
-        return true;
-    case Qt::Key_Down:
-        selectTable(MapKeys::moved(app().CurrentTable, MapKeys::Move::Down));
         return true;
     default:
         break;

@@ -1,16 +1,15 @@
 #include "frmAreaRestrita.h"
 
 #include "AppState.h"
+#include "Form.h"
 #include "Navigator.h"
 #include "Platform.h"
 #include "Rights.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 
 frmAreaRestrita::frmAreaRestrita(QWidget* tableScreen)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_tableScreen(tableScreen)
@@ -18,8 +17,7 @@ frmAreaRestrita::frmAreaRestrita(QWidget* tableScreen)
     setObjectName(QStringLiteral("frmAreaRestrita"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(300, 230);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 
     m_timer.setObjectName(QStringLiteral("tmrAreaRestrita"));
     m_timer.setSingleShot(true);

@@ -12,13 +12,11 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -92,8 +90,7 @@ frmLogin::frmLogin() : Form(nullptr)
     setTabOrder(m_txtUsuario, m_txtSenha);
     m_txtUsuario->setFocus();
     setFixedSize(340, sizeHint().height());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 void frmLogin::reloadUsers()
