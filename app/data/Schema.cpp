@@ -1,6 +1,7 @@
 #include "Schema.h"
 
 #include "Database.h"
+#include "Fields.h"
 #include "Transaction.h"
 
 namespace Schema {
@@ -8,70 +9,81 @@ namespace {
 
 using T = FieldType;
 
-Field text(const char* name, int length = 0, bool words = false)
+Field text(const QString& name, int length = 0, bool words = false)
 {
-    return Field{QString::fromLatin1(name), T::Text, length, words};
+    return Field{name, T::Text, length, words};
 }
-Field words(const char* name, int length = 0) { return text(name, length, true); }
-Field of(const char* name, T type) { return Field{QString::fromLatin1(name), type, 0, false}; }
-Index on(std::initializer_list<const char*> columns, bool unique = false)
+Field words(const QString& name, int length = 0)
 {
-    Index index;
-    for (const char* c : columns)
-        index.columns << QString::fromLatin1(c);
-    index.unique = unique;
-    return index;
+    return text(name, length, true);
+}
+Field of(const QString& name, T type)
+{
+    return Field{name, type, 0, false};
+}
+Index on(const QStringList& columns, bool unique = false)
+{
+    return Index{columns, unique};
 }
 
 std::vector<Table> build()
 {
     std::vector<Table> t;
-    t.push_back({"T_Abertas",
-                 {text("IdMesa", 3), text("IdPedido", 6), text("IdGarcom", 2), of("DataAbertura", T::Date),
-                  of("HoraAbertura", T::Time), of("HoraUltimoPedido", T::Time), of("Diferenca", T::Time),
-                  of("Total", T::Money), of("Abatimento", T::Money), words("resp"), of("Impressao", T::YesNo)},
-                 {on({"IdMesa"}, true), on({"IdPedido"})}});
-    t.push_back({"T_Pedidos",
-                 {text("IdPedido", 6), of("IdOrdem", T::Integer), text("IdProduto", 3), of("Qtde", T::Number),
-                  of("VlUnitario", T::Money), words("resp")},
-                 {on({"IdPedido", "IdOrdem"}), on({"IdProduto"})}});
-    t.push_back({"T_Caixa",
-                 {text("IdPedido", 6), text("IdMesa", 3), text("IdGarcom", 2), text("IdUsuario", 2),
-                  of("Consumo", T::Money), of("ValorGarcom", T::Money), text("StatusGarcom", 1),
-                  of("ValorCover", T::Money), text("StatusCover", 1), of("DataAbertura", T::Date),
-                  of("HoraAbertura", T::Time), of("DataEncerramento", T::Date), of("HoraEncerramento", T::Time)},
-                 {on({"DataEncerramento", "HoraEncerramento"}), on({"IdPedido"}), on({"IdGarcom"}),
-                  on({"IdMesa"}), on({"IdUsuario"})}});
-    t.push_back({"T_Vendas1",
-                 {of("DataVenda", T::Date), of("Horavenda", T::Time), text("IdProduto", 3), of("Digito", T::Integer),
-                  of("Qtde", T::Number)},
-                 {on({"DataVenda", "IdProduto"}), on({"IdProduto"})}});
-    t.push_back({"T_Vendas2",
-                 {text("IdProduto", 3), of("Digito", T::Integer), words("Descricao", 35), of("Qtde", T::Number)},
-                 {on({"IdProduto"})}});
-    t.push_back({"T_Nota", {of("IdOrdem", T::Number), text("Linha1"), text("Linha2")}, {on({"IdOrdem"})}});
-    t.push_back({"T_Produtos",
-                 {of("IdOrdem", T::Integer), text("IdProduto", 3), of("Digito", T::Integer), words("Descricao", 35),
-                  of("Preco", T::Money), of("Estoque", T::Number), of("Vendas", T::Number)},
-                 {on({"IdProduto"}, true), on({"Digito"}), on({"IdOrdem"})}});
-    t.push_back({"T_Grupos",
-                 {of("IdGrupo", T::Integer), of("Digito", T::Integer), words("Descricao", 25)},
-                 {on({"Digito"}), on({"IdGrupo"})}});
-    t.push_back({"T_Garcons",
-                 {of("IdOrdem", T::Integer), of("IdGarcom", T::Integer), words("Nome", 35), text("CPF", 14),
-                  text("Telefone", 14)},
-                 {on({"IdGarcom"}), on({"IdOrdem"})}});
-    t.push_back({"T_Parametros",
-                 {of("IdParametro", T::Integer), text("NomeFantasia", 28), text("Endereco1", 40),
-                  text("Endereco2", 40), text("Frase1", 35), text("Frase2", 35), of("MargemEsquerda", T::Number),
-                  of("LinhasBranco", T::Number), of("PercGarcom", T::Number), of("PercCover", T::Money),
-                  of("MesaStatus", T::Integer), text("Fabricante", 10), text("FoneFabricante", 14),
-                  of("IdMaxPedido", T::Number)},
-                 {}});
-    t.push_back({"T_Seguranca",
-                 {text("IdUsuario", 2), words("Usuario", 10), text("Senha"), text("Autorizacao", 15)},
-                 {on({"IdUsuario"}, true)}});
-    t.push_back({"T_IdPedidosExcluidos", {of("IdPedidoExcluido", T::Integer)}, {on({"IdPedidoExcluido"})}});
+    t.push_back({Tbl::T_Abertas,
+                 {text(Fld::IdMesa, 3), text(Fld::IdPedido, 6), text(Fld::IdGarcom, 2),
+                  of(Fld::DataAbertura, T::Date), of(Fld::HoraAbertura, T::Time),
+                  of(Fld::HoraUltimoPedido, T::Time), of(Fld::Diferenca, T::Time), of(Fld::Total, T::Money),
+                  of(Fld::Abatimento, T::Money), words(Fld::resp), of(Fld::Impressao, T::YesNo)},
+                 {on({Fld::IdMesa}, true), on({Fld::IdPedido})}});
+    t.push_back({Tbl::T_Pedidos,
+                 {text(Fld::IdPedido, 6), of(Fld::IdOrdem, T::Integer), text(Fld::IdProduto, 3),
+                  of(Fld::Qtde, T::Number), of(Fld::VlUnitario, T::Money), words(Fld::resp)},
+                 {on({Fld::IdPedido, Fld::IdOrdem}), on({Fld::IdProduto})}});
+    t.push_back({Tbl::T_Caixa,
+                 {text(Fld::IdPedido, 6), text(Fld::IdMesa, 3), text(Fld::IdGarcom, 2),
+                  text(Fld::IdUsuario, 2), of(Fld::Consumo, T::Money), of(Fld::ValorGarcom, T::Money),
+                  text(Fld::StatusGarcom, 1), of(Fld::ValorCover, T::Money), text(Fld::StatusCover, 1),
+                  of(Fld::DataAbertura, T::Date), of(Fld::HoraAbertura, T::Time),
+                  of(Fld::DataEncerramento, T::Date), of(Fld::HoraEncerramento, T::Time)},
+                 {on({Fld::DataEncerramento, Fld::HoraEncerramento}), on({Fld::IdPedido}),
+                  on({Fld::IdGarcom}), on({Fld::IdMesa}), on({Fld::IdUsuario})}});
+    t.push_back({Tbl::T_Vendas1,
+                 {of(Fld::DataVenda, T::Date), of(Fld::Horavenda, T::Time), text(Fld::IdProduto, 3),
+                  of(Fld::Digito, T::Integer), of(Fld::Qtde, T::Number)},
+                 {on({Fld::DataVenda, Fld::IdProduto}), on({Fld::IdProduto})}});
+    t.push_back({Tbl::T_Vendas2,
+                 {text(Fld::IdProduto, 3), of(Fld::Digito, T::Integer), words(Fld::Descricao, 35),
+                  of(Fld::Qtde, T::Number)},
+                 {on({Fld::IdProduto})}});
+    t.push_back({Tbl::T_Nota,
+                 {of(Fld::IdOrdem, T::Number), text(Fld::Linha1), text(Fld::Linha2)},
+                 {on({Fld::IdOrdem})}});
+    t.push_back({Tbl::T_Produtos,
+                 {of(Fld::IdOrdem, T::Integer), text(Fld::IdProduto, 3), of(Fld::Digito, T::Integer),
+                  words(Fld::Descricao, 35), of(Fld::Preco, T::Money), of(Fld::Estoque, T::Number),
+                  of(Fld::Vendas, T::Number)},
+                 {on({Fld::IdProduto}, true), on({Fld::Digito}), on({Fld::IdOrdem})}});
+    t.push_back({Tbl::T_Grupos,
+                 {of(Fld::IdGrupo, T::Integer), of(Fld::Digito, T::Integer), words(Fld::Descricao, 25)},
+                 {on({Fld::Digito}), on({Fld::IdGrupo})}});
+    t.push_back({Tbl::T_Garcons,
+                 {of(Fld::IdOrdem, T::Integer), of(Fld::IdGarcom, T::Integer), words(Fld::Nome, 35),
+                  text(Fld::CPF, 14), text(Fld::Telefone, 14)},
+                 {on({Fld::IdGarcom}), on({Fld::IdOrdem})}});
+    t.push_back(
+        {Tbl::T_Parametros,
+         {of(Fld::IdParametro, T::Integer), text(Fld::NomeFantasia, 28), text(Fld::Endereco1, 40),
+          text(Fld::Endereco2, 40), text(Fld::Frase1, 35), text(Fld::Frase2, 35),
+          of(Fld::MargemEsquerda, T::Number), of(Fld::LinhasBranco, T::Number),
+          of(Fld::PercGarcom, T::Number), of(Fld::PercCover, T::Money), of(Fld::MesaStatus, T::Integer),
+          text(Fld::Fabricante, 10), text(Fld::FoneFabricante, 14), of(Fld::IdMaxPedido, T::Number)},
+         {}});
+    t.push_back(
+        {Tbl::T_Seguranca,
+         {text(Fld::IdUsuario, 2), words(Fld::Usuario, 10), text(Fld::Senha), text(Fld::Autorizacao, 15)},
+         {on({Fld::IdUsuario}, true)}});
+    t.push_back(
+        {Tbl::T_IdPedidosExcluidos, {of(Fld::IdPedidoExcluido, T::Integer)}, {on({Fld::IdPedidoExcluido})}});
     return t;
 }
 
@@ -133,13 +145,13 @@ void create(Database& db)
         QStringList columns;
         for (const Field& f : t.fields)
             columns << columnSql(f);
-        db.execute(QStringLiteral("CREATE TABLE ") + t.name + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
-                   QStringLiteral(");"));
+        db.execute(QStringLiteral("CREATE TABLE ") + t.name + QStringLiteral(" (") +
+                   columns.join(QStringLiteral(", ")) + QStringLiteral(");"));
         int n = 0;
         for (const Index& index : t.indexes) {
             db.execute(QStringLiteral("CREATE %1INDEX ix_%2_%3 ON %2 (%4);")
-                           .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), t.name, QString::number(++n),
-                                index.columns.join(QStringLiteral(", "))));
+                           .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), t.name,
+                                QString::number(++n), index.columns.join(QStringLiteral(", "))));
         }
     }
     transaction.commit();

@@ -1,6 +1,7 @@
 #include "Seeding.h"
 
 #include "Database.h"
+#include "Fields.h"
 #include "Recordset.h"
 
 namespace {
@@ -18,7 +19,7 @@ void seedSlots(Database& db)
         if (rs.recordCount() == 0)
             for (int n = 1; n <= 80; ++n) {
                 rs.addNew();
-                rs.set(QStringLiteral("IdMesa"), padded(n, 3));
+                rs.set(Fld::IdMesa, padded(n, 3));
                 rs.update();
             }
     }
@@ -27,10 +28,10 @@ void seedSlots(Database& db)
         if (rs.recordCount() == 0)
             for (int n = 0; n <= 24; ++n) {
                 rs.addNew();
-                rs.set(QStringLiteral("IdOrdem"), qint64(n + 1));
-                rs.set(QStringLiteral("IdGarcom"), qint64(n));
+                rs.set(Fld::IdOrdem, qint64(n + 1));
+                rs.set(Fld::IdGarcom, qint64(n));
                 if (n == 0)
-                    rs.set(QStringLiteral("Nome"), QStringLiteral("CASA"));
+                    rs.set(Fld::Nome, QStringLiteral("CASA"));
                 rs.update();
             }
     }
@@ -39,8 +40,8 @@ void seedSlots(Database& db)
         if (rs.recordCount() == 0)
             for (int n = 0; n <= 9; ++n) {
                 rs.addNew();
-                rs.set(QStringLiteral("IdGrupo"), qint64(n + 1));
-                rs.set(QStringLiteral("Digito"), qint64(n));
+                rs.set(Fld::IdGrupo, qint64(n + 1));
+                rs.set(Fld::Digito, qint64(n));
                 rs.update();
             }
     }
@@ -49,10 +50,10 @@ void seedSlots(Database& db)
         if (rs.recordCount() == 0)
             for (int n = 1; n <= 1000; ++n) {
                 rs.addNew();
-                rs.set(QStringLiteral("IdOrdem"), qint64(n));
-                rs.set(QStringLiteral("IdProduto"), padded(n - 1, 3));
-                rs.set(QStringLiteral("Digito"), qint64((n - 1) / 100));
-                rs.set(QStringLiteral("Descricao"), QStringLiteral("z"));
+                rs.set(Fld::IdOrdem, qint64(n));
+                rs.set(Fld::IdProduto, padded(n - 1, 3));
+                rs.set(Fld::Digito, qint64((n - 1) / 100));
+                rs.set(Fld::Descricao, QStringLiteral("z"));
                 rs.update();
             }
     }
@@ -64,8 +65,8 @@ bool seedParameters(Database& db)
     if (rs.recordCount() != 0)
         return false;
     rs.addNew();
-    rs.set(QStringLiteral("IdParametro"), qint64(1));
-    rs.set(QStringLiteral("PercGarcom"), 10.0);
+    rs.set(Fld::IdParametro, qint64(1));
+    rs.set(Fld::PercGarcom, 10.0);
     rs.update();
     return true;
 }
@@ -77,8 +78,8 @@ bool seedUsers(Database& db)
         return false;
     for (int n = 0; n <= 10; ++n) {
         rs.addNew();
-        rs.set(QStringLiteral("IdUsuario"), padded(n, 2));
-        rs.set(QStringLiteral("Autorizacao"), n == 0 ? QStringLiteral("111111111111111") : QStringLiteral("000000000000000"));
+        rs.set(Fld::IdUsuario, padded(n, 2));
+        rs.set(Fld::Autorizacao, n == 0 ? QStringLiteral("111111111111111") : QStringLiteral("000000000000000"));
         rs.update();
     }
     return true;
