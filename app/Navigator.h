@@ -1,7 +1,12 @@
 #pragma once
 
+#include "Form.h"
+#include "Guarded.h"
+
 #include <QWidget>
+#include <concepts>
 #include <functional>
+#include <type_traits>
 
 // The screens one screen may open without knowing another's library.
 enum class Screen {
@@ -39,6 +44,37 @@ public:
     static QWidget* open(Screen screen, QWidget* opener = nullptr);
     static void clear();
 };
+
+// Registers window class W for a screen: builds it (make, else W(opener),
+// else W()), runs its load() if it has one, then shows it (a Form as a screen
+// over its opener). When loading raises DbError the failure is shown, the
+// window is thrown away and nullptr returned, the opener left as it was.
+template <class W>
+void registerForm(Screen screen, std::function<W*(QWidget* opener)> make = {})
+{
+    Navigator::registerScreen(screen, [make](QWidget* opener) -> QWidget* {
+        W* window = nullptr;
+        if (make)
+            window = make(opener);
+        else if constexpr (std::is_constructible_v<W, QWidget*>)
+            window = new W(opener);
+        else if constexpr (std::is_default_constructible_v<W>)
+            window = new W;
+        if (!window)
+            return nullptr;
+        if constexpr (requires { window->load(); }) {
+            if (!guarded([window]() { window->load(); })) {
+                delete window;
+                return nullptr;
+            }
+        }
+        if constexpr (std::derived_from<W, Form>)
+            window->showScreen();
+        else
+            window->show();
+        return window;
+    });
+}
 
 // What other screens ask of the table map while it waits behind them.
 class TableMap
