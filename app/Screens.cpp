@@ -3,11 +3,4 @@
 #include "Navigator.h"
 #include "frmSplash.h"
 
-void registerCoreScreens()
-{
-    Navigator::registerScreen(Screen::Splash, [](QWidget*) {
-        auto* splash = new frmSplash;
-        splash->show();
-        return splash;
-    });
-}
+void registerCoreScreens() { registerForm<frmSplash>(Screen::Splash); }

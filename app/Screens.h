@@ -1,7 +1,10 @@
 #pragma once
 
-// Each library registers its screens with the Navigator.
+// register<Name>Screens() of each subsystem, generated from the build's list.
+#include "SubsystemScreens.h"
+
+// The screens of start-up itself.
 void registerCoreScreens();
-void registerSecurityScreens();
-void registerMapScreens();
-void registerServiceScreens();
+
+// Start-up's screens and every subsystem's; the program calls it once.
+void registerAllScreens();

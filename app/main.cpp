@@ -18,10 +18,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Platform::setDefaultTitle([]() { return app().title(); });
 
-    registerCoreScreens();
-    registerSecurityScreens();
-    registerMapScreens();
-    registerServiceScreens();
+    registerAllScreens();
 
     try {
         app().config = Config::load(QCoreApplication::applicationDirPath());
