@@ -2,37 +2,27 @@
 
 QString AppState::title() const
 {
-    return AppSettings[0].isEmpty() ? QStringLiteral("TAVOLARIA") : AppSettings[0];
+    return Settings.businessName.isEmpty() ? QStringLiteral("TAVOLARIA") : Settings.businessName;
 }
 
 QString AppState::versionText() { return QString::number(MajorVersion) + QString::number(MinorVersion); }
 
+int AppState::takeUsers(const std::vector<UserSlot>& rows)
+{
+    Users.fill(UserSlot());
+    int withPassword = 0;
+    for (size_t n = 0; n < rows.size() && n < Users.size(); ++n) {
+        Users[n] = rows[n];
+        if (!rows[n].password.isEmpty())
+            ++withPassword;
+    }
+    return withPassword;
+}
+
 void AppState::reset()
 {
     Database.close();
-    config = Config();
-    DatabasePath.clear();
-    CurrentUser = NobodyLoggedIn;
-    PasswordUserCount = 0;
-    UserNames.fill(QString());
-    UserPasswords.fill(QString());
-    UserRights.fill(QString());
-    AppSettings.fill(QString());
-    ServicePercent = 0;
-    CoverAmount = Money();
-    CoverPercent = 0;
-    CurrentTable = 1;
-    TableToSelect = 0;
-    MapRefreshPending = false;
-    TransferPending = false;
-    TransferSourceTable.clear();
-    TransferSourceWaiter.clear();
-    TransferSourceCommission = Money();
-    PendingToolsChoice = 0;
-    DeniedReturnWindow = 0;
-    NewUserSlot = 0;
-    TillFilterClause = Sql();
-    ProgramEnded = false;
+    static_cast<AppValues&>(*this) = AppValues{};
 }
 
 AppState& app()

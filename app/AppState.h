@@ -3,45 +3,59 @@
 #include "Config.h"
 #include "Database.h"
 #include "Money.h"
+#include "ParametersStore.h"
 #include "SqlValue.h"
+#include "UsersStore.h"
 
 #include <QRandomGenerator>
 #include <QString>
 #include <array>
+#include <optional>
 
-// The values shared by every screen for the whole run. There is one
-// instance, reached through app(); screens read and change it directly.
-class AppState
+// The screen the tools window chose; the map opens it when it is active again.
+enum class ToolsChoice { None = 0, Security = 1, Backup = 2, Parameters = 3 };
+
+// Which window the access-denied notice enables again.
+enum class DeniedReturn : int { None = 0, TableScreen = 1, TableMap = 2 };
+
+// The table the table screen hands to the transfer screen.
+struct TransferRequest
 {
-public:
+    QString sourceTable;
+    QString sourceWaiter;
+    Money sourceCommission;
+};
+
+// What screens leave for the table map, acted on when it becomes active again.
+struct MapRequests
+{
+    ToolsChoice toolsChoice = ToolsChoice::None;
+    std::optional<TransferRequest> transfer;
+    // Re-read the picture set and every table's picture.
+    bool refresh = false;
+    std::optional<int> tableToSelect;
+};
+
+// Every value of the application state but the connection: reset() assigns
+// a fresh one, so nothing added here can be left out of a reset.
+struct AppValues
+{
     static constexpr int NobodyLoggedIn = 11;
-    static constexpr int UserSlots = 11;
-    static constexpr int MajorVersion = 20;
-    static constexpr int MinorVersion = 14;
+    static constexpr int UserSlots = UsersStore::Slots;
 
     Config config;
 
     QString DatabasePath;
-    ::Database Database;
     int CurrentUser = NobodyLoggedIn;
     int PasswordUserCount = 0;
-    std::array<QString, UserSlots> UserNames;
-    std::array<QString, UserSlots> UserPasswords;
-    std::array<QString, UserSlots> UserRights;
-    // 0 title, 1-2 address lines, 3-4 phrases, 5 left margin, 6 blank lines, 7 supplier, 8 its phone.
-    std::array<QString, 9> AppSettings;
+    std::array<UserSlot, UserSlots> Users;
+    Parameters Settings;
     int ServicePercent = 0;
     Money CoverAmount;
     int CoverPercent = 0;
     int CurrentTable = 1;
-    int TableToSelect = 0;
-    bool MapRefreshPending = false;
-    bool TransferPending = false;
-    QString TransferSourceTable;
-    QString TransferSourceWaiter;
-    Money TransferSourceCommission;
-    int PendingToolsChoice = 0;
-    int DeniedReturnWindow = 0;
+    MapRequests Requests;
+    DeniedReturn DeniedReturnWindow = DeniedReturn::None;
     int NewUserSlot = 0;
     // The till's last condition, with its bound values.
     Sql TillFilterClause;
@@ -51,11 +65,26 @@ public:
 
     // Set once the program has been told to end.
     bool ProgramEnded = false;
+};
+
+// The values shared by every screen for the whole run. There is one
+// instance, reached through app(); screens read and change it directly.
+class AppState : public AppValues
+{
+public:
+    static constexpr int MajorVersion = 20;
+    static constexpr int MinorVersion = 14;
+
+    ::Database Database;
 
     // The application title: the business name, "TAVOLARIA" when empty.
     QString title() const;
     // "2014": major and minor run together.
     static QString versionText();
+
+    // The users read from T_Seguranca in slot order; slots past the last row
+    // are emptied. Returns how many have a password.
+    int takeUsers(const std::vector<UserSlot>& rows);
 
     // Fresh state, database closed (tests, and each new start).
     void reset();

@@ -2,10 +2,11 @@
 
 #include "AppState.h"
 #include "Navigator.h"
+#include "ParametersStore.h"
 #include "Platform.h"
-#include "Recordset.h"
 #include "Seeding.h"
 #include "Transaction.h"
+#include "UsersStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,45 +19,18 @@ namespace {
 
 void loadParameters(AppState& s)
 {
-    Recordset rs = s.Database.openRecordset(Sql("SELECT * FROM T_Parametros;"));
-    if (rs.recordCount() == 0) {
-        Seeding::seedParameters(s.Database);
-        s.ServicePercent = 10;
+    if (const auto stored = ParametersStore(s.Database).read()) {
+        s.Settings = stored->settings;
+        s.ServicePercent = stored->servicePercent;
     } else {
-        rs.moveFirst();
-        s.AppSettings[0] = rs.text(QStringLiteral("NomeFantasia"));
-        s.AppSettings[1] = rs.text(QStringLiteral("Endereco1"));
-        s.AppSettings[2] = rs.text(QStringLiteral("Endereco2"));
-        s.AppSettings[3] = rs.text(QStringLiteral("Frase1"));
-        s.AppSettings[4] = rs.text(QStringLiteral("Frase2"));
-        s.AppSettings[5] = rs.text(QStringLiteral("MargemEsquerda"));
-        s.AppSettings[6] = rs.text(QStringLiteral("LinhasBranco"));
-        s.AppSettings[7] = rs.text(QStringLiteral("Fabricante"));
-        s.AppSettings[8] = rs.text(QStringLiteral("FoneFabricante"));
-        s.ServicePercent = int(rs.integer(QStringLiteral("PercGarcom")));
+        Seeding::seedParameters(s.Database);
+        s.Settings = Parameters();
+        s.ServicePercent = 10;
     }
     s.CoverPercent = 0;
 }
 
 } // namespace
-
-int ReadUsers(Recordset& users)
-{
-    AppState& s = app();
-    s.UserNames.fill(QString());
-    s.UserPasswords.fill(QString());
-    s.UserRights.fill(QString());
-    int withPassword = 0;
-    int n = 0;
-    for (users.moveFirst(); !users.eof() && n < AppState::UserSlots; users.moveNext(), ++n) {
-        s.UserNames[size_t(n)] = users.text(QStringLiteral("Usuario"));
-        s.UserPasswords[size_t(n)] = users.text(QStringLiteral("Senha"));
-        s.UserRights[size_t(n)] = users.text(QStringLiteral("Autorizacao"));
-        if (!s.UserPasswords[size_t(n)].isEmpty())
-            ++withPassword;
-    }
-    return withPassword;
-}
 
 Result StartDatabase()
 {
@@ -69,17 +43,13 @@ Result StartDatabase()
         Transaction transaction(s.Database);
         Seeding::seedSlots(s.Database);
         loadParameters(s);
-        if (s.AppSettings[0].isEmpty())
-            s.AppSettings[0] = QStringLiteral("TAVOLARIA");
-        s.PasswordUserCount = 0;
+        if (s.Settings.businessName.isEmpty())
+            s.Settings.businessName = QStringLiteral("TAVOLARIA");
         s.CurrentUser = AppState::NobodyLoggedIn;
-        {
-            Recordset users = s.Database.openRecordset(Sql("SELECT * FROM T_Seguranca ORDER BY IdUsuario;"));
-            if (users.recordCount() == 0)
-                Seeding::seedUsers(s.Database);
-            else
-                s.PasswordUserCount = ReadUsers(users);
-        }
+        const std::vector<UserSlot> users = UsersStore(s.Database).read();
+        s.PasswordUserCount = s.takeUsers(users);
+        if (users.empty())
+            Seeding::seedUsers(s.Database);
         transaction.commit();
     } catch (const std::exception&) {
         s.Database.close();

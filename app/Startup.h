@@ -1,7 +1,5 @@
 #pragma once
 
-class Recordset;
-
 // Start-up and the ways the program ends.
 namespace Startup {
 
@@ -23,9 +21,5 @@ void EndFromLogin();
 
 // Marks the program as ended and stops the event loop.
 void EndProgram();
-
-// Reads the first eleven rows of "SELECT * FROM T_Seguranca ORDER BY IdUsuario;"
-// into the user arrays; returns how many have a password.
-int ReadUsers(Recordset& users);
 
 } // namespace Startup

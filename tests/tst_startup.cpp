@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(count("T_Parametros"), 1);
         QCOMPARE(count("T_Seguranca"), 11);
         QCOMPARE(app().title(), QStringLiteral("TAVOLARIA"));
-        QCOMPARE(app().AppSettings[0], QStringLiteral("TAVOLARIA"));
+        QCOMPARE(app().Settings.businessName, QStringLiteral("TAVOLARIA"));
         QCOMPARE(app().ServicePercent, 10);
         QCOMPARE(app().CoverPercent, 0);
         QCOMPARE(app().PasswordUserCount, 0);
@@ -112,6 +112,9 @@ private slots:
         rs.set(QStringLiteral("IdParametro"), qint64(1));
         rs.set(QStringLiteral("NomeFantasia"), QStringLiteral("BAR DO ZÉ"));
         rs.set(QStringLiteral("Endereco1"), QStringLiteral("RUA A, 1"));
+        rs.set(QStringLiteral("Frase2"), QStringLiteral("VOLTE SEMPRE"));
+        rs.set(QStringLiteral("Fabricante"), QStringLiteral("OLVARIS"));
+        rs.set(QStringLiteral("FoneFabricante"), QStringLiteral("(11) 5555-0101"));
         rs.set(QStringLiteral("MargemEsquerda"), 3.0);
         rs.set(QStringLiteral("LinhasBranco"), 12.0);
         rs.set(QStringLiteral("PercGarcom"), 12.0);
@@ -119,10 +122,14 @@ private slots:
         rs.update();
         env.start();
         QCOMPARE(app().title(), QStringLiteral("BAR DO ZÉ"));
-        QCOMPARE(app().AppSettings[1], QStringLiteral("RUA A, 1"));
-        QCOMPARE(app().AppSettings[2], QString(""));
-        QCOMPARE(app().AppSettings[5], QStringLiteral("3"));
-        QCOMPARE(app().AppSettings[6], QStringLiteral("12"));
+        QCOMPARE(app().Settings.address1, QStringLiteral("RUA A, 1"));
+        QCOMPARE(app().Settings.address2, QString(""));
+        QCOMPARE(app().Settings.phrase1, QString(""));
+        QCOMPARE(app().Settings.phrase2, QStringLiteral("VOLTE SEMPRE"));
+        QCOMPARE(app().Settings.leftMargin, 3);
+        QCOMPARE(app().Settings.blankLines, 12);
+        QCOMPARE(app().Settings.supplier, QStringLiteral("OLVARIS"));
+        QCOMPARE(app().Settings.supplierPhone, QStringLiteral("(11) 5555-0101"));
         QCOMPARE(app().ServicePercent, 12);
         QCOMPARE(app().CoverPercent, 0);
     }
@@ -150,7 +157,8 @@ private slots:
         env.start();
         QCOMPARE(app().PasswordUserCount, withPassword);
         QCOMPARE(opened.screens, QList<Screen>{withPassword ? Screen::Login : Screen::Splash});
-        QCOMPARE(app().UserNames[3], QStringLiteral("MARIA"));
+        QCOMPARE(app().Users[3].name, QStringLiteral("MARIA"));
+        QCOMPARE(app().Users[3].password, password);
         QCOMPARE(app().CurrentUser, 11);
     }
 
@@ -191,6 +199,41 @@ private slots:
             env.open();
             QCOMPARE(count("T_Abertas"), 0);
         }
+    }
+
+    // Seeding and loading run in one transaction: a failure in any step,
+    // here a trigger refusing one row, leaves every table as it was.
+    void failedSeedingChangesNothing_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("refusedRow");
+        QTest::newRow("a dining table") << QStringLiteral("T_Abertas") << QStringLiteral("NEW.IdMesa = '040'");
+        QTest::newRow("a waiter") << QStringLiteral("T_Garcons") << QStringLiteral("NEW.IdGarcom = 12");
+        QTest::newRow("a group") << QStringLiteral("T_Grupos") << QStringLiteral("NEW.Digito = 9");
+        QTest::newRow("a product") << QStringLiteral("T_Produtos") << QStringLiteral("NEW.IdProduto = '500'");
+        QTest::newRow("the settings row") << QStringLiteral("T_Parametros") << QStringLiteral("1");
+        QTest::newRow("a user") << QStringLiteral("T_Seguranca") << QStringLiteral("NEW.IdUsuario = '05'");
+    }
+    void failedSeedingChangesNothing()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, refusedRow);
+        TestEnvironment env;
+        env.db().execute(Sql(QStringLiteral("CREATE TRIGGER refuse_row BEFORE INSERT ON %1 WHEN %2 "
+                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+                                 .arg(table, refusedRow)));
+        Opened opened;
+        opened.watch(Screen::Login);
+        opened.watch(Screen::Splash);
+        QCOMPARE(Startup::StartDatabase(), Startup::Result::Ended);
+        QVERIFY(app().ProgramEnded);
+        QVERIFY(opened.screens.isEmpty());
+        QCOMPARE(env.dialogs.messages().size(), 1);
+        QCOMPARE(env.dialogs.messages().first().title, QStringLiteral("Impossível Abrir Banco de Dados"));
+        QCOMPARE(env.shell.started.size(), 1);
+        env.open();
+        for (const char* t : {"T_Abertas", "T_Garcons", "T_Grupos", "T_Produtos", "T_Parametros", "T_Seguranca"})
+            QVERIFY2(count(t) == 0, t);
     }
 
     void closingTheMap_data()

@@ -2,11 +2,12 @@
 
 #include "AppState.h"
 #include "Format.h"
+#include "Guarded.h"
 #include "KeyFilters.h"
 #include "MapPictures.h"
+#include "ParametersStore.h"
 #include "PictureButton.h"
 #include "Platform.h"
-#include "Recordset.h"
 #include "Rights.h"
 #include "Screens.h"
 #include "Startup.h"
@@ -14,13 +15,16 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QHash>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -52,6 +56,7 @@ frmPrincipal::frmPrincipal() : Form(nullptr)
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowFilter(KeyUpper);
     buildWidgets();
+    takePictures();
     TableMap::setCurrent(this);
 }
 
@@ -117,7 +122,7 @@ void frmPrincipal::buildWidgets()
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(0);
-    const QPixmap free = MapPictures::table(1, false);
+    const QPixmap free = MapPictures::table(m_pictureSet, false);
     for (int n = 1; n <= Tables; ++n) {
         auto* cell = new QWidget(this);
         auto* cellLayout = new QGridLayout(cell);
@@ -152,34 +157,37 @@ void frmPrincipal::load()
 {
     WaitCursor wait;
     AppState& s = app();
-    {
-        Recordset rs = s.Database.openRecordset(Sql("SELECT * FROM T_Parametros;"));
-        s.CoverAmount = rs.eof() ? Money() : rs.money(QStringLiteral("PercCover"));
-    }
-    int open = 0;
-    {
-        Recordset rs = s.Database.openRecordset(Sql("SELECT IdMesa, IdGarcom FROM T_Abertas ORDER BY IdMesa;"));
-        for (; !rs.eof(); rs.moveNext())
-            open += rs.text(QStringLiteral("IdGarcom")).isEmpty() ? 0 : 1;
-    }
-    setCounters(open);
-    s.MapRefreshPending = true;
-    s.TransferPending = false;
+    s.CoverAmount = ParametersStore(s.Database).coverAmount();
+    takeStates(TablesStore(s.Database).all());
+    s.Requests.refresh = true;
+    s.Requests.transfer.reset();
     s.CurrentTable = 1;
     m_typed.clear();
-    if (s.CurrentUser != AppState::NobodyLoggedIn)
-        ShowUserName(s.UserNames[size_t(s.CurrentUser)], s.CurrentUser == 0);
+    if (s.CurrentUser >= 0 && s.CurrentUser < AppState::UserSlots)
+        ShowUserName(s.Users[size_t(s.CurrentUser)].name, s.CurrentUser == 0);
+}
+
+void frmPrincipal::showScreen()
+{
     // Fill the screen even where no window manager maximises windows.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
     showMaximized();
     activateWindow();
-    // Loading ends by becoming active: pictures, tips and names.
+    // Showing ends by becoming active: pictures, tips and names.
     activated();
 }
 
-void frmPrincipal::setCounters(int open)
+void frmPrincipal::takeStates(const std::vector<TableRow>& rows)
 {
+    for (int n = 1; n <= Tables; ++n)
+        m_open[size_t(n)] = size_t(n) <= rows.size() && rows[size_t(n - 1)].open;
+    updateCounters();
+}
+
+void frmPrincipal::updateCounters()
+{
+    const auto open = std::count(m_open.begin() + 1, m_open.end(), true);
     m_lblAbertas->setText(QString::number(open));
     m_lblDisponiveis->setText(QString::number(Tables - open));
 }
@@ -187,77 +195,78 @@ void frmPrincipal::setCounters(int open)
 void frmPrincipal::activated()
 {
     AppState& s = app();
+    MapRequests& requests = s.Requests;
     setWindowTitle(s.title() + QStringLiteral(" - Versão ") + AppState::versionText() + QStringLiteral(" - Olvaris"));
 
-    if (s.PendingToolsChoice != 0) {
-        const int choice = s.PendingToolsChoice;
-        s.PendingToolsChoice = 0;
-        if (choice == 1)
-            openScreen(s.CurrentUser >= 1 && s.CurrentUser <= 10 ? Screen::AlterarSenha : Screen::Seguranca);
-        else if (choice == 2)
+    if (requests.toolsChoice != ToolsChoice::None) {
+        switch (std::exchange(requests.toolsChoice, ToolsChoice::None)) {
+        case ToolsChoice::Security:
+            openScreen(s.CurrentUser >= 1 && s.CurrentUser < AppState::UserSlots ? Screen::AlterarSenha
+                                                                                 : Screen::Seguranca);
+            break;
+        case ToolsChoice::Backup:
             openScreen(Screen::BackUp);
-        else if (choice == 3)
+            break;
+        case ToolsChoice::Parameters:
             openScreen(Screen::Parametros);
+            break;
+        case ToolsChoice::None:
+            break;
+        }
         return;
     }
-    if (s.TransferPending && Navigator::has(Screen::TransferirMesa)) {
+    if (requests.transfer && Navigator::has(Screen::TransferirMesa)) {
         openScreen(Screen::TransferirMesa);
         return;
     }
-    if (s.MapRefreshPending) {
-        s.MapRefreshPending = false;
-        readPictures();
-    }
-    if (s.TableToSelect != 0) {
-        selectTable(s.TableToSelect);
-        s.TableToSelect = 0;
-    }
-    readTips();
+    guarded([&]() {
+        const std::vector<TableRow> rows = TablesStore(s.Database).all();
+        if (std::exchange(requests.refresh, false))
+            readPictures(rows);
+        if (const auto table = std::exchange(requests.tableToSelect, std::nullopt))
+            selectTable(*table);
+        showTips(rows);
+    });
 }
 
-void frmPrincipal::readPictures()
+void frmPrincipal::readPictures(const std::vector<TableRow>& rows)
 {
-    {
-        Recordset rs = app().Database.openRecordset(Sql("SELECT MesaStatus FROM T_Parametros;"));
-        m_pictureSet = (rs.eof() || rs.integer(QStringLiteral("MesaStatus")) == 0) ? 1 : 2;
-    }
+    m_pictureSet = ParametersStore(app().Database).pictureSet();
+    takePictures();
+    takeStates(rows);
+    for (int n = 1; n <= Tables; ++n)
+        m_tables[size_t(n)]->setPixmap(m_open[size_t(n)] ? m_openPicture : m_freePicture);
+}
+
+void frmPrincipal::takePictures()
+{
     m_freePicture = MapPictures::table(m_pictureSet, false);
     m_openPicture = MapPictures::table(m_pictureSet, true);
     m_status[0]->setPixmap(m_freePicture);
     m_status[1]->setPixmap(m_openPicture);
-    Recordset rs = app().Database.openRecordset(Sql("SELECT IdMesa, IdGarcom FROM T_Abertas ORDER BY IdMesa;"));
-    for (int n = 1; n <= Tables && !rs.eof(); ++n, rs.moveNext()) {
-        const bool open = !rs.text(QStringLiteral("IdGarcom")).isEmpty();
-        m_open[size_t(n)] = open;
-        m_tables[size_t(n)]->setPixmap(open ? m_openPicture : m_freePicture);
+}
+
+void frmPrincipal::showTips(const std::vector<TableRow>& rows)
+{
+    for (int n = 1; n <= Tables && size_t(n) <= rows.size(); ++n) {
+        const TableRow& row = rows[size_t(n - 1)];
+        m_tables[size_t(n)]->setToolTip(QStringLiteral("CONSUMO R$ ") + Format::money(row.total));
+        m_responsible[size_t(n)]->setText(row.responsible.value_or(QString()).left(14));
     }
 }
 
-void frmPrincipal::readTips()
-{
-    Recordset rs = app().Database.openRecordset(Sql("SELECT Total, resp FROM T_Abertas ORDER BY IdMesa;"));
-    for (int n = 1; n <= Tables && !rs.eof(); ++n, rs.moveNext()) {
-        m_tables[size_t(n)]->setToolTip(QStringLiteral("CONSUMO R$ ") + Format::money(rs.money(QStringLiteral("Total"))));
-        m_responsible[size_t(n)]->setText(rs.text(QStringLiteral("resp")).left(14));
-    }
-}
+void frmPrincipal::ShowTableOpen(int table) { showState(table, true); }
 
-void frmPrincipal::ShowTableOpen(int table)
+void frmPrincipal::ShowTableFree(int table) { showState(table, false); }
+
+void frmPrincipal::showState(int table, bool open)
 {
     if (table < 1 || table > Tables)
         return;
-    m_open[size_t(table)] = true;
-    m_tables[size_t(table)]->setPixmap(m_openPicture.isNull() ? MapPictures::table(m_pictureSet, true) : m_openPicture);
-    setCounters(m_lblAbertas->text().toInt() + 1);
-}
-
-void frmPrincipal::ShowTableFree(int table)
-{
-    if (table < 1 || table > Tables)
-        return;
-    m_open[size_t(table)] = false;
-    m_tables[size_t(table)]->setPixmap(m_freePicture.isNull() ? MapPictures::table(m_pictureSet, false) : m_freePicture);
-    setCounters(m_lblAbertas->text().toInt() - 1);
+    // The counters follow the tables' states, so showing a state twice counts once.
+    m_open[size_t(table)] = open;
+    m_tables[size_t(table)]->setPixmap(open ? m_openPicture : m_freePicture);
+    updateCounters();
 }
 
 void frmPrincipal::ShowUserName(const QString& name, bool administrator)
@@ -302,20 +311,29 @@ void frmPrincipal::openScreen(Screen screen)
 
 void frmPrincipal::toolbarButton(int i)
 {
-    static const Screen screens[7] = {Screen::Help,     Screen::Garcons,      Screen::Grupos,     Screen::Produtos,
-                                      Screen::Caixa,    Screen::Estatisticas, Screen::Ferramentas};
-    static const int rights[7] = {Right::Ajuda,           Right::CadastrarGarcons, Right::CadastrarGrupos,
-                                  Right::CadastrarProdutos, Right::ControleDoCaixa,  Right::Estatisticas,
-                                  Right::Ferramentas};
+    struct Button
+    {
+        Screen screen;
+        int right;
+    };
+    static constexpr Button buttons[7] = {
+        {Screen::Help, Right::Ajuda},
+        {Screen::Garcons, Right::CadastrarGarcons},
+        {Screen::Grupos, Right::CadastrarGrupos},
+        {Screen::Produtos, Right::CadastrarProdutos},
+        {Screen::Caixa, Right::ControleDoCaixa},
+        {Screen::Estatisticas, Right::Estatisticas},
+        {Screen::Ferramentas, Right::Ferramentas},
+    };
     if (i == 7) {
         close();
         return;
     }
-    if (i < 0 || i > 6 || !Navigator::has(screens[i]))
+    if (i < 0 || i > 6 || !Navigator::has(buttons[i].screen))
         return;
-    if (!CheckRight(rights[i], DeniedReturn::TableMap))
+    if (!CheckRight(buttons[i].right, DeniedReturn::TableMap))
         return;
-    openScreen(screens[i]);
+    openScreen(buttons[i].screen);
 }
 
 bool frmPrincipal::handleKey(QKeyEvent* event)
@@ -378,14 +396,6 @@ void frmPrincipal::closeEvent(QCloseEvent* event)
 
 void registerMapScreens()
 {
-    Navigator::registerScreen(Screen::Map, [](QWidget*) {
-        auto* map = new frmPrincipal;
-        map->load();
-        return map;
-    });
-    Navigator::registerScreen(Screen::Help, [](QWidget* opener) {
-        auto* help = new frmAjuda(opener);
-        help->showScreen();
-        return help;
-    });
+    registerForm<frmPrincipal>(Screen::Map);
+    registerForm<frmAjuda>(Screen::Help);
 }

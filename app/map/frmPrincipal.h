@@ -3,9 +3,11 @@
 #include "Form.h"
 #include "MapKeys.h"
 #include "Navigator.h"
+#include "TablesStore.h"
 
 #include <QPixmap>
 #include <array>
+#include <vector>
 
 class QLabel;
 class PictureButton;
@@ -23,8 +25,11 @@ public:
     frmPrincipal();
     ~frmPrincipal() override;
 
-    // Reads the tables, shows the window maximised and becomes active.
+    // Reads the cover charge, the tables' states and the user; raises DbError.
     void load();
+    // The map's own way to show: it fills the screen and has no opener.
+    // Then it becomes active, as after every screen it opened.
+    void showScreen();
 
     void ShowTableOpen(int table) override;
     void ShowTableFree(int table) override;
@@ -46,14 +51,20 @@ protected:
 
 private:
     void buildWidgets();
-    void readPictures();
-    void readTips();
-    void setCounters(int open);
+    // The open / free state of every table from its row; the counters follow.
+    void takeStates(const std::vector<TableRow>& rows);
+    void updateCounters();
+    // The picture set from the parameters, then every table's picture.
+    void readPictures(const std::vector<TableRow>& rows);
+    void takePictures();
+    void showTips(const std::vector<TableRow>& rows);
+    void showState(int table, bool open);
     void openScreen(Screen screen);
 
     std::array<PictureButton*, 8> m_buttons{};
     std::array<PictureButton*, Tables + 1> m_tables{};
     std::array<QLabel*, Tables + 1> m_responsible{};
+    // Index 0 unused; the counters are counted from here, never read from a label.
     std::array<bool, Tables + 1> m_open{};
     QLabel* m_lblDisponiveis = nullptr;
     QLabel* m_lblAbertas = nullptr;

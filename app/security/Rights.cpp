@@ -44,7 +44,7 @@ bool RightAllowed(int n)
         return false;
     // A "0" refuses; so does a missing character, so that a damaged or
     // empty rights string never grants what it does not hold.
-    const QString& rights = s.UserRights[size_t(s.CurrentUser)];
+    const QString& rights = s.Users[size_t(s.CurrentUser)].rights;
     return n >= 1 && n <= rights.size() && rights.at(n - 1) != QLatin1Char('0');
 }
 
@@ -56,7 +56,7 @@ bool AdministratorAllowed()
 
 void ShowAccessDenied(DeniedReturn to, QWidget* tableScreen)
 {
-    app().DeniedReturnWindow = int(to);
+    app().DeniedReturnWindow = to;
     QWidget* window = to == DeniedReturn::TableMap ? dynamic_cast<QWidget*>(TableMap::current()) : tableScreen;
     if (window)
         window->setEnabled(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppState.h"
+
 #include <QString>
 
 class QWidget;
@@ -33,12 +35,6 @@ inline constexpr const char* NewUser = "100010100001110";
 // The label the security screen shows for right n (1-15); empty otherwise.
 QString label(int n);
 } // namespace Right
-
-// Which window the access-denied notice enables again (DeniedReturnWindow).
-enum class DeniedReturn : int {
-    TableScreen = 1,
-    TableMap = 2,
-};
 
 // True when security is off, the administrator is logged in, or the current
 // user's right n is present and not "0". With security on and nobody logged in, false.

@@ -6,14 +6,7 @@
 
 void registerSecurityScreens()
 {
-    Navigator::registerScreen(Screen::Login, [](QWidget*) {
-        auto* login = new frmLogin;
-        login->showScreen();
-        return login;
-    });
-    Navigator::registerScreen(Screen::AccessDenied, [](QWidget* opener) {
-        auto* notice = new frmAreaRestrita(opener);
-        notice->show();
-        return notice;
-    });
+    registerForm<frmLogin>(Screen::Login);
+    // The opener is the table screen the notice may have to enable again.
+    registerForm<frmAreaRestrita>(Screen::AccessDenied);
 }

@@ -1,44 +1,33 @@
 #include "Users.h"
 
 #include "AppState.h"
+#include "Format.h"
 #include "KeyFilters.h"
-#include "Recordset.h"
-#include "Startup.h"
+#include "UsersStore.h"
 
 namespace Users {
 
-QString idText(int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
+QString idText(int n) { return Format::code(n, 2); }
 
 void reload()
 {
     AppState& s = app();
-    const QVariant count =
-        s.Database.scalar(Sql("SELECT COUNT(Senha) AS MaxUsuarios FROM T_Seguranca WHERE Senha <> '';"));
-    s.PasswordUserCount = int(count.toLongLong());
-    if (s.PasswordUserCount <= 0) {
+    UsersStore store(s.Database);
+    if (store.passwordCount() <= 0) {
         s.PasswordUserCount = 0;
         return;
     }
-    Recordset users = s.Database.openRecordset(Sql("SELECT * FROM T_Seguranca ORDER BY IdUsuario;"));
-    s.UserNames.fill(QString());
-    s.UserPasswords.fill(QString());
-    s.UserRights.fill(QString());
     // Only the first eleven rows are users; counting those keeps the login
     // in step with start-up when the table holds more.
-    s.PasswordUserCount = Startup::ReadUsers(users);
+    s.PasswordUserCount = s.takeUsers(store.read());
 }
 
 void storePassword(int n, const QString& stored)
 {
-    Recordset rs = app().Database.openRecordset(
-        Sql(QStringLiteral("SELECT * FROM T_Seguranca WHERE IdUsuario= ?;"), {idText(n)}));
-    if (rs.eof())
+    if (n < 0 || n >= AppState::UserSlots)
         return;
-    rs.edit();
-    rs.set(QStringLiteral("Senha"), stored);
-    rs.update();
-    rs.close();
-    app().UserPasswords[size_t(n)] = stored;
+    if (UsersStore(app().Database).storePassword(idText(n), stored))
+        app().Users[size_t(n)].password = stored;
 }
 
 } // namespace Users

@@ -14,7 +14,7 @@ QString idText(int n);
 // is any, reads the users again. Raises DbError when the database fails.
 void reload();
 
-// Writes a stored password to user n's row and to UserPasswords.
+// Writes a stored password to user n's row and to the user's slot.
 // Raises DbError when the database fails; the state is then unchanged.
 void storePassword(int n, const QString& stored);
 

@@ -31,13 +31,14 @@ frmAreaRestrita::frmAreaRestrita(QWidget* tableScreen)
 QWidget* frmAreaRestrita::returnWindow() const
 {
     switch (app().DeniedReturnWindow) {
-    case int(DeniedReturn::TableScreen):
+    case DeniedReturn::TableScreen:
         return m_tableScreen;
-    case int(DeniedReturn::TableMap):
+    case DeniedReturn::TableMap:
         return dynamic_cast<QWidget*>(TableMap::current());
-    default:
-        return nullptr;
+    case DeniedReturn::None:
+        break;
     }
+    return nullptr;
 }
 
 void frmAreaRestrita::closeEvent(QCloseEvent* event)

@@ -169,10 +169,10 @@ void frmLogin::LoginAttempt()
     bool plain = false;
     if (!name.isEmpty()) {
         for (int n = 0; n < AppState::UserSlots; ++n) {
-            const QString& stored = s.UserPasswords[size_t(n)];
-            if (name == s.UserNames[size_t(n)] && PasswordHash::verify(password, stored)) {
+            const UserSlot& user = s.Users[size_t(n)];
+            if (name == user.name && PasswordHash::verify(password, user.password)) {
                 s.CurrentUser = n;
-                plain = PasswordHash::isLegacyPlain(stored);
+                plain = PasswordHash::isLegacyPlain(user.password);
             }
         }
     }

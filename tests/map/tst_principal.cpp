@@ -1,5 +1,6 @@
 #include "AppState.h"
 #include "Form.h"
+#include "Format.h"
 #include "MapKeys.h"
 #include "Navigator.h"
 #include "PictureButton.h"
@@ -7,21 +8,25 @@
 #include "Screens.h"
 #include "Snapshot.h"
 #include "TestEnvironment.h"
+#include "frmAreaRestrita.h"
 #include "frmPrincipal.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
 namespace {
 
-// Stands in for a screen the map opens: records the table it was opened for.
+// Stands in for the screens the map opens: records which, and the table.
 struct ScreenSpy
 {
+    QList<Screen> screens;
     QList<int> tables;
     QPointer<Form> last;
     void watch(Screen s)
     {
-        Navigator::registerScreen(s, [this](QWidget* opener) {
+        Navigator::registerScreen(s, [this, s](QWidget* opener) {
+            screens << s;
             tables << app().CurrentTable;
             last = new Form(opener);
             last->showScreen();
@@ -30,10 +35,26 @@ struct ScreenSpy
     }
 };
 
+frmAreaRestrita* openNotice()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* notice = qobject_cast<frmAreaRestrita*>(w); notice && notice->isVisible())
+            return notice;
+    return nullptr;
+}
+
+// A rights string with right n (1-15) set to present, every other one to absent.
+QString rightsWith(int n, bool present)
+{
+    QString rights(15, present ? QLatin1Char('0') : QLatin1Char('1'));
+    rights[n - 1] = present ? QLatin1Char('1') : QLatin1Char('0');
+    return rights;
+}
+
 void openTable(int table, const QString& waiter, Money total, const QString& resp)
 {
     Recordset rs = app().Database.openRecordset(
-        Sql(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = ?;"), {QString::number(table).rightJustified(3, QLatin1Char('0'))}));
+        Sql(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = ?;"), {Format::code(table, 3)}));
     rs.edit();
     rs.set(QStringLiteral("IdGarcom"), waiter);
     rs.set(QStringLiteral("IdPedido"), QStringLiteral("000001"));
@@ -61,18 +82,21 @@ private slots:
         env = std::make_unique<TestEnvironment>();
         env->start();
         registerSecurityScreens();
+        registerMapScreens();
         mesa = ScreenSpy();
         mesa.watch(Screen::Mesa);
         openTable(3, QStringLiteral("5"), Money::fromRaw(12345000), QStringLiteral("JOÃO DA SILVA SAURO"));
         openTable(42, QStringLiteral("0"), Money::fromCents(1990), QString());
-        map = new frmPrincipal;
-        map->load();
+        map = qobject_cast<frmPrincipal*>(Navigator::open(Screen::Map));
+        QVERIFY(map);
         QVERIFY(QTest::qWaitForWindowExposed(map));
     }
     void cleanup()
     {
         if (mesa.last)
             mesa.last->close();
+        if (QWidget* notice = openNotice())
+            delete notice;
         if (map) {
             // Leave without the shut-down path's side effects on the next test.
             map->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -218,6 +242,199 @@ private slots:
                  child(QStringLiteral("imgMesaStatus(0)"))->pixmap().toImage());
     }
 
+    // Showing a state the table already has counts nothing: the counters
+    // come from the tables' states. Tables 3 and 42 are open at load.
+    void countersCountTheTablesStates_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("open");
+        QTest::newRow("opening a free table") << QStringList{"open 5"} << 3;
+        QTest::newRow("opening it twice") << QStringList{"open 5", "open 5"} << 3;
+        QTest::newRow("opening a table open at load") << QStringList{"open 3"} << 2;
+        QTest::newRow("freeing a free table") << QStringList{"free 1"} << 2;
+        QTest::newRow("freeing an open table") << QStringList{"free 3"} << 1;
+        QTest::newRow("freeing it twice") << QStringList{"free 3", "free 3"} << 1;
+        QTest::newRow("opening then freeing") << QStringList{"open 5", "free 5"} << 2;
+        QTest::newRow("freeing a free table, then opening it") << QStringList{"free 7", "open 7"} << 3;
+        QTest::newRow("places that name no table") << QStringList{"open 81", "free 0", "open 0"} << 2;
+        QTest::newRow("every table") << [] {
+            QStringList all;
+            for (int n = 1; n <= 80; ++n)
+                all << QStringLiteral("open %1").arg(n);
+            return all;
+        }() << 80;
+    }
+    void countersCountTheTablesStates()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(int, open);
+        for (const QString& step : steps) {
+            const int table = step.section(QLatin1Char(' '), 1).toInt();
+            if (step.startsWith(QLatin1String("open")))
+                map->ShowTableOpen(table);
+            else
+                map->ShowTableFree(table);
+        }
+        QCOMPARE(child(QStringLiteral("lblAbertas"))->text(), QString::number(open));
+        QCOMPARE(child(QStringLiteral("lblDisponiveis"))->text(), QString::number(80 - open));
+        int shownOpen = 0;
+        for (int n = 1; n <= 80; ++n)
+            shownOpen += map->isShownOpen(n) ? 1 : 0;
+        QCOMPARE(shownOpen, open);
+    }
+
+    void countersNeverReadTheLabels()
+    {
+        child(QStringLiteral("lblAbertas"))->setText(QStringLiteral("40"));
+        child(QStringLiteral("lblDisponiveis"))->setText(QStringLiteral("x"));
+        map->ShowTableOpen(5);
+        QCOMPARE(child(QStringLiteral("lblAbertas"))->text(), QStringLiteral("3"));
+        QCOMPARE(child(QStringLiteral("lblDisponiveis"))->text(), QStringLiteral("77"));
+    }
+
+    // Every entry of the map against a logged-in user who lacks exactly
+    // its right, and one who has only that right.
+    void rightsGuardEveryEntry_data()
+    {
+        QTest::addColumn<int>("button"); // -1: a table
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<int>("right");
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<bool>("granted");
+        struct Entry
+        {
+            int button;
+            int right;
+            Screen screen;
+        };
+        const Entry entries[] = {
+            {0, 1, Screen::Help},     {1, 2, Screen::Garcons},       {2, 3, Screen::Grupos},
+            {3, 4, Screen::Produtos}, {4, 10, Screen::Caixa},        {5, 11, Screen::Estatisticas},
+            {6, 12, Screen::Ferramentas}, {-1, 5, Screen::Mesa},
+        };
+        for (const Entry& e : entries)
+            for (bool byKey : {false, true})
+                for (bool granted : {false, true}) {
+                    const QString entry = e.button < 0 ? (byKey ? QStringLiteral("typed table")
+                                                                : QStringLiteral("clicked table"))
+                                                       : (byKey ? QStringLiteral("F%1").arg(e.button + 1)
+                                                                : QStringLiteral("button %1").arg(e.button));
+                    const QString row = entry + (granted ? QStringLiteral(", right %1 present")
+                                                         : QStringLiteral(", right %1 absent"))
+                                                    .arg(e.right);
+                    QTest::newRow(qPrintable(row)) << e.button << byKey << e.right << int(e.screen) << granted;
+                }
+    }
+    void rightsGuardEveryEntry()
+    {
+        QFETCH(int, button);
+        QFETCH(bool, byKey);
+        QFETCH(int, right);
+        QFETCH(int, screen);
+        QFETCH(bool, granted);
+        ScreenSpy opened;
+        for (Screen s : {Screen::Help, Screen::Garcons, Screen::Grupos, Screen::Produtos, Screen::Caixa,
+                         Screen::Estatisticas, Screen::Ferramentas, Screen::Mesa})
+            opened.watch(s);
+        env->setUser(3, QStringLiteral("PEDRO"), QStringLiteral("123456"), rightsWith(right, granted));
+        app().PasswordUserCount = 1;
+        app().CurrentUser = 3;
+
+        if (button < 0 && byKey)
+            type(QStringLiteral("007"));
+        else if (button < 0)
+            QTest::mouseClick(child(QStringLiteral("imgMesa(7)")), Qt::LeftButton);
+        else if (byKey)
+            QTest::keyClick(map, Qt::Key(Qt::Key_F1 + button));
+        else
+            QTest::mouseClick(child(QStringLiteral("imgBotao(%1)").arg(button)), Qt::LeftButton);
+
+        QVERIFY(!map->isEnabled());
+        if (granted) {
+            QCOMPARE(opened.screens, QList<Screen>{Screen(screen)});
+            QVERIFY(!openNotice());
+            QCOMPARE(env->dialogs.beeps(), 0);
+            opened.last->close();
+        } else {
+            QVERIFY(opened.screens.isEmpty());
+            QPointer<frmAreaRestrita> notice = openNotice();
+            QVERIFY(notice);
+            QCOMPARE(env->dialogs.beeps(), 1);
+            QCOMPARE(app().DeniedReturnWindow, DeniedReturn::TableMap);
+            notice->close();
+        }
+        QVERIFY(map->isEnabled());
+        QVERIFY(env->dialogs.messages().isEmpty());
+    }
+
+    void requestsOpenTheirScreens_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<int>("user");
+        QTest::addColumn<bool>("transfer");
+        QTest::addColumn<int>("screen");
+        using T = ToolsChoice;
+        QTest::newRow("security, nobody logged in") << int(T::Security) << 11 << false << int(Screen::Seguranca);
+        QTest::newRow("security, administrator") << int(T::Security) << 0 << false << int(Screen::Seguranca);
+        QTest::newRow("security, a user changes the password")
+            << int(T::Security) << 4 << false << int(Screen::AlterarSenha);
+        QTest::newRow("backup") << int(T::Backup) << 11 << false << int(Screen::BackUp);
+        QTest::newRow("parameters") << int(T::Parameters) << 11 << false << int(Screen::Parametros);
+        QTest::newRow("a tools choice before a transfer") << int(T::Backup) << 11 << true << int(Screen::BackUp);
+        QTest::newRow("transfer") << int(T::None) << 11 << true << int(Screen::TransferirMesa);
+    }
+    void requestsOpenTheirScreens()
+    {
+        QFETCH(int, choice);
+        QFETCH(int, user);
+        QFETCH(bool, transfer);
+        QFETCH(int, screen);
+        ScreenSpy opened;
+        for (Screen s : {Screen::Seguranca, Screen::AlterarSenha, Screen::BackUp, Screen::Parametros,
+                         Screen::TransferirMesa})
+            opened.watch(s);
+        app().CurrentUser = user;
+        app().Requests.toolsChoice = ToolsChoice(choice);
+        if (transfer)
+            app().Requests.transfer = TransferRequest{QStringLiteral("003"), QStringLiteral("5"), Money::fromCents(1234)};
+        map->setEnabled(false);
+        map->setEnabled(true);
+        QCOMPARE(opened.screens, QList<Screen>{Screen(screen)});
+        QCOMPARE(app().Requests.toolsChoice, ToolsChoice::None);
+        QVERIFY(!map->isEnabled());
+        // The transfer screen ends the request when it closes.
+        app().Requests.transfer.reset();
+        opened.last->close();
+        QCOMPARE(opened.screens.size(), 1);
+    }
+
+    // A map whose tables cannot be read does not open; the failure is shown.
+    void failedLoadOpensNoMap()
+    {
+        map->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete map;
+        env->dialogs.clear();
+        app().Database.execute(Sql("DROP TABLE T_Abertas;"));
+        QVERIFY(!Navigator::open(Screen::Map));
+        QCOMPARE(env->dialogs.messages().size(), 1);
+        QVERIFY(env->dialogs.lastText().startsWith(QStringLiteral("Ocorreram erros, confira os dados solicitados\n\n")));
+        QVERIFY(!TableMap::current());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<frmPrincipal*>(w));
+    }
+
+    void failedActivationShowsTheFailureAndKeepsTheMap()
+    {
+        app().Database.execute(Sql("DROP TABLE T_Abertas;"));
+        map->setEnabled(false);
+        map->setEnabled(true);
+        QCOMPARE(env->dialogs.messages().size(), 1);
+        QVERIFY(env->dialogs.lastText().startsWith(QStringLiteral("Ocorreram erros, confira os dados solicitados\n\n")));
+        QVERIFY(map->isVisible());
+        QVERIFY(map->isEnabled());
+        QCOMPARE(child(QStringLiteral("lblAbertas"))->text(), QStringLiteral("2"));
+    }
+
     void pictureSetFollowsTheParameters()
     {
         QCOMPARE(map->pictureSet(), 1);
@@ -227,7 +444,7 @@ private slots:
         rs.edit();
         rs.set(QStringLiteral("MesaStatus"), qint64(1));
         rs.update();
-        app().MapRefreshPending = true;
+        app().Requests.refresh = true;
         map->setEnabled(false);
         map->setEnabled(true);
         QCOMPARE(map->pictureSet(), 2);
@@ -237,16 +454,16 @@ private slots:
         QVERIFY(child(QStringLiteral("imgMesa(1)"))->pixmap().toImage() != freeBefore);
         QCOMPARE(child(QStringLiteral("imgMesa(3)"))->pixmap().toImage(),
                  child(QStringLiteral("imgMesaStatus(1)"))->pixmap().toImage());
-        QVERIFY(!app().MapRefreshPending);
+        QVERIFY(!app().Requests.refresh);
     }
 
     void tableToSelectBecomesCurrent()
     {
-        app().TableToSelect = 42;
+        app().Requests.tableToSelect = 42;
         map->setEnabled(false);
         map->setEnabled(true);
         QCOMPARE(app().CurrentTable, 42);
-        QCOMPARE(app().TableToSelect, 0);
+        QVERIFY(!app().Requests.tableToSelect);
         QTest::keyClick(map, Qt::Key_Return);
         QCOMPARE(mesa.tables, QList<int>{42});
     }
@@ -267,7 +484,7 @@ private slots:
         app().CurrentUser = 3;
         QTest::mouseClick(child(QStringLiteral("imgMesa(7)")), Qt::LeftButton);
         QVERIFY(mesa.tables.isEmpty());
-        QCOMPARE(app().DeniedReturnWindow, 2);
+        QCOMPARE(app().DeniedReturnWindow, DeniedReturn::TableMap);
         QVERIFY(!map->isEnabled());
         QCOMPARE(env->dialogs.beeps(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(map->isEnabled(), 5000);
@@ -287,7 +504,6 @@ private slots:
 
     void helpOpensAndGivesTheMapBack()
     {
-        registerMapScreens();
         QTest::keyClick(map, Qt::Key_F1);
         QVERIFY(!map->isEnabled());
         QWidget* help = nullptr;

@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "Format.h"
 #include "Navigator.h"
 #include "PasswordHash.h"
 #include "Platform.h"
@@ -6,6 +7,7 @@
 #include "Recordset.h"
 #include "Screens.h"
 #include "Seeding.h"
+#include "Snapshot.h"
 #include "TestEnvironment.h"
 #include "Typing.h"
 #include "frmLogin.h"
@@ -18,6 +20,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -36,8 +39,7 @@ const QString& hashOf123456()
 QString storedPassword(int n)
 {
     Recordset rs = app().Database.openRecordset(
-        Sql(QStringLiteral("SELECT * FROM T_Seguranca WHERE IdUsuario = ?;"),
-            {QString::number(n).rightJustified(2, QLatin1Char('0'))}));
+        Sql(QStringLiteral("SELECT * FROM T_Seguranca WHERE IdUsuario = ?;"), {Format::code(n, 2)}));
     return rs.eof() ? QStringLiteral("<no row>") : rs.text(QStringLiteral("Senha"));
 }
 
@@ -349,7 +351,7 @@ void TestLogin::legacyPlainPasswordIsReplacedByItsHash()
     QVERIFY(PasswordHash::isHashed(stored));
     QVERIFY(PasswordHash::verify(QStringLiteral("024680"), stored));
     QVERIFY(!PasswordHash::verify(QStringLiteral("024681"), stored));
-    QCOMPARE(app().UserPasswords[7], stored);
+    QCOMPARE(app().Users[7].password, stored);
     QCOMPARE(storedPassword(0), hashOf123456()); // others untouched
 }
 
@@ -592,10 +594,10 @@ void TestLogin::usersAreReadAgainWhenActive()
         rs.set(QStringLiteral("Senha"), QStringLiteral("314159"));
         rs.update();
     }
-    QVERIFY(app().UserNames[8].isEmpty());
+    QVERIFY(app().Users[8].name.isEmpty());
     f.login->setEnabled(false);
     f.login->setEnabled(true);
-    QCOMPARE(app().UserNames[8], QStringLiteral("NOVO"));
+    QCOMPARE(app().Users[8].name, QStringLiteral("NOVO"));
     QCOMPARE(app().PasswordUserCount, 2);
 
     QApplication::setActiveWindow(f.login);
@@ -611,7 +613,10 @@ void TestLogin::looks()
     f.name()->setFocus();
     typeText(f.name(), QStringLiteral("gerente"));
     typeText(f.password(), QStringLiteral("1234"));
-    QVERIFY(f.login->grab().save(QStringLiteral("/tmp/tavolaria-frmLogin.png")));
+    QTemporaryDir pictures;
+    QVERIFY(pictures.isValid());
+    QVERIFY(f.login->grab().save(pictures.filePath(QStringLiteral("frmLogin.png"))));
+    snapshot(f.login, QStringLiteral("login"));
     QVERIFY(f.login->width() >= f.login->minimumSizeHint().width());
 }
 

@@ -2,11 +2,13 @@
 #include "Navigator.h"
 #include "Rights.h"
 #include "Screens.h"
+#include "Snapshot.h"
 #include "TestEnvironment.h"
 #include "frmAreaRestrita.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -113,9 +115,10 @@ void TestRights::rightAllowed()
     s.reset();
     s.PasswordUserCount = passwordUsers;
     s.CurrentUser = currentUser;
-    s.UserRights.fill(QString::fromLatin1(Right::AllGranted));
+    for (UserSlot& user : s.Users)
+        user.rights = QString::fromLatin1(Right::AllGranted);
     if (currentUser >= 0 && currentUser < AppState::UserSlots)
-        s.UserRights[size_t(currentUser)] = rights;
+        s.Users[size_t(currentUser)].rights = rights;
     QCOMPARE(RightAllowed(right), allowed);
 }
 
@@ -138,7 +141,8 @@ void TestRights::administratorAllowed()
     QFETCH(bool, allowed);
     app().PasswordUserCount = passwordUsers;
     app().CurrentUser = currentUser;
-    app().UserRights.fill(QString::fromLatin1(Right::AllGranted));
+    for (UserSlot& user : app().Users)
+        user.rights = QString::fromLatin1(Right::AllGranted);
     QCOMPARE(AdministratorAllowed(), allowed);
 }
 
@@ -165,25 +169,25 @@ void TestRights::labels()
 
 void TestRights::refusalReturnsToTheRefusingWindow_data()
 {
-    QTest::addColumn<int>("returnTo");
-    QTest::newRow("table screen") << int(DeniedReturn::TableScreen);
-    QTest::newRow("table map") << int(DeniedReturn::TableMap);
+    QTest::addColumn<DeniedReturn>("returnTo");
+    QTest::newRow("table screen") << DeniedReturn::TableScreen;
+    QTest::newRow("table map") << DeniedReturn::TableMap;
 }
 
 void TestRights::refusalReturnsToTheRefusingWindow()
 {
-    QFETCH(int, returnTo);
+    QFETCH(DeniedReturn, returnTo);
     TestEnvironment env;
     registerSecurityScreens();
     app().PasswordUserCount = 1;
     app().CurrentUser = 2;
-    app().UserRights[2] = QStringLiteral("111111110111111"); // no right 9
+    app().Users[2].rights = QStringLiteral("111111110111111"); // no right 9
 
     FakeMap map;
     map.show();
     QWidget table;
     table.show();
-    const auto to = DeniedReturn(returnTo);
+    const DeniedReturn to = returnTo;
     QWidget* refusing = to == DeniedReturn::TableMap ? static_cast<QWidget*>(&map) : &table;
     QWidget* other = refusing == &map ? &table : static_cast<QWidget*>(&map);
     other->setEnabled(false); // the map waits behind the table screen
@@ -210,7 +214,7 @@ void TestRights::allowedRightShowsNoNotice()
     registerSecurityScreens();
     app().PasswordUserCount = 1;
     app().CurrentUser = 2;
-    app().UserRights[2] = QStringLiteral("000010000000000");
+    app().Users[2].rights = QStringLiteral("000010000000000");
     FakeMap map;
     map.show();
     QVERIFY(CheckRight(Right::AbrirMesa, DeniedReturn::TableMap));
@@ -222,13 +226,16 @@ void TestRights::allowedRightShowsNoNotice()
 void TestRights::noticeLooks()
 {
     TestEnvironment env;
-    app().DeniedReturnWindow = int(DeniedReturn::TableMap);
+    app().DeniedReturnWindow = DeniedReturn::TableMap;
     frmAreaRestrita notice;
     notice.setAttribute(Qt::WA_DeleteOnClose, false);
     notice.show();
     QVERIFY(QTest::qWaitForWindowExposed(&notice));
     const QImage picture = notice.grab().toImage();
-    QVERIFY(picture.save(QStringLiteral("/tmp/tavolaria-frmAreaRestrita.png")));
+    QTemporaryDir pictures;
+    QVERIFY(pictures.isValid());
+    QVERIFY(picture.save(pictures.filePath(QStringLiteral("frmAreaRestrita.png"))));
+    snapshot(&notice, QStringLiteral("access-denied"));
     // The picture is painted, not left blank.
     QVERIFY(picture.pixelColor(picture.width() / 2, 30) != picture.pixelColor(10, 10));
 }

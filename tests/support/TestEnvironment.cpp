@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "Config.h"
 #include "Database.h"
+#include "Format.h"
 #include "Navigator.h"
 #include "Platform.h"
 #include "Recordset.h"
@@ -53,8 +54,7 @@ void TestEnvironment::start()
 void TestEnvironment::setUser(int n, const QString& name, const QString& storedPassword, const QString& rights)
 {
     Recordset rs = db().openRecordset(
-        Sql(QStringLiteral("SELECT * FROM T_Seguranca WHERE IdUsuario = ?;"),
-            {QString::number(n).rightJustified(2, QLatin1Char('0'))}));
+        Sql(QStringLiteral("SELECT * FROM T_Seguranca WHERE IdUsuario = ?;"), {Format::code(n, 2)}));
     if (rs.eof())
         QFAIL("no such user slot");
     rs.edit();
@@ -62,7 +62,5 @@ void TestEnvironment::setUser(int n, const QString& name, const QString& storedP
     rs.set(QStringLiteral("Senha"), storedPassword);
     rs.set(QStringLiteral("Autorizacao"), rights);
     rs.update();
-    app().UserNames[size_t(n)] = name;
-    app().UserPasswords[size_t(n)] = storedPassword;
-    app().UserRights[size_t(n)] = rights;
+    app().Users[size_t(n)] = {name, storedPassword, rights};
 }
