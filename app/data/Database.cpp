@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "Query.h"
 #include "Recordset.h"
 #include "Schema.h"
 #include "Statement.h"
@@ -65,6 +66,8 @@ int compareWords(void*, int lengthA, const void* a, int lengthB, const void* b)
 }
 
 } // namespace
+
+Database::Database() : m_statements(std::make_unique<StatementCache>()) {}
 
 Database::~Database() { close(); }
 
@@ -133,6 +136,7 @@ void Database::close()
 {
     if (!m_db)
         return;
+    m_statements->clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -145,6 +149,8 @@ void Database::reopen()
 }
 
 Recordset Database::openRecordset(const Sql& select) { return Recordset(*this, select); }
+
+Query Database::query(const Sql& select) { return Query(*this, select); }
 
 int Database::execute(const Sql& statement)
 {
@@ -181,6 +187,12 @@ void Database::repair(const QString& path, const QString& password)
     db.execute(Sql("VACUUM;"));
     db.execute(Sql("PRAGMA wal_checkpoint(TRUNCATE);"));
 }
+
+int Database::statementCacheCapacity() const { return m_statements->capacity(); }
+
+void Database::setStatementCacheCapacity(int statements) { m_statements->setCapacity(statements); }
+
+qint64 Database::statementsPrepared() const { return m_statements->prepared(); }
 
 sqlite3* Database::handle() const
 {

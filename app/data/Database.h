@@ -4,9 +4,12 @@
 #include "SqlValue.h"
 
 #include <QString>
+#include <memory>
 
 struct sqlite3;
+class Query;
 class Recordset;
+class StatementCache;
 
 // One open connection to the encrypted database file. Every write that is not
 // inside a Transaction is committed when the call returns (WAL journal,
@@ -14,7 +17,7 @@ class Recordset;
 class Database
 {
 public:
-    Database() = default;
+    Database();
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -32,6 +35,8 @@ public:
 
     // A record set on a SELECT (see Recordset).
     Recordset openRecordset(const Sql& select);
+    // Every row of a read-only SELECT: joins, aggregates, reports (see Query).
+    Query query(const Sql& select);
     // Runs a statement that returns no rows (DELETE); returns the rows changed.
     int execute(const Sql& statement);
     // The first column of the first row of a SELECT; invalid when there is no row.
@@ -40,14 +45,25 @@ public:
     // Integrity check, then VACUUM, on a closed file.
     static void repair(const QString& path, const QString& password);
 
+    // Prepared statements kept for reuse on this connection, by SQL text
+    // (0 = none: each statement is compiled and dropped again).
+    int statementCacheCapacity() const;
+    void setStatementCacheCapacity(int statements);
+    // How many statements this object has compiled; repeated work adds none.
+    qint64 statementsPrepared() const;
+
     sqlite3* handle() const;
     qint64 lastInsertRowId() const;
     [[noreturn]] void raise() const;
 
 private:
+    friend class Statement;
+
     void openFile(const QString& path, const QString& password, bool create);
+    StatementCache& statements() const { return *m_statements; }
 
     sqlite3* m_db = nullptr;
+    std::unique_ptr<StatementCache> m_statements;
     QString m_path;
     QString m_password;
 };

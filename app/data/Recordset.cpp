@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -12,22 +13,53 @@ const QString RowidColumn = QStringLiteral("__rowid__");
 
 DbError noCurrentRecord() { return DbError(DbError::NoCurrentRecord, QStringLiteral("Não há registro atual")); }
 
+// Where the column list of a plain single-table select starts, and its table;
+// nullopt for anything else (a join, a sub-select, GROUP BY, DISTINCT, a
+// table or column alias, an expression), which has no one row to write back.
+struct PlainSelect
+{
+    QString table;
+    qsizetype listStart = 0;
+};
+
+std::optional<PlainSelect> plainSelect(const QString& text)
+{
+    using RE = QRegularExpression;
+    constexpr auto options = RE::CaseInsensitiveOption | RE::DotMatchesEverythingOption;
+    // Literals cannot hide keywords; they keep a length of their own, but
+    // nothing before the column list is changed, so its position holds.
+    static const RE literal(QStringLiteral("'(?:[^']|'')*'"));
+    static const RE shape(QStringLiteral("^\\s*SELECT\\s+(.*?)\\s+FROM\\s+(\\w+)(.*)$"), options);
+    static const RE item(QStringLiteral("^(?:\\*|\\w+(?:\\.\\w+)?|\\w+\\.\\*)$"));
+    static const RE tail(QStringLiteral("^(?:\\s*;?\\s*|\\s+(?:WHERE|ORDER|LIMIT)\\b.*)$"), options);
+    static const RE compound(QStringLiteral("\\b(?:SELECT|JOIN|GROUP|HAVING|UNION|INTERSECT|EXCEPT|WINDOW)\\b"),
+                             RE::CaseInsensitiveOption);
+
+    QString bare = text;
+    bare.replace(literal, QStringLiteral("''"));
+    const auto match = shape.match(bare);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QStringList items = match.captured(1).split(QLatin1Char(','));
+    for (const QString& i : items)
+        if (!item.match(i.trimmed()).hasMatch())
+            return std::nullopt;
+    const QString rest = match.captured(3);
+    if (!tail.match(rest).hasMatch() || compound.match(rest).hasMatch())
+        return std::nullopt;
+    return PlainSelect{match.captured(2), match.capturedStart(1)};
+}
+
 } // namespace
 
 Recordset::Recordset(Database& db, const Sql& select) : m_db(&db)
 {
-    static const QRegularExpression shape(
-        QStringLiteral("^\\s*SELECT\\s+(.*?)\\s+FROM\\s+(\\w+)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const auto match = shape.match(select.text);
     QString text = select.text;
-    if (match.hasMatch()) {
-        m_table = Schema::table(match.captured(2));
-        const QString list = match.captured(1);
-        m_updatable = m_table && !list.contains(QLatin1Char('(')) &&
-                      !list.contains(QLatin1String("DISTINCT"), Qt::CaseInsensitive);
+    if (const auto plain = plainSelect(select.text)) {
+        m_table = Schema::table(plain->table);
+        m_updatable = m_table != nullptr;
         if (m_updatable)
-            text.insert(match.capturedStart(1), QStringLiteral("rowid AS ") + RowidColumn + QStringLiteral(", "));
+            text.insert(plain->listStart, QStringLiteral("rowid AS ") + RowidColumn + QStringLiteral(", "));
     }
 
     Sql bound(text);
@@ -35,7 +67,10 @@ Recordset::Recordset(Database& db, const Sql& select) : m_db(&db)
     Statement s(db, bound);
     const int first = m_updatable ? 1 : 0;
     for (int i = first; i < s.columnCount(); ++i) {
-        m_index.insert(s.columnName(i).toLower(), int(m_columns.size()));
+        // The first of two columns of one name answers, as in a Query.
+        const QString key = s.columnName(i).toLower();
+        if (!m_index.contains(key))
+            m_index.insert(key, int(m_columns.size()));
         m_columns << s.columnName(i);
     }
     while (s.step()) {
@@ -107,42 +142,19 @@ QVariant Recordset::value(const QString& name) const
 
 bool Recordset::isNull(const QString& name) const { return value(name).isNull(); }
 
-QString Recordset::text(const QString& name) const
-{
-    const QVariant v = value(name);
-    if (v.isNull())
-        return QString(QLatin1String(""));
-    if (v.typeId() == QMetaType::Double) {
-        const double d = v.toDouble();
-        if (d == std::floor(d) && std::fabs(d) < 1e15)
-            return QString::number(qint64(d));
-    }
-    return v.toString();
-}
+QString Recordset::text(const QString& name) const { return Stored::text(value(name)); }
 
-qint64 Recordset::integer(const QString& name) const
-{
-    const QVariant v = value(name);
-    if (v.typeId() == QMetaType::Double)
-        return qint64(std::llround(v.toDouble()));
-    return v.toLongLong();
-}
+qint64 Recordset::integer(const QString& name) const { return Stored::integer(value(name)); }
 
-double Recordset::number(const QString& name) const { return value(name).toDouble(); }
+double Recordset::number(const QString& name) const { return Stored::number(value(name)); }
 
-Money Recordset::money(const QString& name) const
-{
-    const QVariant v = value(name);
-    if (v.typeId() == QMetaType::Double)
-        return Money::fromRaw(qint64(std::llround(v.toDouble())));
-    return Money::fromRaw(v.toLongLong());
-}
+Money Recordset::money(const QString& name) const { return Stored::money(value(name)); }
 
-QDate Recordset::date(const QString& name) const { return DbText::toDate(value(name)); }
+QDate Recordset::date(const QString& name) const { return Stored::date(value(name)); }
 
-QTime Recordset::time(const QString& name) const { return DbText::toTime(value(name)); }
+QTime Recordset::time(const QString& name) const { return Stored::time(value(name)); }
 
-bool Recordset::yesNo(const QString& name) const { return value(name).toLongLong() != 0; }
+bool Recordset::yesNo(const QString& name) const { return Stored::yesNo(value(name)); }
 
 void Recordset::requireUpdatable() const
 {
@@ -153,13 +165,15 @@ void Recordset::requireUpdatable() const
 QVariant Recordset::coerce(int c, const SqlValue& value) const
 {
     const Schema::Field* field = m_table->field(m_columns[c]);
-    if (!field || std::holds_alternative<std::monostate>(value))
-        return storageOf(value);
+    if (!field)
+        throw DbError(DbError::NotUpdatable, QStringLiteral("O campo %1 não pode ser alterado").arg(m_columns[c]));
+    if (std::holds_alternative<std::monostate>(value))
+        return QVariant();
     using T = Schema::FieldType;
-    const QVariant stored = storageOf(value);
     auto bad = [&]() {
         return DbError(DbError::BadValue, QStringLiteral("Valor inválido para o campo ") + field->name);
     };
+    const QVariant stored = storageOf(value);
     switch (field->type) {
     case T::Text: {
         QString s;

@@ -13,8 +13,10 @@ class Database;
 // A dynaset on one SELECT: the rows are read when it opens, in the ORDER BY
 // order, and each keeps its rowid, so Edit/Update and Delete change exactly
 // the row it came from. AddNew/Update adds a row whose untouched fields hold
-// the table's zero defaults. A select of aggregates (COUNT, SUM, MAX) is
-// read-only. Field names are matched without regard to case.
+// the table's zero defaults. Only a plain select of columns of one table is
+// updatable; any other (aggregates, a join, a sub-select, GROUP BY, DISTINCT,
+// an alias) opens read-only, and Query suits it better. Field names are
+// matched without regard to case.
 class Recordset
 {
 public:
@@ -39,7 +41,9 @@ public:
     QTime time(const QString& name) const;
     bool yesNo(const QString& name) const;
 
-    // Takes effect at update(); converted to the field's type.
+    // Takes effect at update(); converted to the field's type. A value that
+    // does not fit the field raises DbError(BadValue), one too long for a
+    // text DbError(FieldTooSmall).
     void set(const QString& name, const SqlValue& value);
 
     void addNew();

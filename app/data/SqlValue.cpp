@@ -1,5 +1,7 @@
 #include "SqlValue.h"
 
+#include <cmath>
+
 namespace DbText {
 
 QString date(const QDate& date)
@@ -25,6 +27,35 @@ QTime toTime(const QVariant& stored)
 }
 
 } // namespace DbText
+
+namespace Stored {
+
+QString text(const QVariant& stored)
+{
+    if (stored.isNull())
+        return QString(QLatin1String(""));
+    if (stored.typeId() == QMetaType::Double) {
+        const double d = stored.toDouble();
+        if (d == std::floor(d) && std::fabs(d) < 1e15)
+            return QString::number(qint64(d));
+    }
+    return stored.toString();
+}
+
+qint64 integer(const QVariant& stored)
+{
+    if (stored.typeId() == QMetaType::Double)
+        return qint64(std::llround(stored.toDouble()));
+    return stored.toLongLong();
+}
+
+double number(const QVariant& stored) { return stored.toDouble(); }
+
+Money money(const QVariant& stored) { return Money::fromRaw(integer(stored)); }
+
+bool yesNo(const QVariant& stored) { return stored.toLongLong() != 0; }
+
+} // namespace Stored
 
 QVariant storageOf(const SqlValue& value)
 {

@@ -25,6 +25,19 @@ QDate toDate(const QVariant& stored);
 QTime toTime(const QVariant& stored);
 } // namespace DbText
 
+// A stored value read as the type a field holds, one rule per type for every
+// reader (Recordset, Query). Null reads as the empty text, 0, or the zero
+// date and time; a whole number held as a real reads as that number.
+namespace Stored {
+QString text(const QVariant& stored);
+qint64 integer(const QVariant& stored);
+double number(const QVariant& stored);
+Money money(const QVariant& stored); // ten-thousandths
+inline QDate date(const QVariant& stored) { return DbText::toDate(stored); }
+inline QTime time(const QVariant& stored) { return DbText::toTime(stored); }
+bool yesNo(const QVariant& stored);
+} // namespace Stored
+
 // The plain storage form of a value, as bound to a statement.
 QVariant storageOf(const SqlValue& value);
 

@@ -2,32 +2,136 @@
 
 #include "Database.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
-Statement::Statement(const Database& db, const QString& text, const std::vector<QVariant>& storedValues) : m_db(db)
-{
-    prepare(text);
-    for (size_t i = 0; i < storedValues.size(); ++i)
-        bind(int(i) + 1, storedValues[i]);
-}
+StatementCache::~StatementCache() { clear(); }
 
-Statement::Statement(const Database& db, const Sql& sql) : m_db(db)
+StatementCache::Entry* StatementCache::acquire(const Database& db, const QString& text)
 {
-    prepare(sql.text);
-    for (size_t i = 0; i < sql.params.size(); ++i)
-        bind(int(i) + 1, storageOf(sql.params[i]));
-}
+    const auto found = m_byText.find(text);
+    if (found != m_byText.end())
+        for (Entry* e : found.value())
+            if (!e->busy) {
+                e->busy = true;
+                e->lastUse = ++m_clock;
+                return e;
+            }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
-
-void Statement::prepare(const QString& text)
-{
+    sqlite3* handle = db.handle();
     const QByteArray utf8 = text.toUtf8();
-    if (sqlite3_prepare_v2(m_db.handle(), utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
-        m_db.raise();
-    if (!m_stmt)
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK)
+        db.raise();
+    if (!stmt)
         throw DbError(SQLITE_MISUSE, QStringLiteral("Comando SQL vazio"));
+    ++m_prepared;
+
+    auto* e = new Entry{stmt, text, true, true, ++m_clock};
+    if (m_count >= m_capacity)
+        makeRoom();
+    if (m_count < m_capacity) {
+        m_byText[text].push_back(e);
+        ++m_count;
+    } else {
+        e->kept = false;
+    }
+    return e;
 }
+
+void StatementCache::release(Entry* e)
+{
+    if (!e->kept) {
+        sqlite3_finalize(e->stmt);
+        delete e;
+        return;
+    }
+    // The result of the last step was already reported; reset only rewinds.
+    sqlite3_reset(e->stmt);
+    sqlite3_clear_bindings(e->stmt);
+    e->busy = false;
+}
+
+void StatementCache::forget(Entry* e)
+{
+    auto found = m_byText.find(e->text);
+    if (found == m_byText.end())
+        return;
+    std::vector<Entry*>& list = found.value();
+    list.erase(std::remove(list.begin(), list.end(), e), list.end());
+    if (list.empty())
+        m_byText.erase(found);
+    --m_count;
+}
+
+void StatementCache::makeRoom()
+{
+    while (m_count >= m_capacity) {
+        Entry* oldest = nullptr;
+        for (const std::vector<Entry*>& list : std::as_const(m_byText))
+            for (Entry* e : list)
+                if (!e->busy && (!oldest || e->lastUse < oldest->lastUse))
+                    oldest = e;
+        if (!oldest)
+            return; // every kept statement is running
+        forget(oldest);
+        sqlite3_finalize(oldest->stmt);
+        delete oldest;
+    }
+}
+
+void StatementCache::setCapacity(int statements)
+{
+    m_capacity = std::max(0, statements);
+    makeRoom();
+}
+
+void StatementCache::clear()
+{
+    for (const std::vector<Entry*>& list : std::as_const(m_byText))
+        for (Entry* e : list) {
+            if (e->busy) {
+                e->kept = false;
+                continue;
+            }
+            sqlite3_finalize(e->stmt);
+            delete e;
+        }
+    m_byText.clear();
+    m_count = 0;
+}
+
+Statement::Statement(const Database& db, const QString& text, const std::vector<QVariant>& storedValues)
+    : m_db(db)
+{
+    m_entry = db.statements().acquire(db, text);
+    m_stmt = m_entry->stmt;
+    try {
+        for (size_t i = 0; i < storedValues.size(); ++i)
+            bind(int(i) + 1, storedValues[i]);
+    } catch (...) {
+        // The destructor does not run for a constructor that throws.
+        db.statements().release(m_entry);
+        throw;
+    }
+}
+
+namespace {
+
+std::vector<QVariant> toStored(const std::vector<SqlValue>& values)
+{
+    std::vector<QVariant> stored;
+    stored.reserve(values.size());
+    for (const SqlValue& v : values)
+        stored.push_back(storageOf(v));
+    return stored;
+}
+
+} // namespace
+
+Statement::Statement(const Database& db, const Sql& sql) : Statement(db, sql.text, toStored(sql.params)) {}
+
+Statement::~Statement() { m_db.statements().release(m_entry); }
 
 void Statement::bind(int index, const QVariant& value)
 {
@@ -82,3 +186,5 @@ QVariant Statement::column(int i) const
                                           sqlite3_column_bytes(m_stmt, i)));
     }
 }
+
+bool Statement::isReadOnly() const { return sqlite3_stmt_readonly(m_stmt) != 0; }

@@ -2,13 +2,63 @@
 
 #include "SqlValue.h"
 
+#include <QHash>
 #include <QVariant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 class Database;
 
-// A prepared statement with its values bound; finalized when it goes away.
+// The prepared statements of one connection, kept for reuse and keyed by
+// their text: the same SQL is compiled once per connection, not once per run.
+// A statement in use is never handed out twice; a nested run of the same text
+// gets a statement of its own.
+class StatementCache
+{
+public:
+    struct Entry
+    {
+        sqlite3_stmt* stmt = nullptr;
+        QString text;
+        bool busy = false;
+        bool kept = true; // false: finalized when released
+        quint64 lastUse = 0;
+    };
+
+    StatementCache() = default;
+    ~StatementCache();
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+
+    // An idle statement of this text, prepared when there is none.
+    Entry* acquire(const Database& db, const QString& text);
+    // Reset with its values cleared, ready for the next run.
+    void release(Entry* entry);
+    // Finalizes every idle statement (before the connection closes); one
+    // still running is finalized when it is released.
+    void clear();
+
+    int capacity() const { return m_capacity; }
+    // Beyond it the least recently used idle statement makes room.
+    void setCapacity(int statements);
+    int size() const { return m_count; }
+    // Statements compiled so far.
+    qint64 prepared() const { return m_prepared; }
+
+private:
+    void makeRoom();
+    void forget(Entry* entry);
+
+    QHash<QString, std::vector<Entry*>> m_byText;
+    int m_count = 0;
+    int m_capacity = 128;
+    quint64 m_clock = 0;
+    qint64 m_prepared = 0;
+};
+
+// A prepared statement with its values bound, taken from the connection's
+// cache and given back (reset) when it goes away.
 class Statement
 {
 public:
@@ -23,11 +73,13 @@ public:
     int columnCount() const;
     QString columnName(int i) const;
     QVariant column(int i) const;
+    // True when running it cannot change the file.
+    bool isReadOnly() const;
 
 private:
-    void prepare(const QString& text);
     void bind(int index, const QVariant& value);
 
     const Database& m_db;
+    StatementCache::Entry* m_entry = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
 };

@@ -213,6 +213,59 @@ private slots:
         }());
     }
 
+    // Only a plain select of one table's columns has one row behind each of
+    // its rows; anything else opens read-only instead of failing.
+    void onlyPlainSelectsAreUpdatable_data()
+    {
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<bool>("updatable");
+        QTest::newRow("all columns") << "SELECT * FROM T_Pedidos;" << true;
+        QTest::newRow("named columns, lower case, no semicolon")
+            << "select idpedido, qtde from t_pedidos where idpedido = '000001' order by idordem" << true;
+        QTest::newRow("a keyword inside a literal")
+            << "SELECT * FROM T_Pedidos WHERE IdProduto <> 'X JOIN Y';" << true;
+        QTest::newRow("qualified columns")
+            << "SELECT T_Pedidos.IdPedido, T_Pedidos.Qtde FROM T_Pedidos;" << true;
+        QTest::newRow("join") << "SELECT T_Pedidos.IdPedido, Qtde FROM T_Pedidos JOIN T_Produtos "
+                                 "ON T_Produtos.IdProduto = T_Pedidos.IdProduto;"
+                              << false;
+        QTest::newRow("two tables") << "SELECT IdPedido, Qtde FROM T_Pedidos, T_Produtos;" << false;
+        QTest::newRow("sub-select") << "SELECT IdPedido, Qtde FROM T_Pedidos WHERE IdProduto IN "
+                                       "(SELECT IdProduto FROM T_Produtos);"
+                                    << false;
+        QTest::newRow("from a sub-select")
+            << "SELECT IdPedido, Qtde FROM (SELECT * FROM T_Pedidos);" << false;
+        QTest::newRow("group by") << "SELECT IdPedido, Qtde FROM T_Pedidos GROUP BY IdPedido;" << false;
+        QTest::newRow("table alias") << "SELECT p.IdPedido, p.Qtde FROM T_Pedidos p;" << false;
+        QTest::newRow("table alias with AS")
+            << "SELECT IdPedido, Qtde FROM T_Pedidos AS p WHERE p.Qtde > 0;" << false;
+        QTest::newRow("column alias") << "SELECT IdPedido, Qtde AS q FROM T_Pedidos;" << false;
+        QTest::newRow("distinct") << "SELECT DISTINCT IdPedido, Qtde FROM T_Pedidos;" << false;
+        QTest::newRow("expression") << "SELECT IdPedido, Qtde + 0 FROM T_Pedidos;" << false;
+        QTest::newRow("union")
+            << "SELECT IdPedido, Qtde FROM T_Pedidos UNION SELECT IdPedido, Qtde FROM T_Pedidos;" << false;
+    }
+    void onlyPlainSelectsAreUpdatable()
+    {
+        QFETCH(QString, select);
+        QFETCH(bool, updatable);
+        addLine(QStringLiteral("000001"), 1, QStringLiteral("101"), 2, Money());
+        m_db.execute(Sql("INSERT INTO T_Produtos (IdProduto) VALUES ('101');"));
+        Recordset rs = m_db.openRecordset(Sql(select));
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(rs.text(QStringLiteral("IdPedido")), QStringLiteral("000001"));
+        if (!updatable) {
+            QVERIFY_THROWS_EXCEPTION(DbError, rs.edit());
+            QVERIFY_THROWS_EXCEPTION(DbError, rs.addNew());
+            QVERIFY_THROWS_EXCEPTION(DbError, rs.remove());
+            return;
+        }
+        rs.edit();
+        rs.set(QStringLiteral("Qtde"), 5.0);
+        rs.update();
+        QCOMPARE(m_db.scalar(Sql("SELECT Qtde FROM T_Pedidos;")).toDouble(), 5.0);
+    }
+
     void datesAndTimesCompareAsSuch()
     {
         Recordset rs = m_db.openRecordset(Sql("SELECT * FROM T_Caixa;"));

@@ -1,0 +1,71 @@
+#include "Query.h"
+
+#include "Database.h"
+#include "Statement.h"
+
+int QueryRow::Columns::find(const QString& name) const
+{
+    // A handful of columns: a scan needs no lower-cased copy of the name.
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+const QVariant& QueryRow::at(const QString& name) const
+{
+    const int c = m_columns->find(name);
+    if (c < 0)
+        throw DbError(DbError::UnknownField, QStringLiteral("Campo inexistente: ") + name);
+    return m_values[size_t(c)];
+}
+
+bool QueryRow::hasField(const QString& name) const { return m_columns->find(name) >= 0; }
+
+QVariant QueryRow::value(const QString& name) const { return at(name); }
+
+bool QueryRow::isNull(const QString& name) const { return at(name).isNull(); }
+
+QString QueryRow::text(const QString& name) const { return Stored::text(at(name)); }
+
+qint64 QueryRow::integer(const QString& name) const { return Stored::integer(at(name)); }
+
+double QueryRow::number(const QString& name) const { return Stored::number(at(name)); }
+
+Money QueryRow::money(const QString& name) const { return Stored::money(at(name)); }
+
+QDate QueryRow::date(const QString& name) const { return Stored::date(at(name)); }
+
+QTime QueryRow::time(const QString& name) const { return Stored::time(at(name)); }
+
+bool QueryRow::yesNo(const QString& name) const { return Stored::yesNo(at(name)); }
+
+Query::Query(Database& db, const Sql& select)
+{
+    Statement s(db, select);
+    if (!s.isReadOnly())
+        throw DbError(DbError::NotUpdatable,
+                      QStringLiteral("Uma consulta não pode alterar o banco de dados"));
+    auto columns = std::make_shared<QueryRow::Columns>();
+    const int count = s.columnCount();
+    for (int i = 0; i < count; ++i)
+        columns->names << s.columnName(i);
+    m_columns = columns;
+    while (s.step()) {
+        QueryRow row;
+        row.m_columns = m_columns;
+        row.m_values.reserve(size_t(count));
+        for (int i = 0; i < count; ++i)
+            row.m_values.push_back(s.column(i));
+        m_rows.push_back(std::move(row));
+    }
+}
+
+const QueryRow& Query::operator[](int i) const
+{
+    if (i < 0 || i >= size())
+        throw DbError(DbError::NoCurrentRecord, QStringLiteral("Não há registro atual"));
+    return m_rows[size_t(i)];
+}
+
+QStringList Query::columns() const { return m_columns->names; }

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "DbError.h"
+#include "SqlValue.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class Database;
+
+// One row of a Query. Fields are found by result column name or alias,
+// without regard to case; when two columns share a name (a join of two tables
+// with an IdProduto each), the first one answers. An unknown name raises
+// DbError(UnknownField). Values read by the same rules as Recordset.
+class QueryRow
+{
+public:
+    bool hasField(const QString& name) const;
+    QVariant value(const QString& name) const; // the stored form
+    bool isNull(const QString& name) const;
+    QString text(const QString& name) const; // Null reads as the empty text
+    qint64 integer(const QString& name) const;
+    double number(const QString& name) const;
+    Money money(const QString& name) const; // stored ten-thousandths
+    QDate date(const QString& name) const;
+    QTime time(const QString& name) const;
+    bool yesNo(const QString& name) const;
+
+private:
+    friend class Query;
+    struct Columns
+    {
+        QStringList names;
+        int find(const QString& name) const; // -1 when absent
+    };
+    const QVariant& at(const QString& name) const;
+
+    std::shared_ptr<const Columns> m_columns;
+    std::vector<QVariant> m_values;
+};
+
+// Every row of a SELECT, read when it is built; a query never writes (a
+// statement that would change the file is refused before it runs). For joins,
+// aggregates, aliased columns and reports; Recordset is for editing rows.
+class Query
+{
+public:
+    using const_iterator = std::vector<QueryRow>::const_iterator;
+
+    Query(Database& db, const Sql& select);
+
+    int size() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    // Out of range raises DbError(NoCurrentRecord).
+    const QueryRow& operator[](int i) const;
+    const_iterator begin() const { return m_rows.begin(); }
+    const_iterator end() const { return m_rows.end(); }
+    // The result column names (aliases where given), in order.
+    QStringList columns() const;
+
+private:
+    std::shared_ptr<const QueryRow::Columns> m_columns;
+    std::vector<QueryRow> m_rows;
+};
