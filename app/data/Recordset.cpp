@@ -173,6 +173,10 @@ QVariant Recordset::coerce(int c, const SqlValue& value) const
     auto bad = [&]() {
         return DbError(DbError::BadValue, QStringLiteral("Valor inválido para o campo ") + field->name);
     };
+    // Ten-thousandths go only into a money field and a money field takes only
+    // Money: a bare number would be read back 10 000 times too small or large.
+    if (std::holds_alternative<Money>(value) != (field->type == T::Money))
+        throw bad();
     const QVariant stored = storageOf(value);
     switch (field->type) {
     case T::Text: {
@@ -204,11 +208,7 @@ QVariant Recordset::coerce(int c, const SqlValue& value) const
         return QVariant(d);
     }
     case T::Money:
-        if (const auto* m = std::get_if<Money>(&value))
-            return QVariant(m->raw());
-        if (const auto* n = std::get_if<qint64>(&value))
-            return QVariant(Money::fromUnits(*n).raw());
-        throw bad();
+        return stored;
     case T::Date:
         if (std::holds_alternative<QDate>(value))
             return stored;

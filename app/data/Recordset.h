@@ -16,7 +16,7 @@ class Database;
 // the table's zero defaults. Only a plain select of columns of one table is
 // updatable; any other (aggregates, a join, a sub-select, GROUP BY, DISTINCT,
 // an alias) opens read-only, and Query suits it better. Field names are
-// matched without regard to case.
+// matched without regard to case. A money field takes only a Money value.
 class Recordset
 {
 public:

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+Q_DECLARE_METATYPE(SqlValue)
+
 // The database layer on a real encrypted file.
 class TestDatabase : public QObject
 {
@@ -211,6 +213,55 @@ private slots:
             back.edit();
             back.set(QStringLiteral("IdMesa"), QStringLiteral("1234")); // text(3)
         }());
+    }
+
+    // A money field holds ten-thousandths: only a Money value says which amount
+    // is meant, so a bare number, text or flag is refused, naming the field.
+    void moneyFieldTakesOnlyMoney_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<SqlValue>("value");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("Money::fromUnits(5) is 5,00")
+            << "Preco" << SqlValue(Money::fromUnits(5)) << true << QVariant(qint64(50000));
+        QTest::newRow("Money::fromRaw(5) is 0,0005")
+            << "Preco" << SqlValue(Money::fromRaw(5)) << true << QVariant(qint64(5));
+        QTest::newRow("Null") << "Preco" << SqlValue() << true << QVariant();
+        QTest::newRow("whole number") << "Preco" << SqlValue(qint64(5)) << false << QVariant();
+        QTest::newRow("real") << "Preco" << SqlValue(5.0) << false << QVariant();
+        QTest::newRow("text") << "Preco" << SqlValue(QStringLiteral("5")) << false << QVariant();
+        QTest::newRow("yes/no") << "Preco" << SqlValue(true) << false << QVariant();
+        QTest::newRow("date") << "Preco" << SqlValue(QDate(2026, 1, 1)) << false << QVariant();
+        QTest::newRow("Money into a number field")
+            << "Estoque" << SqlValue(Money::fromUnits(5)) << false << QVariant();
+        QTest::newRow("Money into a text field")
+            << "Descricao" << SqlValue(Money::fromUnits(5)) << false << QVariant();
+    }
+    void moneyFieldTakesOnlyMoney()
+    {
+        QFETCH(QString, field);
+        QFETCH(SqlValue, value);
+        QFETCH(bool, accepted);
+        QFETCH(QVariant, stored);
+        m_db.execute(Sql("INSERT INTO T_Produtos (IdProduto, Preco, Estoque) VALUES ('101', 70000, 3);"));
+        Recordset rs = m_db.openRecordset(Sql("SELECT * FROM T_Produtos;"));
+        rs.edit();
+        try {
+            rs.set(field, value);
+            QVERIFY(accepted);
+        } catch (const DbError& e) {
+            QVERIFY(!accepted);
+            QCOMPARE(e.number(), int(DbError::BadValue));
+            QVERIFY2(e.description().contains(field), qPrintable(e.description()));
+            return;
+        }
+        rs.update();
+        const QVariant back = m_db.scalar(Sql(QStringLiteral("SELECT %1 FROM T_Produtos;").arg(field)));
+        QCOMPARE(back, stored);
+        if (value == SqlValue(Money::fromUnits(5)))
+            QCOMPARE(m_db.openRecordset(Sql("SELECT * FROM T_Produtos;")).money(QStringLiteral("Preco")),
+                     Money::fromCents(500));
     }
 
     // Only a plain select of one table's columns has one row behind each of
