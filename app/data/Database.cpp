@@ -4,12 +4,12 @@
 #include "Recordset.h"
 #include "Schema.h"
 #include "Statement.h"
+#include "WordOrder.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
-#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -39,30 +39,9 @@ QString describe(int code, const char* engineMessage)
     }
 }
 
-// Accents and case are ignored first; exact text breaks ties, so two texts
-// are equal only when they are the same.
-QString wordKey(const QString& text)
-{
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
-    QString key;
-    key.reserve(decomposed.size());
-    for (QChar c : decomposed)
-        if (c.category() != QChar::Mark_NonSpacing)
-            key.append(c);
-    return key.toCaseFolded();
-}
-
 int compareWords(void*, int lengthA, const void* a, int lengthB, const void* b)
 {
-    const QString textA = QString::fromUtf8(static_cast<const char*>(a), lengthA);
-    const QString textB = QString::fromUtf8(static_cast<const char*>(b), lengthB);
-    const int primary = wordKey(textA).compare(wordKey(textB));
-    if (primary != 0)
-        return primary;
-    const int common = std::memcmp(a, b, size_t(std::min(lengthA, lengthB)));
-    if (common != 0)
-        return common;
-    return lengthA - lengthB;
+    return compareWordsUtf8(static_cast<const char*>(a), lengthA, static_cast<const char*>(b), lengthB);
 }
 
 } // namespace
