@@ -1,11 +1,14 @@
 // Times the database work that sits on the screens' hot paths: opening the
-// encrypted file, reading the whole catalogue and recording one item.
+// encrypted file, reading the whole catalogue, recording one item, and one
+// keyed SELECT with its statement kept prepared beside one compiled anew.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_database
 #include "AppState.h"
+#include "Database.h"
 #include "Recordset.h"
 #include "TestEnvironment.h"
 #include "Transaction.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 class BenchDatabase : public QObject
@@ -49,6 +52,32 @@ private slots:
             product.update();
             t.commit();
         }
+    }
+
+    // One figure, two ways: the same SELECT by key from the connection's
+    // statement cache, and with the cache off so that every run compiles it.
+    void keyedSelectCachedAndCompiled()
+    {
+        TestEnvironment env;
+        env.start();
+        Database& db = app().Database;
+        const int runs = 20000;
+        auto perRun = [&] {
+            QElapsedTimer timer;
+            timer.start();
+            for (int i = 0; i < runs; ++i)
+                db.scalar(Sql(QStringLiteral("SELECT Preco FROM T_Produtos WHERE IdProduto = ?;"),
+                              {QString::number(i % 1000).rightJustified(3, QLatin1Char('0'))}));
+            return double(timer.nsecsElapsed()) / runs / 1000.0;
+        };
+        const int capacity = db.statementCacheCapacity();
+        perRun(); // warm the file's pages
+        const double cached = perRun();
+        db.setStatementCacheCapacity(0);
+        const double compiled = perRun();
+        db.setStatementCacheCapacity(capacity);
+        qInfo("keyed SELECT: %.2f us cached, %.2f us compiled each run, %.1fx", cached, compiled,
+              compiled / cached);
     }
 };
 
