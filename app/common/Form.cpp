@@ -4,16 +4,23 @@
 #include "Platform.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QScreen>
 
 Form::Form(QWidget* opener) : QWidget(nullptr, Qt::Window), m_opener(opener)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { focusMoved(now, m_refocusing > 0); });
 }
 
 Form::~Form()
@@ -26,6 +33,7 @@ void Form::showScreen()
 {
     if (m_opener)
         m_opener->setEnabled(false);
+    showPlainText(this);
     // Screens open in the middle of the screen, whatever the window manager does.
     adjustSize();
     centreOnScreen(this);
@@ -48,27 +56,30 @@ void Form::setBoxFilter(QLineEdit* box, CharFilter filter)
             return;
         }
     m_boxFilters.append({box, filter});
-    // Pasted or dropped text never passes as key presses: filter it as typed.
+    // Keys, the paste key, the context menu and drops are filtered before
+    // they reach the box; this catches any other way text gets in (a call
+    // to paste(), the X11 selection), though QLineEdit has cut it already.
     connect(box, &QLineEdit::textEdited, this, [this, box](const QString& text) {
-        CharFilter boxFilter = nullptr;
-        for (const BoxFilter& f : m_boxFilters)
-            if (f.box == box)
-                boxFilter = f.filter;
-        QString filtered;
-        for (QChar c : text) {
-            QChar kept = c;
-            for (CharFilter step : {m_windowFilter, boxFilter})
-                if (step && !kept.isNull())
-                    kept = applyKeyFilter(step, kept);
-            if (!kept.isNull())
-                filtered += kept;
-        }
+        const QString filtered = filterText(box, text);
         if (filtered != text) {
             const int caret = box->cursorPosition() - int(text.size() - filtered.size());
-            box->setText(filtered.left(box->maxLength()));
+            box->setText(filtered);
             box->setCursorPosition(qMax(0, caret));
         }
     });
+}
+
+void Form::setAutoAdvance(QLineEdit* box, bool on)
+{
+    m_autoAdvance.removeIf([box](const QPointer<QLineEdit>& b) { return b.isNull() || b == box; });
+    if (on)
+        m_autoAdvance.append(box);
+}
+
+void Form::allowRichText(QLabel* label)
+{
+    // Only labels left at Qt's AutoText are made plain.
+    label->setTextFormat(Qt::RichText);
 }
 
 bool Form::handleKey(QKeyEvent* event)
@@ -91,12 +102,51 @@ bool Form::handleKey(QKeyEvent* event)
 
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || m_delivering || !watched->isWidgetType())
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+    case QEvent::ChildPolished: {
+        // A label gets its format when polished (it is not a QLabel yet when
+        // added at construction); a widget moved in brings its labels along.
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child && child->isWidgetType() && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == this)
+            showPlainText(static_cast<QWidget*>(child));
         return false;
-    auto* receiver = static_cast<QWidget*>(watched);
-    if (receiver->window() != this || !isEnabled())
+    }
+    case QEvent::KeyPress: {
+        if (m_closed || m_passing.contains(event) || !watched->isWidgetType())
+            return false;
+        auto* receiver = static_cast<QWidget*>(watched);
+        if (receiver->window() != this || !isEnabled())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (holding()) {
+            m_held.emplace_back(static_cast<QKeyEvent*>(key->clone()));
+            schedule();
+            key->accept();
+            return true;
+        }
+        if (!filterKey(receiver, key))
+            return false;
+        // Handled here: the parents must not see it again.
+        key->accept();
+        return true;
+    }
+    case QEvent::ContextMenu: {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (!box || m_closed || !filtersPastes(box) || box->contextMenuPolicy() != Qt::DefaultContextMenu)
+            return false;
+        return showFilteredMenu(box, static_cast<QContextMenuEvent*>(event)->globalPos());
+    }
+    case QEvent::Drop: {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (!box || m_closed || m_passing.contains(event) || !filtersPastes(box))
+            return false;
+        return dropFiltered(box, event);
+    }
+    default:
         return false;
-    return filterKey(receiver, static_cast<QKeyEvent*>(event));
+    }
 }
 
 namespace {
@@ -144,17 +194,257 @@ bool Form::filterKey(QWidget* receiver, QKeyEvent* event)
         return true;
     if (handleKey(current))
         return true;
-    if (auto* box = qobject_cast<QLineEdit*>(receiver)) {
-        for (const BoxFilter& f : m_boxFilters)
-            if (f.box == box && !apply(f.filter))
-                return true;
+    QPointer<QLineEdit> box = qobject_cast<QLineEdit*>(receiver);
+    if (box && current->matches(QKeySequence::Paste) && filtersPastes(box)) {
+        const QString before = box->text();
+        pasteFiltered(box, QGuiApplication::clipboard()->text());
+        advanceIfFilled(box, before);
+        return true;
     }
-    if (current == event)
+    if (box && !apply(boxFilter(box)))
+        return true;
+    const bool advancing = box && m_autoAdvance.contains(box.data());
+    if (current == event && !advancing)
         return false;
-    m_delivering = true;
-    QCoreApplication::sendEvent(receiver, current);
-    m_delivering = false;
+    // The key is passed on from here, so that a box filled by it moves on
+    // before the next key arrives.
+    const QString before = box ? box->text() : QString();
+    deliver(receiver, current);
+    if (box && advancing)
+        advanceIfFilled(box, before);
     return true;
+}
+
+void Form::deliver(QWidget* receiver, QEvent* event)
+{
+    m_passing.append(event);
+    QCoreApplication::sendEvent(receiver, event);
+    m_passing.removeOne(event);
+}
+
+CharFilter Form::boxFilter(const QLineEdit* box) const
+{
+    for (const BoxFilter& f : m_boxFilters)
+        if (f.box == box)
+            return f.filter;
+    return nullptr;
+}
+
+bool Form::filtersPastes(const QLineEdit* box) const
+{
+    return box->window() == this && (m_windowFilter || boxFilter(box));
+}
+
+QString Form::filterText(const QLineEdit* box, const QString& text) const
+{
+    const CharFilter own = boxFilter(box);
+    QString filtered;
+    for (QChar c : text) {
+        // Line breaks and tabs cannot be typed into a box either.
+        if (!c.isPrint())
+            continue;
+        QChar kept = c;
+        for (CharFilter step : {m_windowFilter, own})
+            if (step && !kept.isNull())
+                kept = applyKeyFilter(step, kept);
+        if (!kept.isNull())
+            filtered += kept;
+    }
+    return filtered;
+}
+
+void Form::pasteFiltered(QLineEdit* box, const QString& text)
+{
+    if (box->isReadOnly())
+        return;
+    // Filtered first, then insert() cuts it to the box's length.
+    const QString filtered = filterText(box, text);
+    if (!filtered.isEmpty())
+        box->insert(filtered);
+}
+
+bool Form::showFilteredMenu(QLineEdit* box, const QPoint& globalPos)
+{
+    QMenu* menu = box->createStandardContextMenu();
+    // The paste entry is the one wired to paste() (by name in some Qt
+    // versions); it gets the filtered paste instead.
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions())
+        if (!paste && (disconnect(action, &QAction::triggered, box, &QLineEdit::paste) ||
+                       disconnect(action, SIGNAL(triggered()), box, SLOT(paste()))))
+            paste = action;
+    if (!paste) {
+        delete menu;
+        return false;
+    }
+    QPointer<QLineEdit> target(box);
+    connect(paste, &QAction::triggered, this, [this, target]() {
+        if (!target)
+            return;
+        const QString before = target->text();
+        pasteFiltered(target, QGuiApplication::clipboard()->text());
+        advanceIfFilled(target, before);
+    });
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+    return true;
+}
+
+bool Form::dropFiltered(QLineEdit* box, QEvent* event)
+{
+    auto* drop = static_cast<QDropEvent*>(event);
+    // Text moved within the box has been through the filters already.
+    if (drop->source() == box || !drop->mimeData() || !drop->mimeData()->hasText() || box->isReadOnly())
+        return false;
+    QMimeData filtered;
+    filtered.setText(filterText(box, drop->mimeData()->text()));
+    QDropEvent copy(drop->position(), drop->possibleActions(), &filtered, drop->buttons(), drop->modifiers());
+    copy.setDropAction(drop->dropAction());
+    QPointer<QLineEdit> target(box);
+    const QString before = box->text();
+    deliver(box, &copy);
+    drop->setDropAction(copy.dropAction());
+    drop->setAccepted(copy.isAccepted());
+    if (target)
+        advanceIfFilled(target, before);
+    return true;
+}
+
+void Form::advanceIfFilled(QLineEdit* box, const QString& before)
+{
+    if (!m_autoAdvance.contains(box) || box->text() == before || box->text().size() < box->maxLength() ||
+        focusWidget() != box)
+        return;
+    focusNextChild();
+}
+
+// ---- Focus handlers -----------------------------------------------------
+
+void Form::onEnter(QWidget* box, std::function<void()> handler) { setHandler(box, Turn::Enter, std::move(handler)); }
+
+void Form::onLeave(QWidget* box, std::function<void()> handler) { setHandler(box, Turn::Leave, std::move(handler)); }
+
+void Form::setHandler(QWidget* box, Turn turn, std::function<void()> run)
+{
+    m_handlers.removeIf([box, turn](const Handler& h) { return !h.box || (h.box == box && h.turn == turn); });
+    if (run)
+        m_handlers.append({box, turn, std::move(run)});
+}
+
+std::function<void()> Form::handlerFor(const QWidget* box, Turn turn) const
+{
+    for (const Handler& h : m_handlers)
+        if (h.box == box && h.turn == turn)
+            return h.run;
+    return {};
+}
+
+void Form::refocus(QWidget* box)
+{
+    if (!box || m_closed)
+        return;
+    ++m_refocusing;
+    box->setFocus(Qt::OtherFocusReason);
+    // An inactive window reports no focus change until it is active again.
+    followFocusWidget(true);
+    --m_refocusing;
+}
+
+void Form::focusMoved(QWidget* now, bool byRefocus)
+{
+    // Another window taking the focus, and the focus coming back to the
+    // widget it left, are no change.
+    if (m_closed || !now || now == m_lastFocus || now->window() != this)
+        return;
+    QPointer<QWidget> before = m_lastFocus;
+    m_lastFocus = now;
+    if (before && !byRefocus)
+        queue(Turn::Leave, before);
+    queue(Turn::Enter, now);
+}
+
+void Form::followFocusWidget(bool byRefocus) { focusMoved(focusWidget(), byRefocus); }
+
+void Form::queue(Turn turn, QWidget* box)
+{
+    if (!handlerFor(box, turn))
+        return;
+    m_pending.append({turn, box});
+    schedule();
+}
+
+void Form::schedule()
+{
+    if (m_scheduled || m_running)
+        return;
+    m_scheduled = true;
+    QMetaObject::invokeMethod(this, [this]() { runPending(); }, Qt::QueuedConnection);
+}
+
+bool Form::holding() const
+{
+    return !m_pending.isEmpty() || m_inHandler > 0 || (!m_held.empty() && m_replaying == 0);
+}
+
+void Form::runPending()
+{
+    m_scheduled = false;
+    if (m_running)
+        return;
+    QPointer<Form> self(this);
+    m_running = true;
+    while (!m_closed) {
+        if (!m_pending.isEmpty()) {
+            const Pending next = m_pending.takeFirst();
+            // An enter whose box lost the focus before its turn came is moot.
+            if (!next.box || (next.turn == Turn::Enter && next.box != m_lastFocus))
+                continue;
+            const std::function<void()> run = handlerFor(next.box, next.turn);
+            if (!run)
+                continue;
+            ++m_inHandler;
+            run();
+            if (!self)
+                return;
+            --m_inHandler;
+            followFocusWidget(false);
+            continue;
+        }
+        if (!m_held.empty()) {
+            std::unique_ptr<QKeyEvent> key = std::move(m_held.front());
+            m_held.erase(m_held.begin());
+            // Keys typed ahead are not meant for a window another screen covers now.
+            if (!isVisible() || !isEnabled()) {
+                m_held.clear();
+                break;
+            }
+            QWidget* target = focusWidget() ? focusWidget() : this;
+            ++m_replaying;
+            if (!filterKey(target, key.get()))
+                deliver(target, key.get());
+            if (!self)
+                return;
+            --m_replaying;
+            followFocusWidget(false);
+            continue;
+        }
+        break;
+    }
+    m_running = false;
+}
+
+// ---- Plain-text labels --------------------------------------------------
+
+void Form::showPlainText(QWidget* root)
+{
+    auto plain = [this](QLabel* label) {
+        if (label->window() == this && label->textFormat() == Qt::AutoText)
+            label->setTextFormat(Qt::PlainText);
+    };
+    if (auto* label = qobject_cast<QLabel*>(root))
+        plain(label);
+    for (QLabel* label : root->findChildren<QLabel*>())
+        plain(label);
 }
 
 void Form::changeEvent(QEvent* event)
@@ -172,6 +462,8 @@ void Form::closeEvent(QCloseEvent* event)
     if (!event->isAccepted() || m_closed)
         return;
     m_closed = true;
+    m_pending.clear();
+    m_held.clear();
     qApp->removeEventFilter(this);
     if (m_opener)
         m_opener->setEnabled(true);

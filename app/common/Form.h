@@ -4,7 +4,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
 
 using CharFilter = int (*)(int);
@@ -14,6 +19,15 @@ using CharFilter = int (*)(int);
 // box's own filter. Enter moves to the next field unless handleKey() takes
 // it; Esc and F8 close. While the screen is up its opener is disabled; on
 // closing the opener is enabled again and becomes active (activated()).
+//
+// Focus handlers (onEnter, onLeave) run after the focus change, once control
+// is back in the event loop, never inside the focus events themselves: a
+// modal box opened there would leave the change half done. Keys typed while
+// a handler waits or runs are held and then go, in order, to whatever box
+// has the focus by then.
+//
+// Labels show plain text, so names typed by users or read from the database
+// never turn into markup; a label set to rich text on purpose keeps it.
 class Form : public QWidget
 {
     Q_OBJECT
@@ -30,6 +44,27 @@ public:
     void setCaptionSuffix(const QString& suffix);
     void setWindowFilter(CharFilter filter) { m_windowFilter = filter; }
     void setBoxFilter(QLineEdit* box, CharFilter filter);
+
+    // Runs when the box gets the focus from another widget of this window,
+    // or first gets it when the window opens; not when the window merely
+    // becomes active again. Skipped when the focus has moved on before its
+    // turn came. An empty handler removes it.
+    void onEnter(QWidget* box, std::function<void()> handler);
+    // Runs when the focus leaves the box for another widget of this window,
+    // by key, click or setFocus(); not when a message box, a popup or
+    // another window takes it.
+    void onLeave(QWidget* box, std::function<void()> handler);
+    // Puts the focus on box without running the leave handler of the widget
+    // it is taken from; the enter handler of box runs (queued, as always).
+    // Nothing runs when box has the focus already.
+    void refocus(QWidget* box);
+
+    // The box moves on to the next field as soon as an edit by the user
+    // fills it to maxLength(), right after the key that filled it.
+    void setAutoAdvance(QLineEdit* box, bool on = true);
+
+    // Lets the label show rich text.
+    static void allowRichText(QLabel* label);
 
 signals:
     void becameActive();
@@ -48,19 +83,63 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool filterKey(QWidget* receiver, QKeyEvent* event);
-
-    QPointer<QWidget> m_opener;
-    CharFilter m_windowFilter = nullptr;
+    enum class Turn { Enter, Leave };
+    struct Pending
+    {
+        Turn turn;
+        QPointer<QWidget> box;
+    };
+    struct Handler
+    {
+        QPointer<QWidget> box;
+        Turn turn;
+        std::function<void()> run;
+    };
     struct BoxFilter
     {
         QPointer<QLineEdit> box;
         CharFilter filter;
     };
+
+    bool filterKey(QWidget* receiver, QKeyEvent* event);
+    void deliver(QWidget* receiver, QEvent* event);
+    CharFilter boxFilter(const QLineEdit* box) const;
+    bool filtersPastes(const QLineEdit* box) const;
+    QString filterText(const QLineEdit* box, const QString& text) const;
+    void pasteFiltered(QLineEdit* box, const QString& text);
+    bool showFilteredMenu(QLineEdit* box, const QPoint& globalPos);
+    bool dropFiltered(QLineEdit* box, QEvent* event);
+    void advanceIfFilled(QLineEdit* box, const QString& before);
+
+    void setHandler(QWidget* box, Turn turn, std::function<void()> run);
+    std::function<void()> handlerFor(const QWidget* box, Turn turn) const;
+    void focusMoved(QWidget* now, bool byRefocus);
+    void followFocusWidget(bool byRefocus);
+    void queue(Turn turn, QWidget* box);
+    void schedule();
+    void runPending();
+    bool holding() const;
+
+    void showPlainText(QWidget* root);
+
+    QPointer<QWidget> m_opener;
+    CharFilter m_windowFilter = nullptr;
     QList<BoxFilter> m_boxFilters;
+    QList<QPointer<QLineEdit>> m_autoAdvance;
     QString m_suffix;
-    bool m_delivering = false;
+    // Events this window is passing on itself; its filter lets them by.
+    QList<const QEvent*> m_passing;
     bool m_closed = false;
+
+    QList<Handler> m_handlers;
+    QPointer<QWidget> m_lastFocus;
+    QList<Pending> m_pending;
+    std::vector<std::unique_ptr<QKeyEvent>> m_held;
+    int m_inHandler = 0;
+    int m_refocusing = 0;
+    int m_replaying = 0;
+    bool m_scheduled = false;
+    bool m_running = false;
 };
 
 // Puts a window in the middle of the primary screen.

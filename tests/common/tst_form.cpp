@@ -2,14 +2,24 @@
 #include "KeyFilters.h"
 #include "Platform.h"
 
-#include <QKeyEvent>
+#include "KeyBurst.h"
+#include "QtDialogs.h"
+#include "ScriptedDialogs.h"
 #include "Typing.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -47,13 +57,122 @@ private:
     bool m_enter;
 };
 
+// Boxes in tab order whose focus handlers write to a log: "name+" on enter,
+// "name-:text" on leave. A leave handler refuses the text in refused[name]:
+// it shows a warning, may empty the box, and puts the focus back.
+class FocusForm : public Form
+{
+public:
+    explicit FocusForm(const QStringList& names, QStringList& log) : Form(nullptr), m_log(log)
+    {
+        auto* layout = new QVBoxLayout(this);
+        for (const QString& name : names) {
+            auto* box = new QLineEdit(this);
+            box->setObjectName(name);
+            layout->addWidget(box);
+            boxes.append(box);
+            onEnter(box, [this, name]() { m_log.append(name + QStringLiteral("+")); });
+            onLeave(box, [this, box, name]() {
+                m_log.append(name + QStringLiteral("-:") + box->text());
+                if (!refused.contains(name) || box->text() != refused.value(name))
+                    return;
+                Platform::dialogs().warning(QStringLiteral("Quantidade não informada, Confira"));
+                if (emptyRefused)
+                    box->clear();
+                refocus(box);
+            });
+        }
+    }
+    QLineEdit* box(const QString& name) const { return findChild<QLineEdit*>(name); }
+    QList<QLineEdit*> boxes;
+    QHash<QString, QString> refused;
+    bool emptyRefused = false;
+    QString windowKeys;
+
+protected:
+    bool handleKey(QKeyEvent* e) override
+    {
+        if (!e->text().isEmpty() && e->text().at(0).isPrint())
+            windowKeys += e->text();
+        return Form::handleKey(e);
+    }
+
+private:
+    QStringList& m_log;
+};
+
+// Shows the form, puts the focus in its first box and lets the handlers of
+// the opening run; the log starts empty.
+bool openAt(FocusForm& form, QStringList& log, QLineEdit* box)
+{
+    form.show();
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        return false;
+    box->setFocus();
+    QCoreApplication::processEvents();
+    log.clear();
+    return QApplication::focusWidget() == box;
+}
+
+QString focusName()
+{
+    QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QString();
+}
+
+// What the window manager does once a message box has gone.
+void comeBack(QWidget& window)
+{
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCoreApplication::processEvents();
+}
+
+// Answers the next message box with Enter typed into it, once it is the
+// active window; "stuck" when the key did not reach it. The owner ends the wait.
+void answerNextMessageBox(QStringList& answered, QObject* owner)
+{
+    auto* timer = new QTimer(owner);
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, ticks, &answered]() {
+        ++*ticks;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            if (*ticks > 500)
+                timer->deleteLater();
+            return;
+        }
+        if (QApplication::activeWindow() != modal && *ticks < 100)
+            return;
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == modal ? focus : modal, Qt::Key_Return);
+        if (QApplication::activeModalWidget() == modal) {
+            answered.append(QStringLiteral("stuck"));
+            modal->close();
+        } else {
+            answered.append(QStringLiteral("answered"));
+        }
+        timer->deleteLater();
+    });
+    timer->start(10);
+}
+
 } // namespace
 
 class TestForm : public QObject
 {
     Q_OBJECT
+private:
+    ScriptedDialogs* m_dialogs = nullptr;
+
 private slots:
-    void init() { Platform::setDefaultTitle([] { return QStringLiteral("BAR DO ZÉ"); }); }
+    void init()
+    {
+        Platform::setDefaultTitle([] { return QStringLiteral("BAR DO ZÉ"); });
+        m_dialogs = &installScriptedDialogs();
+    }
 
     void windowFilterRunsBeforeTheWindowThenTheBoxFilter()
     {
@@ -121,6 +240,356 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form));
         QTest::keyClick(form->first, Qt::Key(key));
         QTRY_VERIFY(form.isNull());
+    }
+
+    void focusHandlersRunAfterTheChangeWithTheKeysHeldMeanwhile()
+    {
+        QStringList log;
+        FocusForm form({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, log);
+        form.setWindowFilter(KeyUpper);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        // The window opening puts the focus in its first box.
+        QTRY_COMPARE(log, QStringList{QStringLiteral("a+")});
+        log.clear();
+
+        QString focusWhenLeft;
+        form.onLeave(form.box(QStringLiteral("a")), [&]() {
+            log.append(QStringLiteral("a-"));
+            focusWhenLeft = focusName();
+        });
+        typeBurst(QStringLiteral("\tx"));
+        // Nothing ran inside the focus events, and the key waits.
+        QVERIFY(log.isEmpty());
+        QCOMPARE(focusName(), QStringLiteral("b"));
+        QCOMPARE(form.box(QStringLiteral("b"))->text(), QString());
+
+        QTRY_COMPARE(log, (QStringList{QStringLiteral("a-"), QStringLiteral("b+")}));
+        QCOMPARE(focusWhenLeft, QStringLiteral("b"));
+        // The held key went the window's way: its filter and handleKey first.
+        QCOMPARE(form.box(QStringLiteral("b"))->text(), QStringLiteral("X"));
+        QCOMPARE(form.windowKeys, QStringLiteral("X"));
+    }
+
+    void aRefusalPutsTheFocusBackAndTheNextKeysGoThere_data()
+    {
+        QTest::addColumn<bool>("realBox");
+        QTest::addColumn<bool>("oneBurst");
+        QTest::newRow("recorded box, typed after it") << false << false;
+        QTest::newRow("recorded box, all typed ahead") << false << true;
+        QTest::newRow("message box, typed after it") << true << false;
+        QTest::newRow("message box, all typed ahead") << true << true;
+    }
+    void aRefusalPutsTheFocusBackAndTheNextKeysGoThere()
+    {
+        QFETCH(bool, realBox);
+        QFETCH(bool, oneBurst);
+        if (realBox)
+            Platform::setDialogs(std::make_unique<QtDialogs>());
+        QStringList log;
+        QStringList answered;
+        FocusForm form({QStringLiteral("qtde"), QStringLiteral("valor")}, log);
+        form.refused.insert(QStringLiteral("qtde"), QStringLiteral("0"));
+        QVERIFY(openAt(form, log, form.box(QStringLiteral("qtde"))));
+        if (realBox)
+            answerNextMessageBox(answered, &form);
+
+        const QStringList refused{QStringLiteral("qtde-:0"), QStringLiteral("qtde+")};
+        if (oneBurst) {
+            typeBurst(QStringLiteral("0\t\b3\t"));
+        } else {
+            typeBurst(QStringLiteral("0\t"));
+            QTRY_COMPARE(log, refused);
+            if (realBox)
+                comeBack(form);
+            QCOMPARE(focusName(), QStringLiteral("qtde"));
+            typeBurst(QStringLiteral("\b3\t"));
+        }
+        // The refusal skipped the box it had been left for; leaving again runs the handler again.
+        QTRY_COMPARE(log, (refused + QStringList{QStringLiteral("qtde-:3"), QStringLiteral("valor+")}));
+        QCOMPARE(form.box(QStringLiteral("qtde"))->text(), QStringLiteral("3"));
+        QCOMPARE(form.box(QStringLiteral("valor"))->text(), QString());
+        if (realBox && oneBurst)
+            comeBack(form);
+        QCOMPARE(focusName(), QStringLiteral("valor"));
+        if (realBox)
+            QCOMPARE(answered, QStringList{QStringLiteral("answered")});
+        else
+            QCOMPARE(m_dialogs->messages().size(), 1);
+    }
+
+    void refocusFromAnEnterHandlerSendsTheFocusAndTheKeysBack()
+    {
+        QStringList log;
+        FocusForm form({QStringLiteral("garcom"), QStringLiteral("produto")}, log);
+        QLineEdit* garcom = form.box(QStringLiteral("garcom"));
+        form.onEnter(form.box(QStringLiteral("produto")), [&]() {
+            log.append(QStringLiteral("produto+"));
+            if (garcom->text().isEmpty())
+                form.refocus(garcom);
+        });
+        QVERIFY(openAt(form, log, garcom));
+        typeBurst(QStringLiteral("\t5"));
+        // No leave for the box the focus was taken from.
+        QTRY_COMPARE(log, (QStringList{QStringLiteral("garcom-:"), QStringLiteral("produto+"), QStringLiteral("garcom+")}));
+        QCOMPARE(focusName(), QStringLiteral("garcom"));
+        QCOMPARE(garcom->text(), QStringLiteral("5"));
+        QCOMPARE(form.box(QStringLiteral("produto"))->text(), QString());
+    }
+
+    void anotherWindowTakingTheFocusRunsNothing()
+    {
+        QStringList log;
+        FocusForm form({QStringLiteral("a"), QStringLiteral("b")}, log);
+        QVERIFY(openAt(form, log, form.box(QStringLiteral("b"))));
+        QWidget window;
+        auto* other = new QLineEdit(&window);
+        other->setObjectName(QStringLiteral("other"));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        QCOMPARE(focusName(), QStringLiteral("other"));
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCoreApplication::processEvents();
+        QCOMPARE(focusName(), QStringLiteral("b"));
+        QVERIFY(log.isEmpty());
+        typeBurst(QStringLiteral("\t"));
+        QTRY_COMPARE(log, (QStringList{QStringLiteral("b-:"), QStringLiteral("a+")}));
+    }
+
+    void aClickMovesTheFocusAsTabDoes()
+    {
+        QStringList log;
+        FocusForm form({QStringLiteral("a"), QStringLiteral("b")}, log);
+        QVERIFY(openAt(form, log, form.box(QStringLiteral("a"))));
+        QTest::mouseClick(form.box(QStringLiteral("b")), Qt::LeftButton);
+        QTRY_COMPARE(log, (QStringList{QStringLiteral("a-:"), QStringLiteral("b+")}));
+        QCOMPARE(focusName(), QStringLiteral("b"));
+
+        // A refusal takes the focus back from the box clicked.
+        log.clear();
+        form.refused.insert(QStringLiteral("b"), QString());
+        QTest::mouseClick(form.box(QStringLiteral("a")), Qt::LeftButton);
+        QTRY_COMPARE(log, (QStringList{QStringLiteral("b-:"), QStringLiteral("b+")}));
+        QCOMPARE(focusName(), QStringLiteral("b"));
+    }
+
+    void closingDropsWaitingHandlersAndKeys_data()
+    {
+        QTest::addColumn<bool>("escTypedAhead");
+        QTest::newRow("closed before the handlers ran") << false;
+        QTest::newRow("Esc among the keys typed ahead") << true;
+    }
+    void closingDropsWaitingHandlersAndKeys()
+    {
+        QFETCH(bool, escTypedAhead);
+        QStringList log;
+        QPointer<FocusForm> form(new FocusForm({QStringLiteral("a"), QStringLiteral("b")}, log));
+        QVERIFY(openAt(*form, log, form->box(QStringLiteral("a"))));
+        QString typedIntoB;
+        connect(form->box(QStringLiteral("b")), &QLineEdit::textChanged, form->box(QStringLiteral("b")),
+                [&typedIntoB](const QString& text) { typedIntoB = text; });
+        if (escTypedAhead) {
+            typeBurst(QStringLiteral("\t\x1b") + QStringLiteral("5"));
+        } else {
+            typeBurst(QStringLiteral("\t5"));
+            form->close();
+        }
+        QTRY_VERIFY(form.isNull());
+        QCOMPARE(log, escTypedAhead ? (QStringList{QStringLiteral("a-:"), QStringLiteral("b+")}) : QStringList());
+        QCOMPARE(typedIntoB, QString());
+    }
+
+    void aFullBoxMovesOnBeforeTheNextKey_data()
+    {
+        QTest::addColumn<bool>("advance");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("the fourth key lands in the next box")
+            << true << QString() << QStringLiteral("0032\t") << QStringLiteral("003") << QStringLiteral("2")
+            << QStringList{QStringLiteral("produto-:003"), QStringLiteral("qtde+"), QStringLiteral("qtde-:2"),
+                           QStringLiteral("outro+")}
+            << QStringLiteral("outro");
+        QTest::newRow("without it the fourth key is cut")
+            << false << QString() << QStringLiteral("0032\t") << QStringLiteral("003") << QString()
+            << QStringList{QStringLiteral("produto-:003"), QStringLiteral("qtde+")} << QStringLiteral("qtde");
+        QTest::newRow("a short code waits for Tab")
+            << true << QString() << QStringLiteral("03\t5") << QStringLiteral("03") << QStringLiteral("5")
+            << QStringList{QStringLiteral("produto-:03"), QStringLiteral("qtde+")} << QStringLiteral("qtde");
+        QTest::newRow("a refused code takes the next key back")
+            << true << QStringLiteral("000") << QStringLiteral("0004") << QStringLiteral("4") << QString()
+            << QStringList{QStringLiteral("produto-:000"), QStringLiteral("produto+")} << QStringLiteral("produto");
+    }
+    void aFullBoxMovesOnBeforeTheNextKey()
+    {
+        QFETCH(bool, advance);
+        QFETCH(QString, refused);
+        QFETCH(QString, keys);
+        QStringList log;
+        FocusForm form({QStringLiteral("produto"), QStringLiteral("qtde"), QStringLiteral("outro")}, log);
+        QLineEdit* product = form.box(QStringLiteral("produto"));
+        product->setMaxLength(3);
+        form.box(QStringLiteral("qtde"))->setMaxLength(4);
+        form.setBoxFilter(product, KeyDigits);
+        form.setAutoAdvance(product, advance);
+        if (!refused.isEmpty())
+            form.refused.insert(QStringLiteral("produto"), refused);
+        form.emptyRefused = true;
+        QVERIFY(openAt(form, log, product));
+
+        typeBurst(keys);
+        QCoreApplication::processEvents();
+        QTEST(log, "log");
+        QTEST(product->text(), "product");
+        QTEST(form.box(QStringLiteral("qtde"))->text(), "quantity");
+        QTEST(focusName(), "focus");
+    }
+
+    void pastedTextIsFilteredThenCut_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("upperWindow");
+        QTest::addColumn<bool>("digitsBox");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("expected");
+        const QStringList ways{QStringLiteral("paste key"), QStringLiteral("context menu"), QStringLiteral("drop")};
+        for (const QString& way : ways) {
+            QTest::addRow("password, %s", qPrintable(way))
+                << way << false << true << 6 << QStringLiteral("12ab34 5678") << QStringLiteral("123456");
+            QTest::addRow("window filter only, %s", qPrintable(way))
+                << way << true << false << 8 << QStringLiteral("o'brien\n12345") << QStringLiteral("OBRIEN12");
+        }
+    }
+    void pastedTextIsFilteredThenCut()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, upperWindow);
+        QFETCH(bool, digitsBox);
+        QFETCH(int, length);
+        QFETCH(QString, pasted);
+        QFETCH(QString, expected);
+        SampleForm form(nullptr);
+        if (upperWindow)
+            form.setWindowFilter(KeyUpper);
+        if (digitsBox)
+            form.setBoxFilter(form.first, KeyDigits);
+        form.first->setMaxLength(length);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.first->setFocus();
+
+        if (way == QLatin1String("paste key")) {
+            QApplication::clipboard()->setText(pasted);
+            QTest::keyClick(form.first, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == QLatin1String("context menu")) {
+            QApplication::clipboard()->setText(pasted);
+            const QPoint at = form.first->rect().center();
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, form.first->mapToGlobal(at));
+            QApplication::sendEvent(form.first, &event);
+            QMenu* menu = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+                    menu = m;
+            QVERIFY(menu);
+            QAction* paste = nullptr;
+            for (QAction* action : menu->actions())
+                if (action->text().startsWith(QLatin1String("&Paste")))
+                    paste = action;
+            QVERIFY(paste);
+            paste->trigger();
+            menu->close();
+        } else {
+            QMimeData data;
+            data.setText(pasted);
+            QDragEnterEvent enter(form.first->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(form.first, &enter);
+            QDropEvent drop(QPointF(form.first->rect().center()), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(form.first, &drop);
+            QVERIFY(drop.isAccepted());
+        }
+        QCOMPARE(form.first->text(), expected);
+        QCOMPARE(form.first->cursorPosition(), int(expected.size()));
+    }
+
+    void aPasteThatFillsTheBoxMovesOn()
+    {
+        SampleForm form(nullptr);
+        form.setBoxFilter(form.first, KeyDigits);
+        form.first->setMaxLength(6);
+        form.setAutoAdvance(form.first);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.first->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("12-34"));
+        QTest::keyClick(form.first, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form.first->text(), QStringLiteral("1234"));
+        QVERIFY(form.first->hasFocus());
+        QApplication::clipboard()->setText(QStringLiteral("5 6 7"));
+        QTest::keyClick(form.first, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form.first->text(), QStringLiteral("123456"));
+        QVERIFY(form.second->hasFocus());
+    }
+
+    void labelsShowPlainTextUnlessToldOtherwise_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("made before showing") << QStringLiteral("before") << true;
+        QTest::newRow("made after showing") << QStringLiteral("after") << true;
+        QTest::newRow("in a frame added after showing") << QStringLiteral("frame") << true;
+        QTest::newRow("moved in once polished") << QStringLiteral("moved") << true;
+        QTest::newRow("allowed rich text") << QStringLiteral("allowed") << false;
+        QTest::newRow("set to rich text by the screen") << QStringLiteral("rich") << false;
+    }
+    void labelsShowPlainTextUnlessToldOtherwise()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, plain);
+        const QString name = QStringLiteral("<I>ANA</I>");
+        SampleForm form(nullptr);
+        QLabel* label = nullptr;
+        if (how == QLatin1String("before"))
+            label = new QLabel(name, &form);
+        if (how == QLatin1String("allowed")) {
+            label = new QLabel(name, &form);
+            Form::allowRichText(label);
+        }
+        if (how == QLatin1String("rich")) {
+            label = new QLabel(name, &form);
+            label->setTextFormat(Qt::RichText);
+        }
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (how == QLatin1String("after")) {
+            label = new QLabel(name, &form);
+            label->show();
+        }
+        if (how == QLatin1String("frame")) {
+            auto* frame = new QWidget(&form);
+            label = new QLabel(name, frame);
+            frame->show();
+        }
+        if (how == QLatin1String("moved")) {
+            label = new QLabel(name);
+            label->ensurePolished();
+            label->setParent(&form);
+            label->show();
+        }
+        QVERIFY(label);
+        QCOMPARE(label->textFormat(), plain ? Qt::PlainText : Qt::RichText);
+        // Shown literally, the tags take room of their own.
+        const int literal = label->fontMetrics().horizontalAdvance(name);
+        QCOMPARE(label->sizeHint().width() >= literal, plain);
     }
 
     void openerIsDisabledWhileTheScreenIsUpAndBecomesActiveAfter()
