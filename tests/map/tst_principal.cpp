@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "DbError.h"
 #include "Form.h"
 #include "Format.h"
 #include "MapKeys.h"
@@ -33,6 +34,16 @@ struct ScreenSpy
             return last.data();
         });
     }
+};
+
+// A screen whose loading meets a database failure.
+class FailingScreen : public Form
+{
+public:
+    explicit FailingScreen(QWidget* opener) : Form(opener) { ++alive; }
+    ~FailingScreen() override { --alive; }
+    void load() { throw DbError(DbError::NotOpen, QStringLiteral("sem banco")); }
+    static inline int alive = 0;
 };
 
 frmAreaRestrita* openNotice()
@@ -421,6 +432,16 @@ private slots:
         QVERIFY(!TableMap::current());
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<frmPrincipal*>(w));
+    }
+
+    void screenWhoseLoadFailsGivesTheMapBack()
+    {
+        registerForm<FailingScreen>(Screen::Garcons);
+        QTest::keyClick(map, Qt::Key_F2);
+        QCOMPARE(FailingScreen::alive, 0);
+        QCOMPARE(env->dialogs.messages().size(), 1);
+        QCOMPARE(env->dialogs.lastText(), QStringLiteral("Ocorreram erros, confira os dados solicitados\n\n1001 - sem banco"));
+        QVERIFY(map->isEnabled());
     }
 
     void failedActivationShowsTheFailureAndKeepsTheMap()
