@@ -203,7 +203,8 @@ void TestLogin::pastesAreFiltered()
     f.name()->setFocus();
     QApplication::clipboard()->setText(QStringLiteral("o'brien1234567890 ' OR ''='"));
     QTest::keyClick(f.name(), Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(f.name()->text(), QStringLiteral("OBRIEN***"));
+    // Filtered first, then cut to ten: the same name as typing it would give.
+    QCOMPARE(f.name()->text(), QStringLiteral("OBRIEN****"));
 
     f.password()->setFocus();
     QApplication::clipboard()->setText(QStringLiteral("12ab34"));
