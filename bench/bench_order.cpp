@@ -1,44 +1,120 @@
-// Times recording one item on a long order: each recording rewrites the
-// order with the product and the day's sales in one transaction.
+// Recording one item and opening a table, on orders of several sizes, each
+// beside a baseline timed in the same run on the same file.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_order
 #include "AppState.h"
-#include "OrderStore.h"
-#include "Recordset.h"
+#include "Database.h"
+#include "Navigator.h"
+#include "OrderSession.h"
+#include "Platform.h"
+#include "Screens.h"
 #include "TestEnvironment.h"
+#include "frmMesa.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 
-class BenchOrder : public QObject
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int Runs = 40;
+
+struct Figure
 {
-    Q_OBJECT
-private slots:
-    void recordOnALongOrder_data()
-    {
-        QTest::addColumn<int>("lines");
-        QTest::newRow("10 lines") << 10;
-        QTest::newRow("100 lines") << 100;
-        QTest::newRow("500 lines") << 500;
-    }
-    void recordOnALongOrder()
-    {
-        QFETCH(int, lines);
-        TestEnvironment env;
-        env.start();
-        {
-            Recordset rs = app().Database.openRecordset(Sql("SELECT * FROM T_Abertas WHERE IdMesa = '001';"));
-            rs.edit();
-            rs.set(QStringLiteral("IdPedido"), QStringLiteral("000001"));
-            rs.set(QStringLiteral("IdGarcom"), QStringLiteral("0"));
-            rs.update();
-        }
-        OrderStore store(app().Database);
-        OrderLines order;
-        for (int i = 0; i < lines; ++i)
-            order.append({QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("X"), 1, Money::fromCents(100)});
-        const OrderSnapshot after{QStringLiteral("000001"), &order, QStringLiteral("ANA"), Money(), QTime(20, 0, 0)};
-        QBENCHMARK { store.record(QStringLiteral("000"), 1, QDate(2026, 12, 31), QTime(20, 0, 0), after); }
-    }
+    double median = 0;
+    double worst = 0;
 };
 
-QTEST_MAIN(BenchOrder)
-#include "bench_order.moc"
+Figure timed(const std::function<void()>& work, int runs = Runs)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.back()};
+}
+
+QString code(int n) { return QString::number(n).rightJustified(3, QLatin1Char('0')); }
+
+int misses = 0;
+
+void row(const char* operation, Figure f, double baseline, const char* target, bool ok)
+{
+    std::printf("%-38s %9.3f %9.3f %9.3f %7.2f  %-22s %s\n", operation, f.median, f.worst, baseline,
+                baseline > 0 ? f.median / baseline : 0.0, target, ok ? "ok" : "MISSED");
+    misses += ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    TestEnvironment env;
+    env.start();
+    registerServiceScreens();
+    Database& db = app().Database;
+    // 600 named products in six groups.
+    for (int n = 0; n < 600; ++n)
+        db.execute(Sql(QStringLiteral("UPDATE T_Produtos SET Descricao = ?, Preco = ?, Estoque = 100000 WHERE IdProduto = ?;"),
+                       {QStringLiteral("PRODUTO %1").arg(599 - n), Money::fromCents(100 + n), code(n)}));
+    // A durable commit of one row on the same file.
+    qint64 counter = 0;
+    const Figure commit = timed([&]() {
+        db.execute(Sql(QStringLiteral("UPDATE T_Parametros SET MargemEsquerda = ?;"), {double(++counter % 5)}));
+    });
+
+    std::printf("%-38s %9s %9s %9s %7s  %-22s\n", "operation (ms)", "median", "worst", "baseline", "ratio", "target");
+    std::printf("%-38s %9.3f %9.3f\n", "one durable single-row commit", commit.median, commit.worst);
+
+    int table = 0;
+    for (int lines : {10, 30, 100, 500}) {
+        ++table;
+        OrderSession session(db, env.clock, table);
+        session.load();
+        session.openWithWaiter(QStringLiteral("0"));
+        for (int n = 0; n < lines; ++n) {
+            session.chooseProduct(code(n), n / 100);
+            session.recordQuantity(QStringLiteral("1"));
+        }
+        if (lines != 30) {
+            // The same product up and down, so the order keeps its size.
+            int i = 0;
+            const Figure record = timed([&]() {
+                session.chooseProduct(code(lines / 2), (lines / 2) / 100);
+                session.recordQuantity(++i % 2 ? QStringLiteral("1") : QStringLiteral("-1"));
+            });
+            const QByteArray name = QStringLiteral("record one item, %1 lines").arg(lines).toUtf8();
+            row(name.constData(), record, commit.median, "<= 3x commit", record.median <= 3 * commit.median);
+        }
+        if (lines == 30 || lines == 500) {
+            const Figure open = timed([&]() {
+                OrderSession reading(db, env.clock, table);
+                reading.load();
+            });
+            const QByteArray name = QStringLiteral("open table data, %1 lines").arg(lines).toUtf8();
+            row(name.constData(), open, 0, lines == 500 ? "worst <= 10 ms" : "", lines != 500 || open.worst <= 10);
+        }
+        if (lines == 500) {
+            QWidget opener;
+            opener.show();
+            app().CurrentTable = table;
+            const Figure shown = timed([&]() {
+                QWidget* screen = Navigator::open(Screen::Mesa, &opener);
+                QCoreApplication::processEvents();
+                screen->setAttribute(Qt::WA_DeleteOnClose, false);
+                screen->close();
+                delete screen;
+            });
+            row("open table screen shown, 500 lines", shown, 0, "worst <= 30 ms", shown.worst <= 30);
+        }
+    }
+    return misses == 0 ? 0 : 1;
+}

@@ -1,5 +1,7 @@
 #include "Format.h"
 
+#include "Code.h"
+
 #include <QtGlobal>
 
 #include <cmath>
@@ -186,11 +188,7 @@ QString pattern(double value, QAnyStringView format)
     return formatRaw(std::llround(value * Money::Scale), form);
 }
 
-QString code(qint64 value, int width)
-{
-    return layOut(value < 0, value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value), 0,
-                  NumberPattern{width, false, 0});
-}
+QString code(qint64 value, int width) { return zeroPadded(value, width); }
 
 QString currency(Money amount)
 {

@@ -56,6 +56,8 @@ void UpperCaseInPlace(QLineEdit* box)
     box->setModified(modified);
 }
 
+QString UpperCase(const QString& text) { return upperCased(text); }
+
 QString StripAccents(const QString& text)
 {
     QString result = text;

@@ -11,6 +11,8 @@ class QLineEdit;
 // (ß stays ß). Raising the text replaces it, which ends the box's undo
 // history; undo therefore never brings lower case back. The modified flag is kept.
 void UpperCaseInPlace(QLineEdit* box);
+// The same capitals for a text outside a box.
+QString UpperCase(const QString& text);
 
 // The text with the accented Portuguese letters replaced by plain ones, for the
 // printer: Á À Ã Â → A, É È Ê → E, Í → I, Ó Ò Ô Õ → O, Ú Ü → U, Ç → C, the same

@@ -1,25 +1,26 @@
 #include "Catalogue.h"
 
-#include "Database.h"
-#include "Recordset.h"
+#include "ProductsStore.h"
+#include "WordOrder.h"
 
-void Catalogue::load(Database& db)
+#include <algorithm>
+
+void Catalogue::load(const std::vector<ProductRow>& products)
 {
+    std::array<std::vector<std::pair<QString, const ProductRow*>>, Groups> sorted;
+    for (const ProductRow& p : products)
+        if (p.digit >= 0 && p.digit < Groups)
+            sorted[size_t(p.digit)].emplace_back(wordSortKey(p.description), &p);
     for (int d = 0; d < Groups; ++d) {
+        auto& rows = sorted[size_t(d)];
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         Group& group = m_groups[size_t(d)];
         group = Group();
-        Recordset rs = db.openRecordset(
-            Sql(QStringLiteral("SELECT IdProduto, Descricao, Preco FROM T_Produtos WHERE Digito= ? AND Descricao <> 'z' "
-                               "ORDER BY Descricao;"),
-                {qint64(d)}));
         int named = 0;
-        for (; !rs.eof() && group.entries.size() < MaxEntries; rs.moveNext()) {
-            CatalogueEntry e;
-            e.code = rs.text(QStringLiteral("IdProduto"));
-            e.description = rs.text(QStringLiteral("Descricao"));
-            if (e.description == QLatin1String("z"))
-                e.description.clear();
-            e.price = rs.money(QStringLiteral("Preco"));
+        for (const auto& [key, row] : rows) {
+            if (group.entries.size() >= MaxEntries)
+                break;
+            CatalogueEntry e{row->code, row->description, row->price};
             named += e.description.isEmpty() ? 0 : 1;
             group.entries.append(e);
         }

@@ -5,8 +5,9 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <vector>
 
-class Database;
+struct ProductRow;
 
 // A product as the table screen lists and records it.
 struct CatalogueEntry
@@ -26,8 +27,9 @@ public:
     static constexpr int PageSize = 25;
     static constexpr int MaxEntries = 100;
 
-    // One query per group digit.
-    void load(Database& db);
+    // Sorts the named slots into their groups once; descriptions compare by
+    // a key computed once per text.
+    void load(const std::vector<ProductRow>& products);
 
     const QList<CatalogueEntry>& entries(int digit) const;
     // 1 to 4, from the products with a description.

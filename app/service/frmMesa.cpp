@@ -1,8 +1,8 @@
 #include "frmMesa.h"
 
 #include "AppState.h"
-#include "EntryBox.h"
 #include "Format.h"
+#include "Guarded.h"
 #include "KeyFilters.h"
 #include "MesaLook.h"
 #include "Navigator.h"
@@ -13,28 +13,14 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
 using namespace MesaLook;
 
-const QString AgenteInterno = QStringLiteral("Agente Interno");
 const QString WaiterHeader = QStringLiteral("                      NOME DO GARÇOM");
 const QString ProductHeader = QStringLiteral("                DESCRIÇÃO DO PRODUTO");
-
-// The whole-unit value of a typed quantity: an optional minus, then the
-// digits up to the first other character.
-int quantityValue(const QString& text)
-{
-    int i = 0;
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    if (negative)
-        ++i;
-    qint64 value = 0;
-    for (; i < text.size() && text.at(i).isDigit() && value < 100000; ++i)
-        value = value * 10 + text.at(i).digitValue();
-    return int(negative ? -value : value);
-}
 
 } // namespace
 
@@ -46,28 +32,20 @@ const std::array<QColor, 4>& frmMesa::watermarkColours()
 }
 
 frmMesa::frmMesa(int table, QWidget* opener)
-    : Form(opener), m_table(table), m_tableCode(Format::code(table, 3)), m_store(app().Database)
+    : Form(opener), m_table(table), m_session(app().Database, Platform::clock(), table)
 {
     setObjectName(QStringLiteral("frmMesa"));
     buildWidgets();
-}
-
-void frmMesa::watchFocus(EntryBox* box)
-{
-    connect(box, &EntryBox::focusEntered, this, [this, box](Qt::FocusReason) {
-        if (m_closing || m_focused == box)
-            return;
-        m_focused = box;
-        gotFocus(box);
-    });
-    connect(box, &EntryBox::focusLeft, this, [this, box](Qt::FocusReason reason) {
-        // Another window taking the focus leaves the box where it was.
-        if (m_closing || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || m_focused != box)
-            return;
-        m_focused = nullptr;
-        if (m_refocusing == 0)
-            lostFocus(box);
-    });
+    onEnter(txtIdGarcom, [this]() { showWaiterList(); });
+    onLeave(txtIdGarcom, [this]() { waiterLeft(); });
+    onEnter(txtIdProduto, [this]() { productGotFocus(); });
+    onLeave(txtIdProduto, [this]() { productLeft(); });
+    onLeave(txtQtde, [this]() { quantityLeft(); });
+    onLeave(Text2, [this]() { valueLeft(); });
+    onLeave(txtDesconto, [this]() { discountLeft(); });
+    onLeave(txtAbatimento, [this]() { deductionLeft(); });
+    // A whole code moves on by itself, and the next key lands in the next box.
+    setAutoAdvance(txtIdProduto);
 }
 
 // ---- Loading ----------------------------------------------------------
@@ -85,17 +63,20 @@ void frmMesa::load()
 void frmMesa::loadTable(bool first)
 {
     m_loading = true;
-    setCaptionSuffix(QStringLiteral(" - Controle da Mesa n.º ") + m_tableCode);
-    lblidMesa->setText(m_tableCode);
+    if (first)
+        m_session.load();
+    else
+        m_session.reload();
+    setCaptionSuffix(QStringLiteral(" - Controle da Mesa n.º ") + m_session.tableCode());
+    lblidMesa->setText(m_session.tableCode());
 
     for (int i = 0; i < OrderLines::Visible; ++i) {
         lblLinha1[size_t(i)]->clear();
         lblLinha2[size_t(i)]->clear();
     }
     blankList();
-    const QStringList groups = m_store.groupNames();
     for (int n = 0; n < 10; ++n)
-        lblGrupo[size_t(n)]->setText(groups.value(n));
+        lblGrupo[size_t(n)]->setText(m_session.groupNames().value(n));
 
     imgForm[2]->setPixmap(imgForm[size_t(m_strip)]->pixmap());
     imgForm[3]->setPixmap(imgForm[size_t(m_strip)]->pixmap());
@@ -106,239 +87,153 @@ void frmMesa::loadTable(bool first)
         txtQtde->clear();
         Text2->clear();
         lblDescricao->clear();
-        m_inOrder = false;
-        m_foundLine = 0;
-        m_currentQuantity = 0;
+        m_highlight = false;
     }
-    m_deduction = Money();
-    m_deductionEntry = false;
     setTextColour(lblDeduction, Black);
     txtAbatimento->hide();
     lblAbatimento->show();
-    txtDesconto->setText(QStringLiteral("0"));
 
-    CarregarGarcons();
-    CarregarProdutos();
-    CarregarMesa();
-    m_askedName = false;
-    CarregarItens();
-    CalcularConta();
+    drawTable();
+    if (m_session.needsResponsible())
+        m_session.setResponsible(Platform::dialogs().inputBox(
+            QStringLiteral("Digite o nome do responsável pela mesa ?"), QStringLiteral("Responsavel")));
+    Text1->setText(m_session.responsible());
+    drawBill();
+    m_first = 1;
+    MostrarLinhas();
 
     lblService->setText(QStringLiteral("Garçom ") + QString::number(app().ServicePercent) + QStringLiteral("%"));
     lblCover->setText(QStringLiteral("Cover "));
-
-    // Loading fills the responsible box, which is no change; a name typed
-    // into the input box is one, and is stored on closing.
-    m_changed = m_askedName;
-    app().TransferPending = false;
+    app().Requests.transfer.reset();
 
     for (int i = 0; i < 3; ++i) {
-        lblIdMesaG[size_t(i)]->setText(m_tableCode.mid(i, 1));
+        lblIdMesaG[size_t(i)]->setText(m_session.tableCode().mid(i, 1));
         if (first)
             setTextColour(lblIdMesaG[size_t(i)], m_watermark);
     }
     m_loading = false;
 }
 
-void frmMesa::CarregarGarcons() { m_waiters = m_store.waiters(); }
-
-void frmMesa::CarregarProdutos() { m_catalogue.load(app().Database); }
-
-void frmMesa::CarregarMesa()
+void frmMesa::drawTable()
 {
-    const TableRow row = m_store.table(m_tableCode);
-    m_open = row.open;
-    if (!row.open) {
-        m_orderNumber.clear();
-        txtIdProduto->setReadOnly(true);
-        txtQtde->setReadOnly(true);
-        CalcularConta();
+    const bool open = m_session.isOpen();
+    txtIdProduto->setReadOnly(!open);
+    txtQtde->setReadOnly(!open);
+    if (!open)
         return;
-    }
-    bool numeric = false;
-    const qint64 waiter = row.waiter.toLongLong(&numeric);
-    const QString code = QStringLiteral(" ") + (numeric ? Format::code(waiter, 2) : row.waiter);
+    const QString code = QStringLiteral(" ") + m_session.waiterCode();
     txtIdGarcom->setText(code);
     txtIdGarcom->hide();
     lblIdGarcom->setText(code);
     lblStatus->setText(Aberta);
     setTextColour(lblStatus, Red);
-    lblDataAbertura->setText(Format::date(row.openedOn));
-    lblHoraAbertura->setText(Format::time(row.openedAt));
-    m_orderNumber = row.orderNumber;
-    lblIdPedido->setText(row.orderNumber);
-    txtIdProduto->setReadOnly(false);
-    txtQtde->setReadOnly(false);
-    // A slot emptied since the table was opened leaves the name blank.
-    const QString name = numeric ? m_store.waiterName(waiter) : QString();
+    lblDataAbertura->setText(Format::date(m_session.openedOn()));
+    lblHoraAbertura->setText(Format::time(m_session.openedAt()));
+    lblIdPedido->setText(m_session.orderNumber());
+    const QString name = m_session.waiterName();
     lblGarcom->setText(name.isEmpty() ? QString() : QStringLiteral(" ") + name);
-    CalcularConta();
 }
 
-void frmMesa::CarregarItens()
+void frmMesa::drawBill()
 {
-    m_lines.clear();
-    if (!m_open)
-        return;
-    const StoredOrder stored = m_store.order(m_orderNumber);
-    m_lines = stored.lines;
-    // The deduction and the name are read even before the first line, so a
-    // name given to a table without items is not lost on the next visit.
-    m_deduction = stored.deduction;
-    lblAbatimento->setText(Format::money(m_deduction));
+    const Bill& b = m_session.bill();
+    lblItens->setText(QString::number(b.items));
+    lblSubTotal->setText(Format::money(b.subTotal));
+    lblValorGarcom->setText(Format::money(b.service));
+    lblValorCover->setText(Format::money(b.cover));
+    lblAbatimento->setText(Format::money(b.deduction));
+    txtDesconto->setText(Format::money(b.discount));
     txtAbatimento->setText(lblAbatimento->text());
-    if (!m_lines.isEmpty() && !stored.responsible) {
-        const QString name = Platform::dialogs().inputBox(QStringLiteral("Digite o nome do responsável pela mesa ?"),
-                                                          QStringLiteral("Responsavel"));
-        Text1->setText(name);
-        m_askedName = !name.isEmpty();
-    } else {
-        Text1->setText(stored.responsible.value_or(QString()));
+    lblTotalaPagar->setText(Format::money(b.total));
+}
+
+bool frmMesa::tell(const Outcome& outcome)
+{
+    if (const auto& n = outcome.notice) {
+        switch (n->kind) {
+        case Notice::Kind::Information:
+            Platform::dialogs().information(n->text, n->title);
+            break;
+        case Notice::Kind::Warning:
+            Platform::dialogs().warning(n->text, n->title);
+            break;
+        case Notice::Kind::Plain:
+            Platform::dialogs().message(n->text, n->title);
+            break;
+        }
     }
-    CalcularConta();
-    m_first = 1;
-    MostrarLinhas();
-}
-
-void frmMesa::CalcularConta()
-{
-    bool numeric = false;
-    const int waiter = lblIdGarcom->text().trimmed().toInt(&numeric);
-    // A discount that is no number counts as none, so the bill keeps working.
-    const Money discount = Format::parseMoney(txtDesconto->text()).value_or(Money());
-    m_bill = Bill::compute(m_lines.count(), m_lines.subTotal(), numeric ? waiter : 0, app().ServicePercent,
-                           app().CoverAmount, m_deduction, discount);
-    lblItens->setText(QString::number(m_bill.items));
-    lblSubTotal->setText(Format::money(m_bill.subTotal));
-    lblValorGarcom->setText(Format::money(m_bill.service));
-    lblValorCover->setText(Format::money(m_bill.cover));
-    lblAbatimento->setText(Format::money(m_bill.deduction));
-    txtDesconto->setText(Format::money(m_bill.discount));
-    txtAbatimento->setText(lblAbatimento->text());
-    lblTotalaPagar->setText(Format::money(m_bill.total));
-}
-
-// ---- Focus ------------------------------------------------------------
-
-void frmMesa::refocus(QWidget* box)
-{
-    ++m_refocusing;
-    box->setFocus(Qt::OtherFocusReason);
-    --m_refocusing;
-}
-
-void frmMesa::gotFocus(QWidget* box)
-{
-    if (box == txtIdGarcom)
-        showWaiterList();
-    else if (box == txtIdProduto)
-        productGotFocus();
-}
-
-void frmMesa::lostFocus(QWidget* box)
-{
-    if (box == txtIdGarcom)
-        waiterLeft();
-    else if (box == txtIdProduto)
-        productLeft();
-    else if (box == txtQtde)
-        quantityLeft();
-    else if (box == Text2)
-        valueLeft();
-    else if (box == txtDesconto)
-        discountLeft();
-    else if (box == txtAbatimento)
-        deductionLeft();
+    if (outcome.step == Outcome::Step::Denied)
+        ShowAccessDenied(DeniedReturn::TableScreen, this);
+    return outcome.done();
 }
 
 // ---- Waiter and opening -----------------------------------------------
 
 void frmMesa::showWaiterList()
 {
-    if (m_open)
+    if (m_session.isOpen())
         return;
     lblListHeader->setText(WaiterHeader);
     blankList();
-    lblIdItem[0]->setText(QStringLiteral("00"));
-    lblItem[0]->setText(QStringLiteral("CASA"));
-    setTextColour(lblItem[0], Red);
-    int row = 1;
-    for (const Waiter& w : m_waiters) {
-        if (w.code == QLatin1String("00") || row >= ListRows)
-            continue;
-        lblIdItem[size_t(row)]->setText(w.code);
-        lblItem[size_t(row)]->setText(w.name);
-        ++row;
+    const QList<Waiter> list = m_session.waiterList();
+    for (int row = 0; row < list.size() && row < ListRows; ++row) {
+        lblIdItem[size_t(row)]->setText(list[row].code);
+        lblItem[size_t(row)]->setText(list[row].name);
     }
+    setTextColour(lblItem[0], Red);
 }
 
 void frmMesa::waiterChanged()
 {
-    const QString text = txtIdGarcom->text();
-    QString name;
-    if (text.size() == 2)
-        for (int i = 0; i < ListRows; ++i)
-            if (lblIdItem[size_t(i)]->text() == text) {
-                name = QStringLiteral(" ") + lblItem[size_t(i)]->text();
-                break;
-            }
-    lblGarcom->setText(name);
+    if (m_session.isOpen())
+        return;
+    const QString name = m_session.waiterNameFor(txtIdGarcom->text());
+    lblGarcom->setText(name.isEmpty() ? QString() : QStringLiteral(" ") + name);
 }
 
 void frmMesa::waiterLeft()
 {
+    Outcome outcome;
     const QString typed = txtIdGarcom->text();
-    if (typed.isEmpty()) {
-        blankList();
-        return;
-    }
-    const QString code = Format::code(typed.toLongLong(), 2);
-    txtIdGarcom->setText(code);
-    if (lblGarcom->text().isEmpty()) {
-        Platform::dialogs().information(QStringLiteral("Não há um garçom cadastrado com o código ") + code +
-                                            QStringLiteral("."),
-                                        QStringLiteral("Seleção de Garçom"));
+    if (!guarded([&]() { outcome = m_session.openWithWaiter(typed); })) {
         txtIdGarcom->clear();
         refocus(txtIdGarcom);
         return;
     }
-    if (m_open)
+    if (outcome.boxText)
+        txtIdGarcom->setText(*outcome.boxText);
+    if (outcome.step == Outcome::Step::Nothing) {
+        if (typed.trimmed().isEmpty())
+            blankList();
         return;
-
-    const QDate today = Platform::clock().today();
-    const QTime now = Platform::clock().now();
-    QString orderNumber;
-    try {
-        orderNumber = m_store.openTable(m_tableCode, code.toLongLong(), today, now);
-    } catch (const DbError& error) {
-        showDbError(error);
+    }
+    if (!tell(outcome)) {
+        if (m_session.isOpen()) {
+            // Opened meanwhile elsewhere: show it as it is.
+            blankList();
+            drawTable();
+            drawBill();
+            MostrarLinhas();
+            return;
+        }
         txtIdGarcom->clear();
         refocus(txtIdGarcom);
         return;
     }
     blankList();
-    txtIdProduto->setReadOnly(false);
-    txtQtde->setReadOnly(false);
     if (TableMap* map = TableMap::current())
         map->ShowTableOpen(m_table);
-    m_open = true;
-    m_orderNumber = orderNumber;
-    lblStatus->setText(Aberta);
-    setTextColour(lblStatus, Red);
-    lblIdGarcom->setText(QStringLiteral(" ") + code);
-    txtIdGarcom->hide();
-    lblDataAbertura->setText(Format::date(today));
-    lblHoraAbertura->setText(Format::time(now));
-    lblItens->setText(QStringLiteral("0"));
+    drawTable();
+    drawBill();
+    // Just opened: the sub-total keeps the blank of a fresh order.
     lblSubTotal->setText(QStringLiteral("0,00 "));
-    lblIdPedido->setText(orderNumber);
 }
 
 // ---- Product code, quantity and value ---------------------------------
 
 void frmMesa::productGotFocus()
 {
-    if (txtIdGarcom->text().isEmpty()) {
+    if (!m_session.isOpen()) {
         refocus(txtIdGarcom);
         return;
     }
@@ -351,19 +246,12 @@ void frmMesa::productGotFocus()
 void frmMesa::productChanged()
 {
     const QString text = txtIdProduto->text();
-    if (text.size() < 3)
+    if (text.size() < 3) {
         lblDescricao->clear();
-    if (text.size() == 3) {
-        // A whole code moves on by itself, once the key that completed it is done.
-        QMetaObject::invokeMethod(
-            this,
-            [this]() {
-                if (txtIdProduto->hasFocus() && txtIdProduto->text().size() == 3)
-                    focusNextChild();
-            },
-            Qt::QueuedConnection);
-        return;
+        m_session.clearProduct();
     }
+    if (text.size() == 3)
+        return;
     if (text.isEmpty() && !m_awaitingDigit) {
         m_awaitingDigit = true;
         lblPagina->clear();
@@ -373,7 +261,7 @@ void frmMesa::productChanged()
     if (text.size() == 1 && m_awaitingDigit) {
         m_group = text.at(0).digitValue();
         m_page = 1;
-        lblPagina->setText(QStringLiteral("Pág. 1 de ") + QString::number(m_catalogue.pageCount(m_group)));
+        lblPagina->setText(QStringLiteral("Pág. 1 de ") + QString::number(m_session.catalogue().pageCount(m_group)));
         m_awaitingDigit = false;
         setPageMode(true);
         MostrarPaginaProdutos();
@@ -382,180 +270,99 @@ void frmMesa::productChanged()
 
 void frmMesa::productLeft()
 {
-    const QString code = txtIdProduto->text();
-    if (code.size() != 3) {
+    const Outcome outcome = m_session.chooseProduct(txtIdProduto->text(), m_group);
+    if (outcome.step == Outcome::Step::Cleared) {
         txtIdProduto->clear();
         return;
     }
-    const CatalogueEntry* entry = m_catalogue.find(m_group, code);
-    if (!entry) {
-        Platform::dialogs().information(QStringLiteral("Não há um produto cadastrado com o código ") + code +
-                                            QStringLiteral("."),
-                                        QStringLiteral("Seleção de Produto"));
+    if (!tell(outcome)) {
         txtIdProduto->clear();
         refocus(txtIdProduto);
         return;
     }
-    lblDescricao->setText(QStringLiteral(" ") + entry->description);
-    m_unitPrice = entry->price;
-    m_inOrder = false;
-    m_foundLine = m_lines.find(code);
-    m_currentQuantity = 0;
-    if (m_foundLine > 0) {
-        m_inOrder = true;
-        m_first = m_foundLine;
-        m_currentQuantity = m_lines.line(m_foundLine).quantity;
+    lblDescricao->setText(QStringLiteral(" ") + m_session.product()->description);
+    m_highlight = m_session.productInOrder();
+    if (m_highlight) {
+        m_first = m_session.productLine();
         MostrarLinhas();
     }
-    setTextColour(lblDescricao, m_inOrder ? Red : DarkBlue);
+    setTextColour(lblDescricao, m_highlight ? Red : DarkBlue);
 }
 
-QString frmMesa::refusal(int quantity, Money unitPrice) const
+void frmMesa::quantityLeft()
 {
-    if (linePrice(unitPrice) > OrderLines::MaxUnitPrice)
-        return QStringLiteral("O valor unitário não pode passar de 999,99, Confira");
-    if (!m_inOrder && quantity < 0)
-        return QStringLiteral("Este produto não está na mesa, não há o que devolver");
-    if (m_inOrder && quantity + m_currentQuantity > OrderLines::MaxQuantity)
-        return QStringLiteral("Uma linha aceita no máximo 999 unidades; a mesa já tem ") +
-               QString::number(m_currentQuantity) + QStringLiteral(", Confira");
-    if (m_inOrder && quantity > 0 && linePrice(unitPrice) != m_lines.line(m_foundLine).unitPrice)
-        return QStringLiteral("Este produto já está na mesa com o preço ") +
-               Format::money(m_lines.line(m_foundLine).unitPrice) + QStringLiteral(", Confira");
-    if (!m_inOrder && m_lines.count() >= OrderLines::MaxLines)
-        return QStringLiteral("A mesa já tem 500 produtos, não cabe mais nenhum");
-    return {};
-}
-
-bool frmMesa::quantityLeft()
-{
-    if (lblDescricao->text().isEmpty()) {
-        Platform::dialogs().warning(QStringLiteral("Nenhum produto informado, Confira"), AgenteInterno);
-        refocus(txtIdProduto);
-        return false;
+    Outcome outcome;
+    const bool hadProduct = m_session.hasProduct();
+    if (!guarded([&]() { outcome = m_session.recordQuantity(txtQtde->text()); })) {
+        refocus(txtQtde);
+        return;
     }
-    const QString text = txtQtde->text();
-    if (text.isEmpty())
-        return false;
-    if (text.contains(QLatin1String("--"))) {
+    if (outcome.boxText)
+        txtQtde->setText(*outcome.boxText);
+    switch (outcome.step) {
+    case Outcome::Step::Done:
+        afterRecording();
+        return;
+    case Outcome::Step::Nothing:
+        return;
+    case Outcome::Step::Cleared:
         txtIdProduto->clear();
         lblDescricao->clear();
         txtQtde->clear();
-        return false;
+        return;
+    default:
+        tell(outcome);
+        refocus(hadProduct ? txtQtde : txtIdProduto);
+        return;
     }
-    if (text.count(QLatin1Char('-')) >= 2) {
-        txtQtde->clear();
-        refocus(txtQtde);
-        return false;
-    }
-    int quantity = quantityValue(text);
-    // "-", "-0" and the like are no quantity either.
-    if (quantity == 0) {
-        Platform::dialogs().warning(QStringLiteral("Quantidade não informada, Confira"), AgenteInterno);
-        refocus(txtQtde);
-        return false;
-    }
-    if (m_inOrder && quantity + m_currentQuantity < 0) {
-        quantity = -m_currentQuantity;
-        txtQtde->setText(QString::number(quantity));
-    }
-    if (quantity > OrderLines::MaxQuantity) {
-        quantity = OrderLines::MaxQuantity;
-        txtQtde->setText(QString::number(quantity));
-    }
-    const QString refused = refusal(quantity, m_unitPrice);
-    if (!refused.isEmpty()) {
-        Platform::dialogs().warning(refused, AgenteInterno);
-        refocus(txtQtde);
-        return false;
-    }
-    return LancarItem(quantity);
 }
 
 void frmMesa::valueLeft()
 {
-    const std::optional<Money> typed = Format::parseMoney(Text2->text());
-    if (!typed) {
-        Text2->setText(QStringLiteral("0"));
+    Outcome outcome;
+    const bool hadProduct = m_session.hasProduct();
+    if (!guarded([&]() { outcome = m_session.recordAtPrice(Text2->text(), txtIdProduto->text()); })) {
+        refocus(Text2);
         return;
     }
-    bool found = false;
-    try {
-        found = m_store.productExists(txtIdProduto->text());
-    } catch (const DbError& error) {
-        showDbError(error);
+    if (outcome.boxText) {
+        Text2->setText(*outcome.boxText);
         return;
     }
-    if (!found)
+    if (outcome.step == Outcome::Step::Nothing)
         return;
-    if (!lblDescricao->text().isEmpty()) {
-        const QString refused = refusal(1, *typed);
-        if (!refused.isEmpty()) {
-            Platform::dialogs().warning(refused, AgenteInterno);
+    if (!tell(outcome)) {
+        if (hadProduct) {
             refocus(Text2);
             return;
         }
+        refocus(txtIdProduto);
+    } else {
+        afterRecording();
     }
-    const Money catalogue = m_unitPrice;
-    m_unitPrice = *typed;
-    txtQtde->setText(QStringLiteral("1"));
-    if (!quantityLeft())
-        m_unitPrice = catalogue;
     Text2->clear();
 }
 
 // ---- Recording ----------------------------------------------------------
 
-OrderSnapshot frmMesa::snapshot(const OrderLines& lines) const
+void frmMesa::afterRecording()
 {
-    OrderSnapshot s;
-    s.orderNumber = m_orderNumber;
-    s.lines = &lines;
-    s.responsible = Text1->text();
-    s.deduction = m_deduction;
-    s.now = Platform::clock().now();
-    return s;
-}
-
-bool frmMesa::LancarItem(int quantity)
-{
-    const QString code = txtIdProduto->text();
-    const Money price = linePrice(m_unitPrice);
-    OrderLines after = m_lines;
-    const int line = m_inOrder ? m_foundLine : 0;
-    const bool removed = line > 0 && quantity + m_currentQuantity <= 0;
-    if (line > 0)
-        after.setLine(line, quantity + m_currentQuantity, price);
-    else
-        after.append(OrderLine{code, lblDescricao->text().mid(1), quantity, price});
-
-    // The line, the stock, the sales counter and the day's sales land together.
-    try {
-        m_group = m_store.record(code, quantity, Platform::clock().today(), Platform::clock().now(), snapshot(after));
-    } catch (const DbError& error) {
-        showDbError(error);
-        refocus(txtQtde);
-        return false;
-    }
-    m_lines = after;
-    m_changed = false;
-
-    CalcularConta();
-    if (removed)
-        m_first = OrderLines::firstAfterRemoving(m_lines.count());
-    else if (line == 0)
-        m_first = OrderLines::firstAfterAdding(m_lines.count());
+    m_group = m_session.recordedGroup();
+    drawBill();
+    if (m_session.lineRemoved())
+        m_first = OrderLines::firstAfterRemoving(lines().count());
+    else if (m_session.lineRecorded() == 0)
+        m_first = OrderLines::firstAfterAdding(lines().count());
     MostrarLinhas();
     txtIdProduto->clear();
     txtQtde->clear();
     lblDescricao->clear();
     refocus(txtIdProduto);
-    return true;
 }
 
 void frmMesa::MostrarLinhas()
 {
-    const QColor first = m_inOrder ? Red : Black;
+    const QColor first = m_highlight ? Red : Black;
     setTextColour(lblLinha1[0], first);
     setTextColour(lblLinha2[0], first);
     showLineTexts();
@@ -565,9 +372,9 @@ void frmMesa::showLineTexts()
 {
     for (int i = 0; i < OrderLines::Visible; ++i) {
         const int n = m_first + i;
-        const bool shown = n >= 1 && n <= m_lines.count();
-        lblLinha1[size_t(i)]->setText(shown ? m_lines.line(n).text1() : QString());
-        lblLinha2[size_t(i)]->setText(shown ? m_lines.line(n).text2() : QString());
+        const bool shown = n >= 1 && n <= lines().count();
+        lblLinha1[size_t(i)]->setText(shown ? lines().line(n).text1() : QString());
+        lblLinha2[size_t(i)]->setText(shown ? lines().line(n).text2() : QString());
     }
 }
 
@@ -575,7 +382,7 @@ void frmMesa::showLineTexts()
 
 void frmMesa::MostrarPaginaProdutos()
 {
-    const QList<CatalogueEntry> page = m_catalogue.page(m_group, m_page);
+    const QList<CatalogueEntry> page = m_session.catalogue().page(m_group, m_page);
     for (int i = 0; i < ListRows; ++i) {
         lblIdItem[size_t(i)]->setText(page[i].code);
         lblItem[size_t(i)]->setText(page[i].description);
@@ -585,7 +392,7 @@ void frmMesa::MostrarPaginaProdutos()
 
 void frmMesa::MudarPagina(bool next)
 {
-    const int pages = m_catalogue.pageCount(m_group);
+    const int pages = m_session.catalogue().pageCount(m_group);
     if (next)
         m_page = m_page >= pages ? 1 : m_page + 1;
     else
@@ -597,13 +404,13 @@ void frmMesa::MudarPagina(bool next)
 
 void frmMesa::RolarLinhas(Direction direction, int by)
 {
-    if (lblItens->text() == QLatin1String("0"))
+    if (lines().isEmpty())
         return;
     const int before = m_first;
     if (direction == Direction::Up)
         m_first = qMax(1, m_first - by);
     else
-        m_first = qMax(m_first, qMin(m_lines.count(), m_first + by));
+        m_first = qMax(m_first, qMin(lines().count(), m_first + by));
     if (m_first == before)
         return;
     showLineTexts();
@@ -659,83 +466,43 @@ void frmMesa::blankList()
 
 void frmMesa::removeLine(int screenLine)
 {
-    const QString code = lblLinha1[size_t(screenLine)]->text().left(3);
+    const int n = m_first + screenLine;
+    const QString code = n >= 1 && n <= lines().count() ? lines().line(n).code : QString();
     // What this visit changed is stored first, so the reload keeps it.
-    GravarPedido();
-    std::optional<int> stored;
-    try {
-        stored = m_store.storedQuantity(m_orderNumber, code);
-    } catch (const DbError& error) {
-        showDbError(error);
+    if (!guarded([this]() { m_session.storeBeforeRemoval(); }))
         return;
-    }
     if (Platform::dialogs().question(QStringLiteral("Deseja excluir o Item: ") + code)) {
-        if (!stored) {
-            Platform::dialogs().message(QStringLiteral("Não foi possível excluir"));
+        Outcome outcome;
+        if (!guarded([&]() { outcome = m_session.removeStoredLine(code); }))
             return;
-        }
-        try {
-            m_store.removeStored(m_orderNumber, code, Platform::clock().today(), Platform::clock().now());
-        } catch (const DbError& error) {
-            showDbError(error);
-        }
+        if (!tell(outcome))
+            return;
     }
-    try {
-        loadTable(false);
-    } catch (const DbError& error) {
-        showDbError(error);
-    }
-}
-
-void frmMesa::GravarPedido()
-{
-    // A free table has no order: its empty number would match every free row.
-    if (!m_changed || !m_open || m_orderNumber.isEmpty())
-        return;
-    try {
-        m_store.store(snapshot(m_lines));
-        m_changed = false;
-    } catch (const DbError& error) {
-        showDbError(error);
-    }
+    guarded([this]() { loadTable(false); });
 }
 
 void frmMesa::responsibleChanged()
 {
     UpperCaseInPlace(Text1);
     if (!m_loading)
-        m_changed = true;
+        m_session.setResponsible(Text1->text());
 }
 
 // ---- Bill entries -------------------------------------------------------
 
 void frmMesa::discountLeft()
 {
-    const QString text = txtDesconto->text();
-    if (text.isEmpty() || text == QLatin1String(","))
-        txtDesconto->setText(QStringLiteral("0"));
-    else if (!Format::parseMoney(text)) {
-        Platform::dialogs().information(QStringLiteral("Ocorreram erros confira os dados digitados\n\n13 - Tipos incompatíveis"),
-                                        QStringLiteral("Aviso"));
-        txtDesconto->setText(QStringLiteral("0"));
-    }
-    CalcularConta();
+    tell(m_session.enterDiscount(txtDesconto->text()));
+    drawBill();
 }
 
 void frmMesa::AbaterConta()
 {
-    if (lblTotalaPagar->text() == QLatin1String("0,00")) {
-        Platform::dialogs().information(QStringLiteral("Não há o que Abater, o Total a Pagar é igual a 0,00."),
-                                        QStringLiteral("Abater Conta"));
+    if (!tell(m_session.beginDeduction()))
         return;
-    }
-    if (!CheckRight(Right::AbaterConta, DeniedReturn::TableScreen, this))
-        return;
-    m_changed = true;
-    m_deductionEntry = true;
     setTextColour(lblDeduction, DarkBlue);
     lblAbatimento->hide();
-    if (lblAbatimento->text() == QLatin1String("0,00"))
+    if (m_session.deduction().rounded(2).isZero())
         txtAbatimento->clear();
     txtAbatimento->show();
     txtAbatimento->setFocus(Qt::OtherFocusReason);
@@ -743,27 +510,24 @@ void frmMesa::AbaterConta()
 
 void frmMesa::deductionLeft()
 {
-    QString text = txtAbatimento->text();
-    if (text.isEmpty()) {
-        txtAbatimento->setText(QStringLiteral("0,00"));
+    Outcome outcome;
+    if (!guarded([&]() { outcome = m_session.enterDeduction(txtAbatimento->text()); })) {
+        refocus(txtAbatimento);
         return;
     }
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-    const Money typed = Format::parseMoney(text).value_or(Money()).rounded(2);
-    txtAbatimento->setText(Format::pattern(typed, Format::PlainPattern));
-    m_deductionEntry = false;
-    setTextColour(lblDeduction, Black);
-    m_deduction = typed;
-    if (m_bill.total < m_deduction) {
-        Platform::dialogs().information(QStringLiteral("O Valor a abater não pode ser superior ao valor Total da Conta."),
-                                        QStringLiteral("Abater Conta"));
-        m_deduction = Money();
+    if (outcome.step == Outcome::Step::Nothing) {
+        // An empty box keeps the entry open until it is left with a value.
+        txtAbatimento->setText(outcome.boxText.value_or(QStringLiteral("0,00")));
+        return;
     }
-    m_changed = true;
+    if (outcome.boxText)
+        txtAbatimento->setText(*outcome.boxText);
+    setTextColour(lblDeduction, Black);
+    tell(outcome);
     lblAbatimento->show();
     txtAbatimento->hide();
     refocus(txtIdProduto);
-    CalcularConta();
+    drawBill();
 }
 
 // ---- Keys, buttons and closing ------------------------------------------
@@ -801,7 +565,7 @@ void frmMesa::button(int i)
         return;
     }
     // While a deduction is typed only closing works; the keys still do.
-    if (m_deductionEntry)
+    if (m_session.deductionEntry())
         return;
     switch (i) {
     case 0:
@@ -833,22 +597,13 @@ void frmMesa::ImprimirNota()
 
 void frmMesa::TransferirMesa()
 {
-    if (!m_open) {
-        Platform::dialogs().information(QStringLiteral("Uma mesa Disponível não pode ser Transferida."),
-                                        QStringLiteral("Impossível Transferir Mesa"));
+    if (!tell(m_session.checkTransfer()))
         return;
-    }
-    if (!CheckRight(Right::TransferirMesa, DeniedReturn::TableScreen, this))
-        return;
-    if (!Platform::dialogs().question(QStringLiteral("Deseja realmente Transferir a Mesa ") + lblidMesa->text() +
+    if (!Platform::dialogs().question(QStringLiteral("Deseja realmente Transferir a Mesa ") + m_session.tableCode() +
                                           QStringLiteral("?"),
                                       QStringLiteral("Transferir Mesa")))
         return;
-    AppState& s = app();
-    s.TransferSourceTable = lblidMesa->text();
-    s.TransferSourceWaiter = lblIdGarcom->text();
-    s.TransferSourceCommission = Format::parseMoney(lblValorGarcom->text()).value_or(Money());
-    s.TransferPending = true;
+    app().Requests.transfer = m_session.transferRequest();
     close();
 }
 
@@ -868,12 +623,7 @@ void frmMesa::closeEvent(QCloseEvent* event)
 {
     if (!m_closing) {
         m_closing = true;
-        GravarPedido();
+        guarded([this]() { m_session.store(); });
     }
     Form::closeEvent(event);
-}
-
-void frmMesa::showDbError(const DbError& error)
-{
-    Platform::dialogs().information(QStringLiteral("Ocorreram erros, confira os dados solicitados\n\n") + error.numbered());
 }

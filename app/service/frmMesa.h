@@ -4,23 +4,19 @@
 #include "Catalogue.h"
 #include "Form.h"
 #include "OrderLines.h"
-#include "OrderStore.h"
+#include "OrderSession.h"
 
 #include <QColor>
-#include <QPointer>
 #include <array>
 
-class DbError;
-class EntryBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class PictureButton;
 
-// The order of one table: opening it with a waiter, recording what it
-// consumes, its bill, and the hand-over to the transfer. Every recording is
-// stored at once (lines, stock, sales counter, the day's sales), so the
-// order survives a crash; closing the screen stores what else changed.
+// The order of one table drawn from its OrderSession: the window shows
+// the session's facts and forwards keys and focus changes to it; it reads
+// no label back to decide anything.
 class frmMesa : public Form
 {
     Q_OBJECT
@@ -33,16 +29,16 @@ public:
     // Reads the table, its waiter, the catalogue and the order. Then showScreen().
     void load();
 
-    // What the screen holds now.
-    const OrderLines& lines() const { return m_lines; }
-    const Bill& bill() const { return m_bill; }
-    bool isOpen() const { return m_open; }
+    const OrderSession& session() const { return m_session; }
+    const OrderLines& lines() const { return m_session.lines(); }
+    const Bill& bill() const { return m_session.bill(); }
+    bool isOpen() const { return m_session.isOpen(); }
+    bool orderChanged() const { return m_session.changed(); }
+    bool deductionEntry() const { return m_session.deductionEntry(); }
     int firstVisibleLine() const { return m_first; }
     bool inPageMode() const { return m_pageMode; }
     int currentGroup() const { return m_group; }
     int currentPage() const { return m_page; }
-    bool orderChanged() const { return m_changed; }
-    bool deductionEntry() const { return m_deductionEntry; }
     int stripPicture() const { return m_strip; }
     QColor watermarkColour() const { return m_watermark; }
 
@@ -59,21 +55,11 @@ private:
 
     void buildWidgets();
     void loadTable(bool first);
+    void drawTable();
+    void drawBill();
 
-    void CarregarGarcons();
-    void CarregarMesa();
-    void CarregarProdutos();
-    void CarregarItens();
-    void CalcularConta();
-
-    // Runs the box's handlers as it gets and loses the focus within the window.
-    void watchFocus(EntryBox* box);
-    // Focus events of the entry boxes, as the boxes' own handlers.
-    void gotFocus(QWidget* box);
-    void lostFocus(QWidget* box);
-    // Puts the focus back from inside a focus handler: the box left on the
-    // way runs no handler of its own.
-    void refocus(QWidget* box);
+    // Shows the outcome's notice; true when the operation was done.
+    bool tell(const Outcome& outcome);
 
     void showWaiterList();
     void waiterChanged();
@@ -81,16 +67,14 @@ private:
     void productGotFocus();
     void productChanged();
     void productLeft();
-    // True when the quantity was recorded.
-    bool quantityLeft();
+    void quantityLeft();
     void valueLeft();
     void responsibleChanged();
     void discountLeft();
     void deductionLeft();
+    // What the screen does once an item was recorded.
+    void afterRecording();
 
-    // Why recording this quantity at this price must be refused; empty when it may go.
-    QString refusal(int quantity, Money unitPrice) const;
-    bool LancarItem(int quantity);
     void MostrarLinhas();
     void showLineTexts();
     void MostrarPaginaProdutos();
@@ -99,7 +83,6 @@ private:
     void RolarLinhas(Direction direction, int by = 1);
     void arrow(int i);
     void removeLine(int screenLine);
-    void GravarPedido();
 
     void button(int i);
     void EncerrarMesa();
@@ -110,12 +93,9 @@ private:
     void blankList();
     void setPageMode(bool on);
     void switchStrips();
-    void showDbError(const DbError& error);
-    OrderSnapshot snapshot(const OrderLines& lines) const;
 
     const int m_table;
-    const QString m_tableCode;
-    OrderStore m_store;
+    OrderSession m_session;
 
     // Widgets, named as their objectName.
     QLabel* lblidMesa = nullptr;
@@ -156,33 +136,16 @@ private:
     std::array<QLabel*, 3> lblIdMesaG{};
     std::array<QLabel*, 4> imgForm{};
 
-    // One opening of the screen.
-    QList<Waiter> m_waiters;
-    Catalogue m_catalogue;
-    OrderLines m_lines;
-    Bill m_bill;
-    Money m_deduction;
-    bool m_open = false;
-    QString m_orderNumber;
-    bool m_deductionEntry = false;
     int m_strip = 0;
     QColor m_watermark;
 
-    // Entry and list state.
+    // List and entry state of the window.
     int m_first = 1;
-    bool m_inOrder = false;
-    int m_foundLine = 0;
-    int m_currentQuantity = 0;
-    Money m_unitPrice;
+    bool m_highlight = false; // the first line drawn red: the product is on it
     int m_group = 0;
     int m_page = 1;
     bool m_awaitingDigit = true;
     bool m_pageMode = false;
-
-    bool m_changed = false;
-    bool m_askedName = false;
     bool m_loading = false;
     bool m_closing = false;
-    QPointer<QWidget> m_focused;
-    int m_refocusing = 0;
 };

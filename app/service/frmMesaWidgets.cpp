@@ -1,6 +1,5 @@
 #include "frmMesa.h"
 
-#include "EntryBox.h"
 #include "HeaderBar.h"
 #include "KeyFilters.h"
 #include "MesaLook.h"
@@ -9,6 +8,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 
 // The controls of the table screen and where they sit. The window has a
 // fixed size that fits a 1366 x 768 screen.
@@ -142,7 +142,7 @@ void frmMesa::buildWidgets()
     lblGarcom = valueLabel(this, QStringLiteral("lblGarcom"), QRect(592, 20, 198, 30));
 
     auto box = [this](const QString& name, const QRect& at, int maxLength, CharFilter filter) {
-        auto* b = new EntryBox(this);
+        auto* b = new QLineEdit(this);
         b->setObjectName(name);
         b->setGeometry(at);
         b->setFont(makeFont(12, true));
@@ -150,7 +150,6 @@ void frmMesa::buildWidgets()
             b->setMaxLength(maxLength);
         if (filter)
             setBoxFilter(b, filter);
-        watchFocus(b);
         return b;
     };
     txtIdGarcom = box(QStringLiteral("txtIdGarcom"), QRect(540, 20, 46, 30), 2, KeyDigits);

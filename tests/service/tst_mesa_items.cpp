@@ -467,6 +467,82 @@ private slots:
         snapshot(f->mesa, QStringLiteral("mesa_pages2"));
         QCOMPARE(f->text("lblPagina"), QStringLiteral("Pág. 2 de 2"));
     }
+    void keysTypedInOneBurstAllLand_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("units");
+        QTest::newRow("0032 and Tab") << QStringLiteral("0032\t") << QStringLiteral("003") << 2;
+        QTest::newRow("a scanner's 10112 and Enter") << QStringLiteral("10112\r") << QStringLiteral("101") << 12;
+    }
+    void keysTypedInOneBurstAllLand()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, code);
+        QFETCH(int, units);
+        f->setProduct(QStringLiteral("003"), QStringLiteral("CAFÉ"), Money::fromCents(400));
+        openTable();
+        // No event is processed between the keys, as with a fast typist or a barcode reader.
+        for (QChar c : keys) {
+            QWidget* w = f->focused();
+            QVERIFY(w);
+            if (c == QLatin1Char('\t'))
+                QTest::keyClick(w, Qt::Key_Tab);
+            else if (c == QLatin1Char('\r'))
+                QTest::keyClick(w, Qt::Key_Return);
+            else
+                QTest::keyClick(w, c.toLatin1());
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(f->env->dialogs.messages().size(), 0);
+        QCOMPARE(f->mesa->lines().count(), 1);
+        QCOMPARE(f->mesa->lines().line(1).code, code);
+        QCOMPARE(f->mesa->lines().line(1).quantity, units);
+        QCOMPARE(f->productField(code, "Vendas"), double(units));
+        QCOMPARE(f->focused(), f->box("txtIdProduto"));
+    }
+
+    void aCorrectedEntryIsActedOnWhenLeftAgain_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("zero") << QStringLiteral("0") << QStringLiteral("Quantidade não informada, Confira");
+        QTest::newRow("more than the line holds") << QStringLiteral("999") << QStringLiteral("Uma linha aceita no máximo 999 unidades; a mesa já tem 1, Confira");
+    }
+    void aCorrectedEntryIsActedOnWhenLeftAgain()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, message);
+        openTable();
+        record(Beer, QStringLiteral("1"));
+        f->env->dialogs.clear();
+        f->type(Beer);
+        f->type(first);
+        f->press(Qt::Key_Tab);
+        QCOMPARE(f->env->dialogs.lastText(), message);
+        QCOMPARE(f->focused(), f->box("txtQtde"));
+        // Corrected and left again: the item is recorded and shown.
+        f->box("txtQtde")->selectAll();
+        f->press(Qt::Key_Backspace);
+        f->type(QStringLiteral("3"));
+        f->press(Qt::Key_Tab);
+        QCOMPARE(f->env->dialogs.messages().size(), 1);
+        QCOMPARE(f->mesa->lines().line(1).quantity, 4);
+        QCOMPARE(f->screenLines().first(), QStringLiteral("101  CERVEJA |   4 x   5,00 =      20,00"));
+        QCOMPARE(f->productField(Beer, "Vendas"), 4.0);
+        QCOMPARE(f->focused(), f->box("txtIdProduto"));
+    }
+
+    void userTextShowsAsText()
+    {
+        f->setProduct(QStringLiteral("104"), QStringLiteral("<I>VINHO</I>"), Money::fromCents(900));
+        openTable();
+        record(QStringLiteral("104"), QStringLiteral("1"));
+        QLabel* line = f->label(QStringLiteral("lblLinha1(0)"));
+        QCOMPARE(line->textFormat(), Qt::PlainText);
+        QCOMPARE(line->text(), QStringLiteral("104  <I>VINHO</I>"));
+    }
 };
 
 QTEST_MAIN(TestMesaItems)

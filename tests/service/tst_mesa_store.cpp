@@ -1,5 +1,4 @@
 #include "MesaFixture.h"
-#include "OrderStore.h"
 #include "Rights.h"
 #include "Transaction.h"
 #include "frmAreaRestrita.h"
@@ -113,25 +112,30 @@ private slots:
         QCOMPARE(f->screenLines().first(), QStringLiteral("101  CERVEJA |   4 x   5,00 =      20,00"));
     }
 
-    void aFailedRecordingLeavesNothingHalfDone()
+    void aFailedRecordingShowsTheErrorAndTheScreenGoesOn()
     {
         f->openAndRecord({{Beer, QStringLiteral("2")}});
         const QString order = f->text("lblIdPedido");
-        f->kill();
-        OrderStore store(app().Database);
-        OrderLines lines;
-        lines.append({QStringLiteral("101"), QStringLiteral("CERVEJA"), 5, Money::fromCents(500)});
-        // A line the table cannot hold fails the last write of the recording.
-        lines.append({QStringLiteral("10203"), QStringLiteral("X"), 1, Money::fromCents(100)});
-        OrderSnapshot after{order, &lines, QStringLiteral("ANA"), Money(), QTime(21, 0, 0)};
-        QVERIFY_THROWS_EXCEPTION(DbError, store.record(Beer, 3, QDate(2026, 12, 31), QTime(21, 0, 0), after));
-        QCOMPARE(f->productField(Beer, "Estoque"), 98.0);
-        QCOMPARE(f->productField(Beer, "Vendas"), 2.0);
-        QCOMPARE(f->todaysSales(Beer), 2.0);
+        // A full disk at the line's write.
+        app().Database.execute(Sql("CREATE TRIGGER full_disk BEFORE INSERT ON T_Pedidos "
+                                   "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;"));
+        f->env->dialogs.clear();
+        record(Soda, QStringLiteral("3"));
+        QCOMPARE(f->env->dialogs.messages().size(), 1);
+        QVERIFY(f->env->dialogs.lastText().startsWith(QStringLiteral("Ocorreram erros, confira os dados solicitados\n\n")));
+        QVERIFY(f->mesa);
+        // Nothing of the failed recording landed, and the entry waits to be tried again.
+        QCOMPARE(f->productField(Soda, "Estoque"), 100.0);
+        QCOMPARE(f->todaysSales(Soda), -1.0);
         QCOMPARE(f->storedLines(order), 1);
-        Recordset table = f->row(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = '012';"));
-        QCOMPARE(table.money("Total"), Money::fromCents(1000));
-        QVERIFY(table.text("resp").isEmpty());
+        QCOMPARE(f->focused(), f->box("txtQtde"));
+        QCOMPARE(f->text("txtQtde"), QStringLiteral("3"));
+        app().Database.execute(Sql("DROP TRIGGER full_disk;"));
+        f->press(Qt::Key_Return);
+        QCOMPARE(f->storedLines(order), 2);
+        QCOMPARE(f->productField(Soda, "Estoque"), 97.0);
+        QCOMPARE(f->focused(), f->box("txtIdProduto"));
+        QCOMPARE(f->text("lblItens"), QStringLiteral("2"));
     }
 
     void theResponsiblePerson()
@@ -333,13 +337,13 @@ private slots:
             QCOMPARE(shown.first().kind, ScriptedDialogs::Kind::Question);
         }
         const bool handed = open && yes;
-        QCOMPARE(app().TransferPending, handed);
+        QCOMPARE(app().Requests.transfer.has_value(), handed);
         QCOMPARE(f->closed(), handed);
         QCOMPARE(f->map.isEnabled(), handed);
         if (handed) {
-            QCOMPARE(app().TransferSourceTable, QStringLiteral("012"));
-            QCOMPARE(app().TransferSourceWaiter, QStringLiteral(" 05"));
-            QCOMPARE(app().TransferSourceCommission, Money::fromCents(500));
+            QCOMPARE(app().Requests.transfer->sourceTable, QStringLiteral("012"));
+            QCOMPARE(app().Requests.transfer->sourceWaiter, QStringLiteral(" 05"));
+            QCOMPARE(app().Requests.transfer->sourceCommission, Money::fromCents(500));
         }
     }
 
@@ -353,8 +357,8 @@ private slots:
         f->press(Qt::Key_F4);
         QVERIFY(f->env->dialogs.messages().isEmpty());
         QVERIFY(!f->mesa->isEnabled());
-        QCOMPARE(app().DeniedReturnWindow, 1);
-        QVERIFY(!app().TransferPending);
+        QCOMPARE(app().DeniedReturnWindow, DeniedReturn::TableScreen);
+        QVERIFY(!app().Requests.transfer);
         // The notice gives the screen back when it goes.
         auto* notice = [] {
             for (QWidget* w : QApplication::topLevelWidgets())

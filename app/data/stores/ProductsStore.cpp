@@ -1,0 +1,73 @@
+#include "ProductsStore.h"
+
+#include "Database.h"
+#include "Fields.h"
+#include "Query.h"
+#include "Transaction.h"
+
+#include <cmath>
+
+QStringList ProductsStore::groupNames()
+{
+    QStringList names;
+    const Query q = m_db.query(Sql("SELECT Digito, Descricao FROM T_Grupos ORDER BY Digito;"));
+    for (const QueryRow& r : q) {
+        if (names.size() >= 10)
+            break;
+        names << r.text(Fld::Descricao);
+    }
+    while (names.size() < 10)
+        names << QString();
+    return names;
+}
+
+std::vector<ProductRow> ProductsStore::named()
+{
+    std::vector<ProductRow> rows;
+    const Query q = m_db.query(Sql("SELECT IdProduto, Digito, Descricao, Preco FROM T_Produtos "
+                                   "WHERE Descricao <> 'z' ORDER BY IdProduto;"));
+    rows.reserve(size_t(q.size()));
+    for (const QueryRow& r : q)
+        rows.push_back({r.text(Fld::IdProduto), int(r.integer(Fld::Digito)), r.text(Fld::Descricao), r.money(Fld::Preco)});
+    return rows;
+}
+
+bool ProductsStore::exists(const QString& code)
+{
+    return !m_db.query(Sql(QStringLiteral("SELECT IdProduto FROM T_Produtos WHERE IdProduto = ?;"), {code})).isEmpty();
+}
+
+std::optional<int> ProductsStore::sell(const QString& code, int quantity, QDate today, QTime now)
+{
+    Transaction transaction(m_db);
+    const Query product =
+        m_db.query(Sql(QStringLiteral("SELECT Digito FROM T_Produtos WHERE IdProduto = ?;"), {code}));
+    if (product.isEmpty())
+        return std::nullopt;
+    const qint64 digit = product[0].integer(Fld::Digito);
+    m_db.execute(Sql(QStringLiteral("UPDATE T_Produtos SET Estoque = Estoque - ?, Vendas = Vendas + ? "
+                                    "WHERE IdProduto = ?;"),
+                     {double(quantity), double(quantity), code}));
+    addDaySale(code, digit, quantity, today, now);
+    transaction.commit();
+    return int(digit);
+}
+
+void ProductsStore::addDaySale(const QString& code, qint64 digit, int quantity, QDate today, QTime now)
+{
+    const Query day = m_db.query(
+        Sql(QStringLiteral("SELECT Qtde FROM T_Vendas1 WHERE DataVenda = ? AND IdProduto = ?;"), {today, code}));
+    if (day.isEmpty()) {
+        m_db.execute(Sql(QStringLiteral("INSERT INTO T_Vendas1 (DataVenda, Horavenda, IdProduto, Digito, Qtde) "
+                                        "VALUES (?, ?, ?, ?, ?);"),
+                         {today, now, code, digit, double(quantity)}));
+        return;
+    }
+    const qint64 sold = std::llround(day[0].number(Fld::Qtde)) + quantity;
+    if (sold == 0)
+        m_db.execute(
+            Sql(QStringLiteral("DELETE FROM T_Vendas1 WHERE DataVenda = ? AND IdProduto = ?;"), {today, code}));
+    else
+        m_db.execute(Sql(QStringLiteral("UPDATE T_Vendas1 SET Qtde = ? WHERE DataVenda = ? AND IdProduto = ?;"),
+                         {double(sold), today, code}));
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <optional>
+#include <vector>
+
+class Database;
+
+// A product slot with a name, as lists and the order screen read it.
+struct ProductRow
+{
+    QString code;
+    int digit = 0;
+    QString description;
+    Money price;
+};
+
+// The catalogue and what it has sold: T_Produtos and the day's sales
+// (T_Vendas1).
+class ProductsStore
+{
+public:
+    explicit ProductsStore(Database& db) : m_db(db) {}
+
+    // The group names by digit 0-9 (empty where no group is named).
+    QStringList groupNames();
+    // Every slot whose description is not "z", in code order, in one query.
+    std::vector<ProductRow> named();
+    bool exists(const QString& code);
+
+    // quantity units leave the stock and join the sales counter and the
+    // day's sales row (a negative quantity gives them back; a row that comes
+    // back to 0 is deleted). Returns the product's group digit; nullopt
+    // when the product slot does not exist, and then nothing is written.
+    std::optional<int> sell(const QString& code, int quantity, QDate today, QTime now);
+
+private:
+    void addDaySale(const QString& code, qint64 digit, int quantity, QDate today, QTime now);
+
+    Database& m_db;
+};

@@ -1,0 +1,172 @@
+#include "TablesStore.h"
+
+#include "Code.h"
+#include "Database.h"
+#include "DbError.h"
+#include "Fields.h"
+#include "Query.h"
+#include "Transaction.h"
+
+#include <cmath>
+
+namespace {
+
+QString orderCode(qint64 number) { return zeroPadded(number, 6); }
+
+int wholeUnits(double quantity) { return int(std::llround(quantity)); }
+
+TableRow rowOf(const QueryRow& r)
+{
+    TableRow row;
+    row.table = r.text(Fld::IdMesa);
+    row.waiter = r.text(Fld::IdGarcom);
+    row.open = !row.waiter.isEmpty();
+    row.orderNumber = r.text(Fld::IdPedido);
+    row.openedOn = r.date(Fld::DataAbertura);
+    row.openedAt = r.time(Fld::HoraAbertura);
+    row.lastItemAt = r.time(Fld::HoraUltimoPedido);
+    row.total = r.money(Fld::Total);
+    row.deduction = r.money(Fld::Abatimento);
+    if (!r.isNull(Fld::resp))
+        row.responsible = r.text(Fld::resp);
+    row.printed = r.yesNo(Fld::Impressao);
+    return row;
+}
+
+const QString RowColumns = QStringLiteral("SELECT IdMesa, IdPedido, IdGarcom, DataAbertura, HoraAbertura, "
+                                          "HoraUltimoPedido, Total, Abatimento, resp, Impressao FROM T_Abertas ");
+
+} // namespace
+
+std::vector<TableRow> TablesStore::all()
+{
+    std::vector<TableRow> rows;
+    const Query q = m_db.query(Sql(RowColumns + QStringLiteral("ORDER BY IdMesa;")));
+    rows.reserve(size_t(q.size()));
+    for (const QueryRow& r : q)
+        rows.push_back(rowOf(r));
+    return rows;
+}
+
+std::optional<TableRow> TablesStore::table(const QString& table)
+{
+    const Query q = m_db.query(Sql(RowColumns + QStringLiteral("WHERE IdMesa = ?;"), {table}));
+    if (q.isEmpty())
+        return std::nullopt;
+    return rowOf(q[0]);
+}
+
+std::optional<QString> TablesStore::openTable(const QString& table, qint64 waiter, QDate today, QTime now)
+{
+    Transaction transaction(m_db);
+    qint64 number = 0;
+    const Query freed = m_db.query(Sql("SELECT IdPedidoExcluido FROM T_IdPedidosExcluidos;"));
+    if (!freed.isEmpty()) {
+        number = freed[0].integer(Fld::IdPedidoExcluido);
+        m_db.execute(Sql(QStringLiteral("DELETE FROM T_IdPedidosExcluidos WHERE IdPedidoExcluido = ?;"), {number}));
+    } else {
+        const Query highest = m_db.query(Sql("SELECT MAX(IdMaxPedido) AS IdMax FROM T_Parametros;"));
+        number = (highest.isEmpty() ? 0 : qint64(std::llround(highest[0].number(QStringLiteral("IdMax"))))) + 1;
+        m_db.execute(Sql(QStringLiteral("UPDATE T_Parametros SET IdMaxPedido = ?;"), {double(number)}));
+    }
+    const QString orderNumber = orderCode(number);
+    // Only a free table takes the order: a second opening of the same table
+    // (another screen, another terminal) finds it open and changes nothing.
+    const int changed = m_db.execute(
+        Sql(QStringLiteral("UPDATE T_Abertas SET IdPedido = ?, IdGarcom = ?, DataAbertura = ?, HoraAbertura = ? "
+                           "WHERE IdMesa = ? AND (IdGarcom IS NULL OR IdGarcom = '');"),
+            {orderNumber, QString::number(waiter), today, now, table}));
+    if (changed != 1) {
+        if (m_db.query(Sql(QStringLiteral("SELECT IdMesa FROM T_Abertas WHERE IdMesa = ?;"), {table})).isEmpty())
+            throw DbError(DbError::NoCurrentRecord, QStringLiteral("A mesa ") + table + QStringLiteral(" não está no banco de dados"));
+        return std::nullopt;
+    }
+    transaction.commit();
+    return orderNumber;
+}
+
+std::vector<StoredLine> TablesStore::lines(const QString& orderNumber)
+{
+    std::vector<StoredLine> lines;
+    const Query q = m_db.query(
+        Sql(QStringLiteral("SELECT p.IdOrdem AS IdOrdem, p.IdProduto AS IdProduto, p.Qtde AS Qtde, "
+                           "p.VlUnitario AS VlUnitario, t.Descricao AS Descricao "
+                           "FROM T_Pedidos p LEFT JOIN T_Produtos t ON t.IdProduto = p.IdProduto "
+                           "WHERE p.IdPedido = ? ORDER BY p.IdOrdem;"),
+            {orderNumber}));
+    lines.reserve(size_t(q.size()));
+    for (const QueryRow& r : q) {
+        StoredLine line;
+        line.lineNumber = r.integer(Fld::IdOrdem);
+        line.code = r.text(Fld::IdProduto);
+        line.description = r.text(Fld::Descricao);
+        line.quantity = wholeUnits(r.number(Fld::Qtde));
+        line.unitPrice = r.money(Fld::VlUnitario);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::optional<StoredLine> TablesStore::line(const QString& orderNumber, const QString& code)
+{
+    const Query q = m_db.query(
+        Sql(QStringLiteral("SELECT IdOrdem, IdProduto, Qtde, VlUnitario FROM T_Pedidos WHERE IdPedido = ? AND "
+                           "IdProduto = ?;"),
+            {orderNumber, code}));
+    if (q.isEmpty())
+        return std::nullopt;
+    StoredLine line;
+    line.lineNumber = q[0].integer(Fld::IdOrdem);
+    line.code = q[0].text(Fld::IdProduto);
+    line.quantity = wholeUnits(q[0].number(Fld::Qtde));
+    line.unitPrice = q[0].money(Fld::VlUnitario);
+    return line;
+}
+
+void TablesStore::putLine(const QString& orderNumber, const StoredLine& line, const QString& responsible)
+{
+    if (line.quantity <= 0) {
+        deleteLine(orderNumber, line.code);
+        return;
+    }
+    const int changed = m_db.execute(
+        Sql(QStringLiteral("UPDATE T_Pedidos SET Qtde = ?, VlUnitario = ? WHERE IdPedido = ? AND IdProduto = ?;"),
+            {double(line.quantity), line.unitPrice, orderNumber, line.code}));
+    if (changed > 0)
+        return;
+    // A new line takes the order's highest line number plus one.
+    m_db.execute(Sql(QStringLiteral("INSERT INTO T_Pedidos (IdPedido, IdOrdem, IdProduto, Qtde, VlUnitario, resp) "
+                                    "SELECT ?, COALESCE(MAX(IdOrdem), 0) + 1, ?, ?, ?, ? FROM T_Pedidos "
+                                    "WHERE IdPedido = ?;"),
+                     {orderNumber, line.code, double(line.quantity), line.unitPrice, responsible, orderNumber}));
+}
+
+void TablesStore::deleteLine(const QString& orderNumber, const QString& code)
+{
+    m_db.execute(Sql(QStringLiteral("DELETE FROM T_Pedidos WHERE IdPedido = ? AND IdProduto = ?;"), {orderNumber, code}));
+}
+
+void TablesStore::writeFigures(const QString& orderNumber, Money total, Money deduction, QTime lastItemAt,
+                               const QString& responsible)
+{
+    m_db.execute(Sql(QStringLiteral("UPDATE T_Abertas SET Total = ?, Abatimento = ?, HoraUltimoPedido = ?, "
+                                    "Impressao = ?, resp = ? WHERE IdPedido = ?;"),
+                     {total, deduction, lastItemAt, false, responsible, orderNumber}));
+}
+
+void TablesStore::writeResponsible(const QString& orderNumber, const QString& responsible)
+{
+    m_db.execute(Sql(QStringLiteral("UPDATE T_Pedidos SET resp = ? WHERE IdPedido = ?;"), {responsible, orderNumber}));
+}
+
+void TablesStore::writeDeduction(const QString& orderNumber, Money deduction)
+{
+    m_db.execute(Sql(QStringLiteral("UPDATE T_Abertas SET Abatimento = ?, Impressao = ? WHERE IdPedido = ?;"),
+                     {deduction, false, orderNumber}));
+}
+
+void TablesStore::writeTotal(const QString& orderNumber, Money total)
+{
+    m_db.execute(Sql(QStringLiteral("UPDATE T_Abertas SET Total = ?, Impressao = ? WHERE IdPedido = ?;"),
+                     {total, false, orderNumber}));
+}

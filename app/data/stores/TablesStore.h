@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QTime>
+#include <optional>
+#include <vector>
+
+class Database;
+
+// A dining table's T_Abertas row.
+struct TableRow
+{
+    QString table;       // three digits
+    bool open = false;   // a waiter is set
+    QString orderNumber; // six digits; empty when free
+    QString waiter;      // as stored: the number without a leading zero
+    QDate openedOn;
+    QTime openedAt;
+    QTime lastItemAt;
+    Money total;
+    Money deduction;
+    // Null (never asked) is not the same as an empty name.
+    std::optional<QString> responsible;
+    bool printed = false;
+};
+
+// One stored line of an order (T_Pedidos) with its product's description.
+struct StoredLine
+{
+    qint64 lineNumber = 0; // IdOrdem
+    QString code;
+    QString description;
+    int quantity = 0;
+    Money unitPrice;
+};
+
+// The dining tables and their open orders: T_Abertas, T_Pedidos and the
+// freed order numbers. Each write that must land whole runs in one
+// transaction of its own unless the caller holds one.
+class TablesStore
+{
+public:
+    explicit TablesStore(Database& db) : m_db(db) {}
+
+    // The 80 rows in table order.
+    std::vector<TableRow> all();
+    // The row of one table (three digits); nullopt when the slot is missing.
+    std::optional<TableRow> table(const QString& table);
+
+    // Takes a freed order number (and deletes it) or the next after
+    // IdMaxPedido (and writes it back), then writes the table's row; returns
+    // the six-digit number. Refuses (returns nullopt) when the table is
+    // already open, so two openings of one table never give two orders;
+    // raises DbError when the table's row is missing.
+    std::optional<QString> openTable(const QString& table, qint64 waiter, QDate today, QTime now);
+
+    // The order's stored lines in line order, read with their products in one query.
+    std::vector<StoredLine> lines(const QString& orderNumber);
+    // The stored line of one product; nullopt when none.
+    std::optional<StoredLine> line(const QString& orderNumber, const QString& code);
+    // Inserts or changes the product's line; a quantity of 0 or less deletes it.
+    void putLine(const QString& orderNumber, const StoredLine& line, const QString& responsible);
+    void deleteLine(const QString& orderNumber, const QString& code);
+
+    // The order's figures on its table's row: consumption, deduction, time of
+    // the last item, responsible person; the printed mark is cleared.
+    void writeFigures(const QString& orderNumber, Money total, Money deduction, QTime lastItemAt,
+                      const QString& responsible);
+    // The deduction alone, as soon as it is accepted.
+    void writeDeduction(const QString& orderNumber, Money deduction);
+    // The consumption after a line was taken away; the printed mark is cleared.
+    void writeTotal(const QString& orderNumber, Money total);
+    // The responsible person on every line of the order.
+    void writeResponsible(const QString& orderNumber, const QString& responsible);
+
+private:
+    Database& m_db;
+};

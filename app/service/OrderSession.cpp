@@ -1,0 +1,415 @@
+#include "OrderSession.h"
+
+#include "AppState.h"
+#include "Clock.h"
+#include "Code.h"
+#include "Database.h"
+#include "DbError.h"
+#include "Format.h"
+#include "Rights.h"
+#include "TextFunctions.h"
+#include "Transaction.h"
+#include "WaitersStore.h"
+
+namespace {
+
+const QString AgenteInterno = QStringLiteral("Agente Interno");
+const QString AbaterTitle = QStringLiteral("Abater Conta");
+
+// The whole-unit value of a typed quantity: an optional minus, then the
+// digits up to the first other character.
+int quantityValue(const QString& text)
+{
+    int i = 0;
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        ++i;
+    qint64 value = 0;
+    for (; i < text.size() && text.at(i).isDigit() && value < 100000; ++i)
+        value = value * 10 + text.at(i).digitValue();
+    return int(negative ? -value : value);
+}
+
+} // namespace
+
+OrderSession::OrderSession(Database& db, const Clock& clock, int table)
+    : m_db(db), m_clock(clock), m_tables(db), m_products(db), m_table(table), m_tableCode(zeroPadded(table, 3))
+{
+}
+
+void OrderSession::load()
+{
+    m_waiters.clear();
+    for (const WaiterRow& w : WaitersStore(m_db).named())
+        m_waiters.append({zeroPadded(w.number, 2), w.name == QLatin1String("00") ? QStringLiteral("CASA") : w.name});
+    m_groups = m_products.groupNames();
+    m_catalogue.load(m_products.named());
+    m_discount = Money();
+    m_deductionEntry = false;
+    readTable();
+}
+
+void OrderSession::reload()
+{
+    m_discount = Money();
+    m_deductionEntry = false;
+    readTable();
+}
+
+void OrderSession::readTable()
+{
+    m_row = m_tables.table(m_tableCode).value_or(TableRow{});
+    m_waiterCode.clear();
+    m_waiterName.clear();
+    m_lines.clear();
+    m_deduction = Money();
+    m_responsible.clear();
+    m_needsResponsible = false;
+    m_justOpened = false;
+    m_changed = false;
+    clearProduct();
+    if (m_row.open) {
+        bool numeric = false;
+        const qint64 waiter = m_row.waiter.toLongLong(&numeric);
+        m_waiterCode = numeric ? zeroPadded(waiter, 2) : m_row.waiter;
+        // A slot emptied since the table was opened leaves the name blank.
+        m_waiterName = numeric ? WaitersStore(m_db).name(waiter) : QString();
+        for (const StoredLine& l : m_tables.lines(m_row.orderNumber))
+            m_lines.append(OrderLine{l.code, l.description, l.quantity, linePrice(l.unitPrice)});
+        // Read even before the first line, so a name given to a table
+        // without items is not lost on the next visit.
+        m_deduction = m_row.deduction;
+        m_responsible = m_row.responsible.value_or(QString());
+        m_needsResponsible = !m_lines.isEmpty() && !m_row.responsible;
+    }
+    computeBill();
+}
+
+void OrderSession::computeBill()
+{
+    bool numeric = false;
+    const int waiter = m_waiterCode.toInt(&numeric);
+    m_bill = Bill::compute(m_lines.count(), m_lines.subTotal(), numeric ? waiter : 0, app().ServicePercent,
+                           app().CoverAmount, m_deduction, m_discount);
+}
+
+QList<Waiter> OrderSession::waiterList() const
+{
+    QList<Waiter> list{{QStringLiteral("00"), QStringLiteral("CASA")}};
+    for (const Waiter& w : m_waiters)
+        if (w.code != QLatin1String("00") && list.size() < ListedWaiters)
+            list.append(w);
+    return list;
+}
+
+QString OrderSession::waiterNameFor(const QString& code) const
+{
+    if (code.size() != 2)
+        return {};
+    for (const Waiter& w : waiterList())
+        if (w.code == code)
+            return w.name;
+    return {};
+}
+
+Outcome OrderSession::openWithWaiter(const QString& typed)
+{
+    m_justOpened = false;
+    if (typed.trimmed().isEmpty())
+        return Outcome::nothing();
+    const QString code = zeroPadded(typed.trimmed().toLongLong(), 2);
+    const QString name = waiterNameFor(code);
+    if (name.isEmpty()) {
+        Outcome o = Outcome::refused(Notice::Kind::Information,
+                                     QStringLiteral("Não há um garçom cadastrado com o código ") + code +
+                                         QStringLiteral("."),
+                                     QStringLiteral("Seleção de Garçom"));
+        o.boxText = QString();
+        return o;
+    }
+    if (m_row.open) {
+        Outcome o = Outcome::nothing();
+        o.boxText = code;
+        return o;
+    }
+    const QDate today = m_clock.today();
+    const QTime now = m_clock.now();
+    const std::optional<QString> number = m_tables.openTable(m_tableCode, code.toLongLong(), today, now);
+    if (!number) {
+        // Opened meanwhile by another screen: show it as it is now.
+        readTable();
+        return Outcome::refused(Notice::Kind::Information,
+                                QStringLiteral("A mesa ") + m_tableCode + QStringLiteral(" já está aberta."),
+                                QStringLiteral("Seleção de Garçom"));
+    }
+    m_row.open = true;
+    m_row.orderNumber = *number;
+    m_row.waiter = QString::number(code.toLongLong());
+    m_row.openedOn = today;
+    m_row.openedAt = now;
+    m_waiterCode = code;
+    m_waiterName = name;
+    m_lines.clear();
+    m_justOpened = true;
+    computeBill();
+    Outcome o;
+    o.boxText = code;
+    return o;
+}
+
+void OrderSession::setResponsible(const QString& typed)
+{
+    m_needsResponsible = false;
+    const QString name = UpperCase(typed);
+    if (name == m_responsible)
+        return;
+    m_responsible = name;
+    m_changed = true;
+}
+
+Outcome OrderSession::chooseProduct(const QString& code, int group)
+{
+    clearProduct();
+    if (code.size() != 3)
+        return Outcome::cleared();
+    const CatalogueEntry* entry = m_catalogue.find(group, code);
+    if (!entry)
+        return Outcome::refused(Notice::Kind::Information,
+                                QStringLiteral("Não há um produto cadastrado com o código ") + code + QStringLiteral("."),
+                                QStringLiteral("Seleção de Produto"));
+    m_product = *entry;
+    m_unitPrice = entry->price;
+    m_productLine = m_lines.find(code);
+    return {};
+}
+
+void OrderSession::clearProduct()
+{
+    m_product.reset();
+    m_productLine = 0;
+    m_unitPrice = Money();
+}
+
+QString OrderSession::refusal(int quantity, Money unitPrice) const
+{
+    const bool inOrder = productInOrder();
+    const int current = currentQuantity();
+    if (linePrice(unitPrice) > OrderLines::MaxUnitPrice)
+        return QStringLiteral("O valor unitário não pode passar de 999,99, Confira");
+    if (!inOrder && quantity < 0)
+        return QStringLiteral("Este produto não está na mesa, não há o que devolver");
+    if (inOrder && quantity + current > OrderLines::MaxQuantity)
+        return QStringLiteral("Uma linha aceita no máximo 999 unidades; a mesa já tem ") + QString::number(current) +
+               QStringLiteral(", Confira");
+    if (inOrder && quantity > 0 && linePrice(unitPrice) != m_lines.line(m_productLine).unitPrice)
+        return QStringLiteral("Este produto já está na mesa com o preço ") +
+               Format::money(m_lines.line(m_productLine).unitPrice) + QStringLiteral(", Confira");
+    if (!inOrder && m_lines.count() >= OrderLines::MaxLines)
+        return QStringLiteral("A mesa já tem 500 produtos, não cabe mais nenhum");
+    return {};
+}
+
+Outcome OrderSession::recordQuantity(const QString& text)
+{
+    if (!m_product)
+        return Outcome::refused(Notice::Kind::Warning, QStringLiteral("Nenhum produto informado, Confira"), AgenteInterno);
+    if (text.isEmpty())
+        return Outcome::nothing();
+    if (text.contains(QLatin1String("--"))) {
+        clearProduct();
+        return Outcome::cleared();
+    }
+    if (text.count(QLatin1Char('-')) >= 2) {
+        Outcome o{Outcome::Step::Refused, std::nullopt, QString()};
+        return o;
+    }
+    int quantity = quantityValue(text);
+    // "-", "-0" and the like are no quantity either.
+    if (quantity == 0)
+        return Outcome::refused(Notice::Kind::Warning, QStringLiteral("Quantidade não informada, Confira"), AgenteInterno);
+    Outcome o;
+    if (productInOrder() && quantity + currentQuantity() < 0) {
+        quantity = -currentQuantity();
+        o.boxText = QString::number(quantity);
+    }
+    if (quantity > OrderLines::MaxQuantity) {
+        quantity = OrderLines::MaxQuantity;
+        o.boxText = QString::number(quantity);
+    }
+    const QString refused = refusal(quantity, m_unitPrice);
+    if (!refused.isEmpty()) {
+        Outcome r = Outcome::refused(Notice::Kind::Warning, refused, AgenteInterno);
+        r.boxText = o.boxText;
+        return r;
+    }
+    record(quantity, m_unitPrice);
+    return o;
+}
+
+void OrderSession::record(int quantity, Money unitPrice)
+{
+    const QString code = m_product->code;
+    const Money price = linePrice(unitPrice);
+    const int line = m_productLine;
+    const int newQuantity = currentQuantity() + quantity;
+    OrderLines after = m_lines;
+    if (line > 0)
+        after.setLine(line, newQuantity, price);
+    else
+        after.append(OrderLine{code, m_product->description, quantity, price});
+
+    const QDate today = m_clock.today();
+    const QTime now = m_clock.now();
+    // The line, the stock, the sales counter, the day's sales and the
+    // table's figures land together or not at all.
+    Transaction transaction(m_db);
+    const std::optional<int> digit = m_products.sell(code, quantity, today, now);
+    if (!digit)
+        throw DbError(DbError::BadValue, QStringLiteral("O produto ") + code + QStringLiteral(" não existe mais"));
+    m_tables.putLine(m_row.orderNumber, StoredLine{0, code, m_product->description, line > 0 ? newQuantity : quantity, price},
+                     m_responsible);
+    m_tables.writeFigures(m_row.orderNumber, after.subTotal(), m_deduction.rounded(2), now, m_responsible);
+    transaction.commit();
+
+    m_lines = std::move(after);
+    m_recordedGroup = *digit;
+    m_lineRecorded = line;
+    m_lineRemoved = line > 0 && newQuantity <= 0;
+    clearProduct();
+    computeBill();
+}
+
+Outcome OrderSession::recordAtPrice(const QString& valueText, const QString& productBoxText)
+{
+    const std::optional<Money> typed = Format::parseMoney(valueText);
+    if (!typed) {
+        Outcome o = Outcome::nothing();
+        o.boxText = QStringLiteral("0");
+        return o;
+    }
+    if (!m_products.exists(productBoxText))
+        return Outcome::nothing();
+    if (m_product) {
+        const QString refused = refusal(1, *typed);
+        if (!refused.isEmpty())
+            return Outcome::refused(Notice::Kind::Warning, refused, AgenteInterno);
+    }
+    const Money catalogue = m_unitPrice;
+    m_unitPrice = *typed;
+    Outcome o = recordQuantity(QStringLiteral("1"));
+    if (!o.done())
+        m_unitPrice = catalogue;
+    return o;
+}
+
+void OrderSession::storeBeforeRemoval() { store(); }
+
+bool OrderSession::hasStoredLine(const QString& code)
+{
+    return m_row.open && m_tables.line(m_row.orderNumber, code).has_value();
+}
+
+Outcome OrderSession::removeStoredLine(const QString& code)
+{
+    const std::optional<StoredLine> stored = m_row.open ? m_tables.line(m_row.orderNumber, code) : std::nullopt;
+    if (!stored)
+        return Outcome::refused(Notice::Kind::Plain, QStringLiteral("Não foi possível excluir"));
+    OrderLines after = m_lines;
+    if (const int n = after.find(code))
+        after.remove(n);
+    Transaction transaction(m_db);
+    m_products.sell(code, -stored->quantity, m_clock.today(), m_clock.now());
+    m_tables.deleteLine(m_row.orderNumber, code);
+    // The order's consumption follows the line out, so the map never shows a stale total.
+    m_tables.writeTotal(m_row.orderNumber, after.subTotal());
+    transaction.commit();
+    m_lines = std::move(after);
+    computeBill();
+    return {};
+}
+
+Outcome OrderSession::enterDiscount(const QString& text)
+{
+    Outcome o;
+    if (text.isEmpty() || text == QLatin1String(",")) {
+        m_discount = Money();
+    } else if (const std::optional<Money> typed = Format::parseMoney(text)) {
+        m_discount = *typed;
+    } else {
+        // A discount that is no number counts as none, so the bill keeps working.
+        m_discount = Money();
+        o = Outcome::refused(Notice::Kind::Information,
+                             QStringLiteral("Ocorreram erros confira os dados digitados\n\n13 - Tipos incompatíveis"),
+                             QStringLiteral("Aviso"));
+    }
+    computeBill();
+    return o;
+}
+
+Outcome OrderSession::beginDeduction()
+{
+    if (m_bill.total.rounded(2).isZero())
+        return Outcome::refused(Notice::Kind::Information,
+                                QStringLiteral("Não há o que Abater, o Total a Pagar é igual a 0,00."), AbaterTitle);
+    if (!RightAllowed(Right::AbaterConta))
+        return Outcome::denied();
+    m_changed = true;
+    m_deductionEntry = true;
+    return {};
+}
+
+Outcome OrderSession::enterDeduction(const QString& text)
+{
+    if (text.isEmpty()) {
+        Outcome o = Outcome::nothing();
+        o.boxText = QStringLiteral("0,00");
+        return o;
+    }
+    QString typed = text;
+    typed.replace(QLatin1Char('.'), QLatin1Char(','));
+    const Money amount = Format::parseMoneyCommaOrPoint(typed).value_or(Money()).rounded(2);
+    Outcome o;
+    Money accepted = amount;
+    // Compared with the total shown, which still holds the deduction in force.
+    if (m_bill.total < amount) {
+        o = Outcome::refused(Notice::Kind::Information,
+                             QStringLiteral("O Valor a abater não pode ser superior ao valor Total da Conta."),
+                             AbaterTitle);
+        accepted = Money();
+    }
+    o.boxText = Format::pattern(amount, Format::PlainPattern);
+    if (m_row.open && !m_row.orderNumber.isEmpty())
+        m_tables.writeDeduction(m_row.orderNumber, accepted);
+    m_deduction = accepted;
+    m_deductionEntry = false;
+    m_changed = true;
+    computeBill();
+    return o;
+}
+
+void OrderSession::store()
+{
+    // A free table has no order: its empty number would match every free row.
+    if (!m_changed || !m_row.open || m_row.orderNumber.isEmpty())
+        return;
+    Transaction transaction(m_db);
+    m_tables.writeFigures(m_row.orderNumber, m_lines.subTotal(), m_deduction.rounded(2), m_clock.now(), m_responsible);
+    m_tables.writeResponsible(m_row.orderNumber, m_responsible);
+    transaction.commit();
+    m_changed = false;
+}
+
+Outcome OrderSession::checkTransfer() const
+{
+    if (!m_row.open)
+        return Outcome::refused(Notice::Kind::Information, QStringLiteral("Uma mesa Disponível não pode ser Transferida."),
+                                QStringLiteral("Impossível Transferir Mesa"));
+    if (!RightAllowed(Right::TransferirMesa))
+        return Outcome::denied();
+    return {};
+}
+
+TransferRequest OrderSession::transferRequest() const
+{
+    return TransferRequest{m_tableCode, QStringLiteral(" ") + m_waiterCode, m_bill.service};
+}

@@ -1,0 +1,211 @@
+#pragma once
+
+#include "Bill.h"
+#include "Catalogue.h"
+#include "Money.h"
+#include "OrderLines.h"
+#include "ProductsStore.h"
+#include "TablesStore.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <optional>
+
+class Clock;
+class Database;
+struct TransferRequest;
+
+// A named waiter slot: code of two digits and name.
+struct Waiter
+{
+    QString code;
+    QString name;
+};
+
+// What the table screen tells the user, chosen by the session.
+struct Notice
+{
+    enum class Kind { Information, Warning, Plain };
+    Kind kind = Kind::Information;
+    QString text;
+    QString title;
+};
+
+// How one operation of the session ended.
+struct Outcome
+{
+    enum class Step {
+        Done,    // the operation did what it was asked
+        Nothing, // nothing to do (an empty box)
+        Refused, // refused, with a notice; the entry stays for correcting
+        Denied,  // the user lacks the right: the access-denied notice
+        Cleared, // the entry was dropped, without a notice
+    };
+    Step step = Step::Done;
+    std::optional<Notice> notice;
+    // The text the box is to show now, when the session changed it.
+    std::optional<QString> boxText;
+
+    bool done() const { return step == Step::Done; }
+    static Outcome nothing() { return {Step::Nothing, std::nullopt, std::nullopt}; }
+    static Outcome cleared() { return {Step::Cleared, std::nullopt, std::nullopt}; }
+    static Outcome denied() { return {Step::Denied, std::nullopt, std::nullopt}; }
+    static Outcome refused(Notice::Kind kind, const QString& text, const QString& title = {})
+    {
+        return {Step::Refused, Notice{kind, text, title}, std::nullopt};
+    }
+};
+
+// The order of one table as the table screen works on it, without widgets:
+// its table row, waiter, lines, the product being entered, deduction,
+// discount, responsible person and bill. Every recording lands in the
+// database at once in one transaction (the line, the product's counters,
+// the day's sales and the table's figures), so a crash loses nothing that
+// was shown. Database failures arrive as DbError, the session unchanged.
+class OrderSession
+{
+public:
+    static constexpr int ListedWaiters = 25;
+
+    OrderSession(Database& db, const Clock& clock, int table);
+
+    // Reads the waiters, groups, catalogue, the table's row and its order.
+    void load();
+    // Reads the table and its order again (after a removal); the catalogue stays.
+    void reload();
+
+    // ---- What the screen shows -------------------------------------------
+    int table() const { return m_table; }
+    const QString& tableCode() const { return m_tableCode; }
+    bool isOpen() const { return m_row.open; }
+    const QString& orderNumber() const { return m_row.orderNumber; }
+    // " 05" style is the screen's; this is "05", empty while free.
+    const QString& waiterCode() const { return m_waiterCode; }
+    const QString& waiterName() const { return m_waiterName; }
+    QDate openedOn() const { return m_row.openedOn; }
+    QTime openedAt() const { return m_row.openedAt; }
+    const OrderLines& lines() const { return m_lines; }
+    const Bill& bill() const { return m_bill; }
+    Money deduction() const { return m_deduction; }
+    Money discount() const { return m_discount; }
+    const QString& responsible() const { return m_responsible; }
+    bool changed() const { return m_changed; }
+    bool deductionEntry() const { return m_deductionEntry; }
+    const QList<Waiter>& waiters() const { return m_waiters; }
+    const QStringList& groupNames() const { return m_groups; }
+    const Catalogue& catalogue() const { return m_catalogue; }
+
+    // The waiter list the screen shows before the table opens: the house
+    // first, then the named waiters in name order, 25 in all.
+    QList<Waiter> waiterList() const;
+    // The name of the listed waiter with that two-digit code; empty when none.
+    QString waiterNameFor(const QString& code) const;
+
+    // ---- Opening -------------------------------------------------------------
+    // The waiter box was left with this text: the code padded to two digits
+    // (boxText), a waiter that is not listed refused, an open table left
+    // alone (Nothing), else the order is opened.
+    Outcome openWithWaiter(const QString& typed);
+    // True once, right after the order was opened by openWithWaiter.
+    bool justOpened() const { return m_justOpened; }
+
+    // True when the order has stored lines but its responsible person was
+    // never asked for (a Null resp): the screen asks once.
+    bool needsResponsible() const { return m_needsResponsible; }
+    // The name typed by hand, or given when asked, in capitals; a change to store.
+    void setResponsible(const QString& name);
+
+    // ---- The product being entered --------------------------------------------
+    // The product box was left with this code; group is the digit whose
+    // page was listed. Not three digits: Cleared. Unknown: refused.
+    Outcome chooseProduct(const QString& code, int group);
+    void clearProduct();
+    bool hasProduct() const { return m_product.has_value(); }
+    const CatalogueEntry* product() const { return m_product ? &*m_product : nullptr; }
+    // The product's line in the order (1-based); 0 when it has none.
+    int productLine() const { return m_productLine; }
+    bool productInOrder() const { return m_productLine > 0; }
+    int currentQuantity() const { return m_productLine > 0 ? m_lines.line(m_productLine).quantity : 0; }
+    Money unitPrice() const { return m_unitPrice; }
+    // The group digit of the product recorded last.
+    int recordedGroup() const { return m_recordedGroup; }
+
+    // ---- Recording ----------------------------------------------------------
+    // The quantity box was left with this text: its rules (no product, empty,
+    // zero, "--", two minus signs, taking back more than the line holds,
+    // more than 999), then the recording. boxText is set when the quantity
+    // was changed to what is recorded.
+    Outcome recordQuantity(const QString& text);
+    // The value box was left: one unit of the product in the product box at
+    // the typed price. A text that is no amount gives boxText "0".
+    Outcome recordAtPrice(const QString& valueText, const QString& productBoxText);
+    // What the line looked like before the last recording: 0 when it is new.
+    int lineRecorded() const { return m_lineRecorded; }
+    bool lineRemoved() const { return m_lineRemoved; }
+
+    // ---- Removing a stored line ------------------------------------------------
+    // Stores what this visit changed first, so nothing typed is lost by the
+    // reload that follows.
+    void storeBeforeRemoval();
+    bool hasStoredLine(const QString& code);
+    // Gives the stored line's units back to stock, sales and the day's sales
+    // and deletes the line, in one transaction; refused when nothing is stored.
+    Outcome removeStoredLine(const QString& code);
+
+    // ---- Bill entries ------------------------------------------------------------
+    // The discount box was left with this text.
+    Outcome enterDiscount(const QString& text);
+    // Opens the deduction entry: refused at a total of 0,00, denied without right 8.
+    Outcome beginDeduction();
+    // The deduction box was left with this text.
+    Outcome enterDeduction(const QString& text);
+
+    // ---- Closing the screen and the transfer ----------------------------------
+    // Stores what changed (responsible person, deduction) when anything did.
+    void store();
+    // Refused for a free table; denied without right 9.
+    Outcome checkTransfer() const;
+    TransferRequest transferRequest() const;
+
+private:
+    void readTable();
+    void computeBill();
+    // Why recording quantity at unitPrice must be refused; empty when it may go.
+    QString refusal(int quantity, Money unitPrice) const;
+    // The recording itself: one transaction, then the lines in memory.
+    void record(int quantity, Money unitPrice);
+
+    Database& m_db;
+    const Clock& m_clock;
+    TablesStore m_tables;
+    ProductsStore m_products;
+    const int m_table;
+    const QString m_tableCode;
+
+    QList<Waiter> m_waiters;
+    QStringList m_groups;
+    Catalogue m_catalogue;
+
+    TableRow m_row;
+    QString m_waiterCode;
+    QString m_waiterName;
+    OrderLines m_lines;
+    Bill m_bill;
+    Money m_deduction;
+    Money m_discount;
+    QString m_responsible;
+    bool m_changed = false;
+    bool m_needsResponsible = false;
+    bool m_deductionEntry = false;
+    bool m_justOpened = false;
+
+    std::optional<CatalogueEntry> m_product;
+    int m_productLine = 0;
+    Money m_unitPrice;
+    int m_recordedGroup = 0;
+    int m_lineRecorded = 0;
+    bool m_lineRemoved = false;
+};
