@@ -47,15 +47,27 @@ int misses = 0;
 
 void row(const char* operation, Figure f, double baseline, const char* target, bool ok)
 {
-    std::printf("%-38s %9.3f %9.3f %9.3f %7.2f  %-22s %s\n", operation, f.median, f.worst, baseline,
-                baseline > 0 ? f.median / baseline : 0.0, target, ok ? "ok" : "MISSED");
+    if (baseline > 0)
+        std::printf("%-38s %9.3f %9.3f %9.3f %7.2f  %-16s %s\n", operation, f.median, f.worst, baseline,
+                    f.median / baseline, target, ok ? "ok" : "MISSED");
+    else
+        std::printf("%-38s %9.3f %9.3f %9s %7s  %-16s %s\n", operation, f.median, f.worst, "-", "-", target,
+                    ok ? "ok" : "MISSED");
     misses += ok ? 0 : 1;
+}
+
+// The offscreen platform warns at every window raised; the table stays readable without it.
+void quietRaise(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (!message.contains(QLatin1String("does not support raise")))
+        std::fprintf(stderr, "%d %s\n", int(type), qPrintable(message));
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(quietRaise);
     QApplication application(argc, argv);
     TestEnvironment env;
     env.start();
@@ -71,7 +83,7 @@ int main(int argc, char** argv)
         db.execute(Sql(QStringLiteral("UPDATE T_Parametros SET MargemEsquerda = ?;"), {double(++counter % 5)}));
     });
 
-    std::printf("%-38s %9s %9s %9s %7s  %-22s\n", "operation (ms)", "median", "worst", "baseline", "ratio", "target");
+    std::printf("%-38s %9s %9s %9s %7s  %-16s\n", "operation (ms)", "median", "worst", "baseline", "ratio", "target");
     std::printf("%-38s %9.3f %9.3f\n", "one durable single-row commit", commit.median, commit.worst);
 
     int table = 0;
@@ -106,13 +118,17 @@ int main(int argc, char** argv)
             QWidget opener;
             opener.show();
             app().CurrentTable = table;
-            const Figure shown = timed([&]() {
+            auto openAndClose = [&]() {
                 QWidget* screen = Navigator::open(Screen::Mesa, &opener);
                 QCoreApplication::processEvents();
                 screen->setAttribute(Qt::WA_DeleteOnClose, false);
                 screen->close();
                 delete screen;
-            });
+            };
+            // The first window of the process also loads fonts and styles once.
+            const Figure first = timed(openAndClose, 1);
+            row("first table screen of the process", first, 0, "", true);
+            const Figure shown = timed(openAndClose);
             row("open table screen shown, 500 lines", shown, 0, "worst <= 30 ms", shown.worst <= 30);
         }
     }
