@@ -1,14 +1,9 @@
 #include "Seeding.h"
 
+#include "Code.h"
 #include "Database.h"
 #include "Fields.h"
 #include "Recordset.h"
-
-namespace {
-
-QString padded(int n, int width) { return QString::number(n).rightJustified(width, QLatin1Char('0')); }
-
-} // namespace
 
 namespace Seeding {
 
@@ -19,7 +14,7 @@ void seedSlots(Database& db)
         if (rs.recordCount() == 0)
             for (int n = 1; n <= 80; ++n) {
                 rs.addNew();
-                rs.set(Fld::IdMesa, padded(n, 3));
+                rs.set(Fld::IdMesa, zeroPadded(n, 3));
                 rs.update();
             }
     }
@@ -51,7 +46,7 @@ void seedSlots(Database& db)
             for (int n = 1; n <= 1000; ++n) {
                 rs.addNew();
                 rs.set(Fld::IdOrdem, qint64(n));
-                rs.set(Fld::IdProduto, padded(n - 1, 3));
+                rs.set(Fld::IdProduto, zeroPadded(n - 1, 3));
                 rs.set(Fld::Digito, qint64((n - 1) / 100));
                 rs.set(Fld::Descricao, QStringLiteral("z"));
                 rs.update();
@@ -78,7 +73,7 @@ bool seedUsers(Database& db)
         return false;
     for (int n = 0; n <= 10; ++n) {
         rs.addNew();
-        rs.set(Fld::IdUsuario, padded(n, 2));
+        rs.set(Fld::IdUsuario, zeroPadded(n, 2));
         rs.set(Fld::Autorizacao, n == 0 ? QStringLiteral("111111111111111") : QStringLiteral("000000000000000"));
         rs.update();
     }

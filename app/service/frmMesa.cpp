@@ -143,7 +143,7 @@ void frmMesa::drawBill()
     lblValorCover->setText(Format::money(b.cover));
     lblAbatimento->setText(Format::money(b.deduction));
     txtDesconto->setText(Format::money(b.discount));
-    txtAbatimento->setText(lblAbatimento->text());
+    txtAbatimento->setText(Format::money(b.deduction));
     lblTotalaPagar->setText(Format::money(b.total));
 }
 
