@@ -5,17 +5,34 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
 
 QString titleOr(const QString& title) { return title.isEmpty() ? Platform::defaultTitle() : title; }
 
+// Runs a box modally and gives the window it covered its activation back:
+// without a window manager (a kiosk) nobody else does, and the window's
+// focus changes would go unnoticed until it is clicked.
+int runOver(QDialog& box, QWidget* window)
+{
+    QPointer<QWidget> covered = window;
+    const int result = box.exec();
+    box.hide();
+    if (covered && covered->isVisible() && covered->isEnabled()) {
+        covered->activateWindow();
+        QApplication::setActiveWindow(covered);
+    }
+    return result;
+}
+
 void show(QMessageBox::Icon icon, const QString& text, const QString& title)
 {
-    QMessageBox box(icon, titleOr(title), text, QMessageBox::Ok, QApplication::activeWindow());
+    QWidget* window = QApplication::activeWindow();
+    QMessageBox box(icon, titleOr(title), text, QMessageBox::Ok, window);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
-    box.exec();
+    runOver(box, window);
 }
 
 } // namespace
@@ -33,23 +50,24 @@ void QtDialogs::message(const QString& text, const QString& title) { show(QMessa
 
 bool QtDialogs::question(const QString& text, const QString& title)
 {
-    QMessageBox box(QMessageBox::Question, titleOr(title), text, QMessageBox::Yes | QMessageBox::No,
-                    QApplication::activeWindow());
+    QWidget* window = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Question, titleOr(title), text, QMessageBox::Yes | QMessageBox::No, window);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Não"));
     box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return runOver(box, window) == QMessageBox::Yes;
 }
 
 QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    QInputDialog dialog(QApplication::activeWindow());
+    QWidget* window = QApplication::activeWindow();
+    QInputDialog dialog(window);
     dialog.setWindowTitle(titleOr(title));
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Cancelar"));
-    if (dialog.exec() != QDialog::Accepted)
+    if (runOver(dialog, window) != QDialog::Accepted)
         return {};
     return dialog.textValue();
 }

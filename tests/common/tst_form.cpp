@@ -121,12 +121,12 @@ QString focusName()
     return w ? w->objectName() : QString();
 }
 
-// What the window manager does once a message box has gone.
-void comeBack(QWidget& window)
+// The window a message box covered is active again once the box has gone,
+// with or without a window manager.
+void cameBack(QWidget& window)
 {
     QTRY_VERIFY(!QApplication::activeModalWidget());
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
     QCoreApplication::processEvents();
 }
 
@@ -302,7 +302,7 @@ private slots:
             typeBurst(QStringLiteral("0\t"));
             QTRY_COMPARE(log, refused);
             if (realBox)
-                comeBack(form);
+                cameBack(form);
             QCOMPARE(focusName(), QStringLiteral("qtde"));
             typeBurst(QStringLiteral("\b3\t"));
         }
@@ -311,7 +311,7 @@ private slots:
         QCOMPARE(form.box(QStringLiteral("qtde"))->text(), QStringLiteral("3"));
         QCOMPARE(form.box(QStringLiteral("valor"))->text(), QString());
         if (realBox && oneBurst)
-            comeBack(form);
+            cameBack(form);
         QCOMPARE(focusName(), QStringLiteral("valor"));
         if (realBox)
             QCOMPARE(answered, QStringList{QStringLiteral("answered")});
