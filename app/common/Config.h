@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 class ConfigError : public std::runtime_error
@@ -13,15 +14,22 @@ private:
     QString m_message;
 };
 
-// tavolaria.conf in the program's folder (INI, readable only by its owner):
-// the database password, the supplier code and the platform settings, each
-// with a working default. The secrets are never written in the code.
+// tavolaria.conf (INI, readable only by its owner): the database password,
+// the supplier code and the platform settings, each with a working default.
+// The secrets are never written in the code.
+//
+// Each value is the rest of its line after the first "=", without the spaces
+// around it: commas, semicolons, quotes and "#" are part of the value. Lines
+// starting with "#" or ";" are comments.
 class Config
 {
 public:
     static constexpr const char* FileName = "tavolaria.conf";
+    // New files get passwords of this many characters.
+    static constexpr int PasswordLength = 32;
 
-    QString programFolder;
+    QString file;          // the configuration file these values came from
+    QString programFolder; // folder of the running program
     QString databasePassword;
     QString supplierAccessCode;
     QString dataFolder;
@@ -33,13 +41,35 @@ public:
     QString pdfFolder; // empty: print on the system printer
 
     QString databasePath() const;
-    static QString filePath(const QString& programFolder);
+    // The commission receipt handed to the print program.
+    QString receiptFile() const;
 
-    // Reads the file of that folder; a missing, unreadable or damaged file
-    // raises ConfigError with a message for the user.
-    static Config load(const QString& programFolder);
+    // tavolaria.conf in a folder: the portable layout, conf and data side by side.
+    static QString filePath(const QString& folder);
+    // $XDG_CONFIG_HOME/tavolaria/tavolaria.conf (normally ~/.config/tavolaria/).
+    static QString userFile();
+    // $XDG_DATA_HOME/tavolaria (normally ~/.local/share/tavolaria).
+    static QString userDataFolder();
 
-    // Writes a new file with a fresh random password and supplier code.
-    // Raises ConfigError when the file cannot be written; never overwrites.
-    static void writeNew(const QString& programFolder);
+    // The file the program reads, first found: the one given on the command
+    // line (no other is tried then), tavolaria.conf beside the program, the
+    // user's. Empty when there is none.
+    static QString find(const QString& givenFile, const QString& programFolder);
+    // The places find() looks at, in its order.
+    static QStringList searchedPlaces(const QString& givenFile, const QString& programFolder);
+
+    // Reads one file; a missing, unreadable or damaged file raises ConfigError
+    // with a message for the user. Relative paths are taken from the file's
+    // folder; an empty DataFolder is that folder itself.
+    static Config loadFile(const QString& file, const QString& programFolder);
+    // The portable layout: tavolaria.conf of that folder.
+    static Config load(const QString& folder);
+
+    // Writes a new portable file in folder (data beside it) with a fresh
+    // random password and supplier code.
+    static void writeNew(const QString& folder);
+    // Writes a new file at path naming dataFolder, with fresh secrets; makes
+    // the file's folder (private) when missing. Both raise ConfigError when
+    // the file cannot be written and never overwrite one.
+    static void writeNewFile(const QString& path, const QString& dataFolder);
 };
