@@ -53,6 +53,55 @@ std::optional<int> ProductsStore::sell(const QString& code, int quantity, QDate 
     return int(digit);
 }
 
+namespace {
+
+ProductSlotRow slotOf(const QueryRow& r)
+{
+    return {r.text(Fld::IdProduto), r.text(Fld::Descricao), r.money(Fld::Preco), r.number(Fld::Estoque),
+            r.number(Fld::Vendas)};
+}
+
+std::vector<ProductSlotRow> slotsOf(const Query& q)
+{
+    std::vector<ProductSlotRow> rows;
+    rows.reserve(size_t(q.size()));
+    for (const QueryRow& r : q)
+        rows.push_back(slotOf(r));
+    return rows;
+}
+
+} // namespace
+
+std::vector<ProductSlotRow> ProductsStore::group(int digit)
+{
+    return slotsOf(m_db.query(Sql(QStringLiteral("SELECT IdProduto, Descricao, Preco, Estoque, Vendas FROM T_Produtos "
+                                                 "WHERE Digito = ? ORDER BY IdProduto;"),
+                                  {qint64(digit)})));
+}
+
+void ProductsStore::writeSlots(const std::vector<ProductSlotRow>& rows)
+{
+    Transaction transaction(m_db);
+    for (const ProductSlotRow& s : rows)
+        m_db.execute(Sql(QStringLiteral("UPDATE T_Produtos SET Descricao = ?, Preco = ?, Estoque = ?, Vendas = ? "
+                                        "WHERE IdProduto = ?;"),
+                         {s.description, s.price, s.stock, s.sales, s.code}));
+    transaction.commit();
+}
+
+int ProductsStore::openOrderLines(const QString& code)
+{
+    const Query q = m_db.query(
+        Sql(QStringLiteral("SELECT COUNT(IdProduto) AS Total FROM T_Pedidos WHERE IdProduto = ?;"), {code}));
+    return q.isEmpty() ? 0 : int(q[0].integer(Fld::Total));
+}
+
+std::vector<ProductSlotRow> ProductsStore::stockList()
+{
+    return slotsOf(m_db.query(Sql("SELECT IdProduto, Descricao, Preco, Estoque, Vendas FROM T_Produtos "
+                                  "WHERE Descricao <> 'z' ORDER BY IdProduto;")));
+}
+
 void ProductsStore::addDaySale(const QString& code, qint64 digit, int quantity, QDate today, QTime now)
 {
     const Query day = m_db.query(

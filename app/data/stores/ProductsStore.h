@@ -20,6 +20,17 @@ struct ProductRow
     Money price;
 };
 
+// A product slot whole, as the product register edits it and the stock
+// list prints it. A free slot has the description "z".
+struct ProductSlotRow
+{
+    QString code;
+    QString description;
+    Money price;
+    double stock = 0;
+    double sales = 0;
+};
+
 // The catalogue and what it has sold: T_Produtos and the day's sales
 // (T_Vendas1).
 class ProductsStore
@@ -38,6 +49,16 @@ public:
     // back to 0 is deleted). Returns the product's group digit; nullopt
     // when the product slot does not exist, and then nothing is written.
     std::optional<int> sell(const QString& code, int quantity, QDate today, QTime now);
+
+    // The slots of group digit, free ones included, in code order.
+    std::vector<ProductSlotRow> group(int digit);
+    // Writes description, price, stock and sales of each slot by its code,
+    // all of them or none.
+    void writeSlots(const std::vector<ProductSlotRow>& rows);
+    // The item lines of open orders that carry the product.
+    int openOrderLines(const QString& code);
+    // Every slot whose description is not "z", in code order.
+    std::vector<ProductSlotRow> stockList();
 
 private:
     void addDaySale(const QString& code, qint64 digit, int quantity, QDate today, QTime now);

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QString>
+#include <QWidget>
+
+// What the three register screens share of their look.
+namespace CatalogueLook {
+
+inline const QColor Background(0xee, 0xe8, 0xda);
+inline const QColor Paper(0xff, 0xff, 0xff);
+inline const QColor Bar(0x1f, 0x3a, 0x5f);
+inline const QColor Locked(0xe4, 0xe4, 0xe4);
+inline const QColor Blue(0, 0, 192);
+inline const QColor Red(0xd0, 0x00, 0x00);
+inline const QColor Black(0, 0, 0);
+
+// Repeated controls are named as arrays indexed from 0: "txtDescricao(3)".
+inline QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+
+inline void setBackground(QWidget* w, const QColor& colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+inline void setColours(QWidget* w, const QColor& text, const QColor& base = Paper)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Base, base);
+    w->setPalette(p);
+}
+
+inline QFont typeface(int pointSize, bool bold = false)
+{
+    QFont f;
+    f.setPointSize(pointSize);
+    f.setBold(bold);
+    return f;
+}
+
+inline QLabel* label(QWidget* parent, const QString& name, const QRect& at, const QString& text = {}, int pointSize = 9,
+                     bool bold = false)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(at);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(typeface(pointSize, bold));
+    return l;
+}
+
+// A white heading bar over a column.
+inline QLabel* heading(QWidget* parent, const QRect& at, const QString& text, Qt::Alignment align = Qt::AlignCenter)
+{
+    QLabel* l = label(parent, QString(), at, text, 8, true);
+    setBackground(l, Bar);
+    setColours(l, Qt::white, Bar);
+    l->setAlignment(align | Qt::AlignVCenter);
+    return l;
+}
+
+inline QLineEdit* box(QWidget* parent, const QString& name, const QRect& at, int maxLength,
+                      Qt::Alignment align = Qt::AlignLeft)
+{
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(name);
+    b->setGeometry(at);
+    b->setFont(typeface(9));
+    b->setMaxLength(maxLength);
+    b->setAlignment(align | Qt::AlignVCenter);
+    b->setTextMargins(1, 0, 1, 0);
+    return b;
+}
+
+// A box the user never types into: locked, out of the Tab order.
+inline QLineEdit* lockedBox(QWidget* parent, const QString& name, const QRect& at, int maxLength,
+                            Qt::Alignment align = Qt::AlignHCenter, bool bold = true, const QColor& colour = Blue)
+{
+    QLineEdit* b = box(parent, name, at, maxLength, align);
+    b->setReadOnly(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setFont(typeface(9, bold));
+    setColours(b, colour, Locked);
+    return b;
+}
+
+// Sets the text only when it differs, so a box being typed in keeps its caret.
+inline void putText(QLineEdit* box, const QString& text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+
+inline void putText(QLabel* label, const QString& text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
+
+} // namespace CatalogueLook

@@ -1,0 +1,100 @@
+#include "MenuPrint.h"
+
+#include "AppState.h"
+#include "DbError.h"
+#include "Format.h"
+#include "ProductsStore.h"
+#include "WordOrder.h"
+#include "printer/Printers.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int Columns = 48;
+
+struct Section
+{
+    QString name;
+    std::vector<ProductRow> products;
+};
+
+std::vector<Section> sections(Database& db, const QList<MenuGroup>& groups)
+{
+    const std::vector<ProductRow> named = ProductsStore(db).named();
+    std::vector<Section> list;
+    for (const MenuGroup& g : groups) {
+        std::vector<std::pair<QString, ProductRow>> keyed;
+        for (const ProductRow& p : named)
+            if (p.digit == g.digit && !p.description.isEmpty())
+                keyed.emplace_back(wordSortKey(p.description), p);
+        if (keyed.empty())
+            continue;
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        Section s{g.name, {}};
+        for (auto& [key, p] : keyed)
+            s.products.push_back(std::move(p));
+        list.push_back(std::move(s));
+    }
+    return list;
+}
+
+void centred(Printer& printer, const QString& text)
+{
+    printer.setCurrentX(qMax(0, (printer.scaleWidth() - printer.textWidth(text)) / 2));
+    printer.print({text});
+}
+
+} // namespace
+
+Message PrintMenu(Database& db, const QList<MenuGroup>& groups, bool withPrices)
+{
+    const Message failed{Message::Icon::Information,
+                         QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"),
+                         QStringLiteral("Impossível Imprimir Cardápio")};
+    std::vector<Section> menu;
+    try {
+        menu = sections(db, groups);
+    } catch (const DbError&) {
+        return failed;
+    }
+    if (menu.empty())
+        return {Message::Icon::Information, QStringLiteral("Não há produtos cadastrados nos grupos marcados."),
+                QStringLiteral("Imprimir Cardápio")};
+    if (Printers::count() == 0)
+        return failed;
+    std::unique_ptr<Printer> printer = Printers::open(QStringLiteral("Cardapio"));
+    if (!printer)
+        return failed;
+
+    const int left = 1 + qBound(0, app().Settings.leftMargin, 5);
+    printer->setFontName(QStringLiteral("Courier new"));
+    printer->setFontSize(14);
+    printer->setBold(true);
+    centred(*printer, app().title());
+    printer->setFontSize(10);
+    printer->setBold(false);
+    centred(*printer, QStringLiteral("CARDÁPIO"));
+    for (const Section& s : menu) {
+        printer->print({});
+        printer->setBold(true);
+        printer->print({Tab(left, s.name)});
+        printer->setBold(false);
+        printer->print({Tab(left, QString(Columns, QLatin1Char('=')))});
+        for (const ProductRow& p : s.products) {
+            if (!withPrices) {
+                printer->print({Tab(left, p.description)});
+                continue;
+            }
+            // The price closes the line, joined to the name by dots.
+            const QString price = Format::money(p.price);
+            const QString leader = (p.description + QLatin1Char(' ')).leftJustified(Columns - int(price.size()) - 1, QLatin1Char('.'));
+            printer->print({Tab(left, leader + QLatin1Char(' ') + price)});
+        }
+    }
+    if (!printer->endDocument()) {
+        printer->killDocument();
+        return failed;
+    }
+    return {Message::Icon::Information, QStringLiteral("Impressao realizada com sucesso"), {}};
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Reply.h"
+
+class Database;
+
+// The stock list of the whole catalogue on the default printer, as stored
+// (pending changes of the product screen are not in it): the business name
+// and address, one line per product with code, description, stock and
+// units sold, and the totals. Returns the message to show: success, or
+// the failure after which the document was abandoned.
+Message PrintStockList(Database& db);
