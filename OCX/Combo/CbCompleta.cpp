@@ -521,8 +521,12 @@ bool CbCompleta::eventFilter(QObject* watched, QEvent* event)
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             break;
+        // The focus may go to a widget of ours in a window of its own (the
+        // list of the drop-down): that is not leaving the control.
         const QWidget* next = QApplication::focusWidget();
-        if (m_hasFocus && !(next && isAncestorOf(next)))
+        while (next && next != this)
+            next = next->parentWidget();
+        if (m_hasFocus && !next)
             focusLost();
         break;
     }

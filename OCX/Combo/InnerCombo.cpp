@@ -121,14 +121,12 @@ void InnerCombo::picked(int row)
 void InnerCombo::setBackColour(quint32 number)
 {
     m_back = number;
-    m_coloured = true;
     applyColours();
 }
 
 void InnerCombo::setForeColour(quint32 number)
 {
     m_fore = number;
-    m_coloured = true;
     applyColours();
 }
 
@@ -214,7 +212,7 @@ int rowHeight(const QListView* list)
 } // namespace
 
 SimpleCombo::SimpleCombo(QWidget* parent)
-    : QWidget(parent), m_edit(new QLineEdit(this)), m_list(new QListView(this)), m_model(new QStandardItemModel(this))
+    : QWidget(parent), m_edit(new QLineEdit(this)), m_list(new QListView(this)), m_model(new QStandardItemModel(0, 1, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ColourNumber.h"
+
 #include <QComboBox>
 #include <QPersistentModelIndex>
 #include <QWidget>
@@ -63,9 +65,8 @@ private:
     void keeping(int selectedAfter, const std::function<void()>& change);
     void applyColours();
 
-    quint32 m_back;
-    quint32 m_fore;
-    bool m_coloured = false;
+    quint32 m_back = ColourNumber::WindowBackground;
+    quint32 m_fore = ColourNumber::WindowText;
 };
 
 // Combo(0): an edit field with a drop-down list.
