@@ -1,6 +1,6 @@
 # Installs what Tavolaria needs on Debian 12 (sourced by run.sh and test.sh).
 set -euo pipefail
-packages=(cmake g++ make pkg-config qt6-base-dev libsqlcipher-dev libssl-dev fonts-liberation sqlcipher)
+packages=(cmake g++ make pkg-config qt6-base-dev qt6-tools-dev libsqlcipher-dev libssl-dev fonts-liberation sqlcipher)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
