@@ -2,7 +2,10 @@
 
 #include "Database.h"
 #include "Fields.h"
+#include "Query.h"
 #include "Transaction.h"
+
+#include <QRegularExpression>
 
 namespace Schema {
 namespace {
@@ -93,8 +96,6 @@ QString columnSql(const Field& f)
     switch (f.type) {
     case T::Text:
         sql += QStringLiteral("TEXT");
-        if (f.sortsAsWords)
-            sql += QStringLiteral(" COLLATE ") + QString::fromLatin1(WordCollation);
         break;
     case T::Integer:
     case T::Money:
@@ -138,6 +139,11 @@ const Table* table(const QString& name)
     return nullptr;
 }
 
+QString wordOrder(const QString& column)
+{
+    return column + QStringLiteral(" COLLATE ") + QString::fromLatin1(WordCollation);
+}
+
 void create(Database& db)
 {
     Transaction transaction(db);
@@ -155,6 +161,51 @@ void create(Database& db)
         }
     }
     transaction.commit();
+}
+
+bool removeDeclaredCollation(Database& db)
+{
+    const QRegularExpression declared(
+        QStringLiteral("\\s+COLLATE\\s+[\"'`\\[]?%1[\"'`\\]]?(?=[\\s,)])").arg(QString::fromLatin1(WordCollation)),
+        QRegularExpression::CaseInsensitiveOption);
+    const Query tables(db, Sql("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql LIKE ?;",
+                               {QStringLiteral("%COLLATE%") + QString::fromLatin1(WordCollation) + QLatin1Char('%')}));
+    struct Rebuild
+    {
+        QString name, sql;
+    };
+    std::vector<Rebuild> rebuilds;
+    for (const QueryRow& t : tables) {
+        QString sql = t.text(QStringLiteral("sql"));
+        if (sql.contains(declared))
+            rebuilds.push_back({t.text(QStringLiteral("name")), sql.remove(declared)});
+    }
+    if (rebuilds.empty())
+        return false;
+
+    // Renaming must not rewrite what other tables' triggers say.
+    db.execute(Sql("PRAGMA legacy_alter_table = ON;"));
+    Transaction transaction(db);
+    for (const Rebuild& r : rebuilds) {
+        const Query attached(db, Sql("SELECT sql FROM sqlite_master WHERE tbl_name = ? AND type IN ('index', "
+                                     "'trigger') AND sql IS NOT NULL ORDER BY type, name;",
+                                     {r.name}));
+        QStringList columns;
+        for (const QueryRow& c : Query(db, Sql(QStringLiteral("PRAGMA table_info(\"%1\");").arg(r.name))))
+            columns << QLatin1Char('"') + c.text(QStringLiteral("name")) + QLatin1Char('"');
+        const QString old = r.name + QStringLiteral("_rebuilt_from");
+        db.execute(QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%2\";").arg(r.name, old));
+        db.execute(r.sql + QLatin1Char(';'));
+        const QString list = columns.join(QStringLiteral(", "));
+        db.execute(QStringLiteral("INSERT INTO \"%1\" (rowid, %3) SELECT rowid, %3 FROM \"%2\";")
+                       .arg(r.name, old, list));
+        db.execute(QStringLiteral("DROP TABLE \"%1\";").arg(old));
+        for (const QueryRow& a : attached)
+            db.execute(a.text(QStringLiteral("sql")) + QLatin1Char(';'));
+    }
+    transaction.commit();
+    db.execute(Sql("PRAGMA legacy_alter_table = OFF;"));
+    return true;
 }
 
 } // namespace Schema

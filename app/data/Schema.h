@@ -7,7 +7,9 @@
 class Database;
 
 // The twelve tables of the database file, defined once. The program itself
-// never creates or alters a table; the setup program makes the delivered file.
+// never creates a table; the setup program makes the delivered file. No
+// column declares a collation of ours, so the engine's own shell answers any
+// query on the file; the program sorts words with wordOrder().
 namespace Schema {
 
 enum class FieldType { Text, Integer, Number, Money, Date, Time, YesNo };
@@ -17,7 +19,7 @@ struct Field
     QString name;
     FieldType type;
     int length = 0; // text only; 0 = not limited
-    // Names and descriptions sort as Portuguese readers expect.
+    // Names and descriptions: the program sorts them with wordOrder().
     bool sortsAsWords = false;
 };
 
@@ -39,10 +41,20 @@ struct Table
 const std::vector<Table>& tables();
 const Table* table(const QString& name); // case-insensitive
 
-// Name of the collation that sorts text ignoring accents and case first.
+// Name of the collation that sorts text ignoring accents and case first. Every
+// connection of the program has it; the file never names it.
 inline constexpr const char* WordCollation = "PTBR";
+
+// An ORDER BY term sorting column in word order: "Descricao COLLATE PTBR".
+QString wordOrder(const QString& column);
 
 // Creates every table and index in an empty database.
 void create(Database& db);
+
+// A file made by an earlier build declared the word collation on its name
+// columns, which the engine's shell cannot read. Rebuilds each such table
+// without it, in one transaction, keeping rows (with their row ids), indexes
+// and triggers as they were. False when there was nothing to do.
+bool removeDeclaredCollation(Database& db);
 
 } // namespace Schema

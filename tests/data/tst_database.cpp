@@ -1,13 +1,70 @@
 #include "Database.h"
+#include "Query.h"
 #include "Recordset.h"
 #include "Schema.h"
 #include "Transaction.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(SqlValue)
+
+namespace {
+
+// What the engine's own shell answers on the file: exit code and output.
+struct ShellAnswer
+{
+    int code = -1;
+    QString output;
+};
+
+ShellAnswer askShell(const QString& path, const QString& password, const QString& sql)
+{
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
+    if (shell.isEmpty())
+        return {};
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(shell, {QStringLiteral("-batch"), path});
+    p.write(QStringLiteral("PRAGMA key = '%1';\n%2\n").arg(password, sql).toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(30000);
+    return {p.exitCode(), QString::fromUtf8(p.readAll())};
+}
+
+// Every row of every table with its row id, and every index and trigger.
+QStringList contents(Database& db)
+{
+    QStringList all;
+    for (const Schema::Table& t : Schema::tables()) {
+        const Query rows(db, Sql(QStringLiteral("SELECT rowid AS r, * FROM %1 ORDER BY rowid;").arg(t.name)));
+        for (const QueryRow& row : rows) {
+            QStringList values{t.name, row.value(QStringLiteral("r")).toString()};
+            for (const Schema::Field& f : t.fields)
+                values << (row.isNull(f.name) ? QStringLiteral("<null>") : row.value(f.name).toString());
+            all << values.join(QLatin1Char('|'));
+        }
+    }
+    for (const QueryRow& row : Query(db, Sql("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE type "
+                                             "IN ('index', 'trigger') ORDER BY name;")))
+        all << row.text(QStringLiteral("type")) + QLatin1Char(' ') + row.text(QStringLiteral("name")) + QLatin1Char(' ') +
+                   row.text(QStringLiteral("tbl_name")) + QLatin1Char(' ') + row.text(QStringLiteral("sql"));
+    return all;
+}
+
+QString tableSql(Database& db)
+{
+    QStringList sql;
+    for (const QueryRow& row : Query(db, Sql("SELECT sql FROM sqlite_master WHERE type = 'table' ORDER BY name;")))
+        sql << row.text(QStringLiteral("sql"));
+    return sql.join(QLatin1Char('\n'));
+}
+
+} // namespace
 
 // The database layer on a real encrypted file.
 class TestDatabase : public QObject
@@ -359,7 +416,8 @@ private slots:
             rs.set(QStringLiteral("Descricao"), n);
             rs.update();
         }
-        Recordset sorted = m_db.openRecordset(Sql("SELECT * FROM T_Grupos ORDER BY Descricao;"));
+        Recordset sorted =
+            m_db.openRecordset(Sql(QStringLiteral("SELECT * FROM T_Grupos ORDER BY %1;").arg(Schema::wordOrder("Descricao"))));
         QStringList order;
         for (; !sorted.eof(); sorted.moveNext())
             order << sorted.text(QStringLiteral("Descricao"));
@@ -422,6 +480,84 @@ private slots:
         m_db.open(m_path, m_password);
         QCOMPARE(m_db.scalar(Sql("SELECT VlUnitario FROM T_Pedidos;")).toLongLong(), 9900);
     }
+
+    // The file names no collation of ours: the engine's shell sorts and
+    // compares its name columns.
+    void plainShellAnswersOnANewFile()
+    {
+        m_db.execute(Sql("INSERT INTO T_Garcons (IdGarcom, Nome) VALUES (1, 'MARIA'), (2, 'ANA');"));
+        QVERIFY(!tableSql(m_db).contains(QStringLiteral("COLLATE"), Qt::CaseInsensitive));
+        m_db.close();
+        const ShellAnswer answer = askShell(m_path, m_password, QStringLiteral("SELECT Nome FROM T_Garcons ORDER BY Nome;"));
+        if (answer.code == -1)
+            QSKIP("no sqlcipher shell");
+        QCOMPARE(answer.code, 0);
+        QCOMPARE(answer.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts), (QStringList{"ANA", "MARIA"}));
+    }
+
+    // A file of an earlier build, its name columns declaring the collation,
+    // is rebuilt without it, everything else kept as it was.
+    void olderFileIsRebuiltWithoutTheCollation()
+    {
+        const QString expectedSql = tableSql(m_db);
+        m_db.close();
+        const QString path = m_dir.filePath(QStringLiteral("antigo.mdb"));
+        QFile::remove(path);
+        {
+            Database old;
+            old.create(path, m_password);
+            for (const Schema::Table& t : Schema::tables()) {
+                QString sql;
+                for (const QString& line : expectedSql.split(QLatin1Char('\n')))
+                    if (line.startsWith(QStringLiteral("CREATE TABLE ") + t.name + QStringLiteral(" (")))
+                        sql = line;
+                QVERIFY(!sql.isEmpty());
+                for (const Schema::Field& f : t.fields)
+                    if (f.sortsAsWords)
+                        sql.replace(QRegularExpression(QStringLiteral("\\b%1 TEXT\\b").arg(f.name)),
+                                    f.name + QStringLiteral(" TEXT COLLATE PTBR"));
+                old.execute(sql + QLatin1Char(';'));
+            }
+            old.execute(Sql("CREATE INDEX ix_T_Garcons_1 ON T_Garcons (IdGarcom);"));
+            old.execute(Sql("CREATE INDEX ix_T_Grupos_nome ON T_Grupos (Descricao);"));
+            old.execute(Sql("CREATE TRIGGER keep_house BEFORE DELETE ON T_Garcons WHEN OLD.IdGarcom = 0 "
+                            "BEGIN SELECT RAISE(ABORT, 'house'); END;"));
+            // A deleted row leaves a gap in the row ids, which must stay.
+            old.execute(Sql("INSERT INTO T_Garcons (IdOrdem, IdGarcom, Nome, CPF) VALUES (1, 0, 'CASA', NULL), "
+                            "(4, 3, 'apagado', NULL), (2, 1, 'JOÃO', '111.111.111-11'), (3, 2, 'ÁUREA', '');"));
+            old.execute(Sql("DELETE FROM T_Garcons WHERE IdGarcom = 3;"));
+            old.execute(Sql("INSERT INTO T_Garcons (IdOrdem, IdGarcom, Nome) VALUES (5, 4, 'BRUNO');"));
+            old.execute(Sql("INSERT INTO T_Grupos (IdGrupo, Digito, Descricao) VALUES (1, 0, 'ÁGUAS'), (2, 1, 'açaí');"));
+            old.execute(Sql("INSERT INTO T_Produtos (IdOrdem, IdProduto, Descricao, Preco) VALUES (1, '000', 'z', 0), "
+                            "(2, '001', 'CAFÉ', 45000);"));
+            QVERIFY(tableSql(old).contains(QStringLiteral("COLLATE PTBR")));
+        }
+        const ShellAnswer before = askShell(path, m_password, QStringLiteral("SELECT Nome FROM T_Garcons ORDER BY Nome;"));
+        if (before.code != -1)
+            QVERIFY2(before.output.contains(QStringLiteral("no such collation sequence")), qPrintable(before.output));
+
+        Database db;
+        db.open(path, m_password);
+        const QStringList kept = contents(db);
+        QVERIFY(Schema::removeDeclaredCollation(db));
+        QCOMPARE(contents(db), kept);
+        QVERIFY(!tableSql(db).contains(QStringLiteral("COLLATE"), Qt::CaseInsensitive));
+        QCOMPARE(tableSql(db), expectedSql);
+        QVERIFY(!Schema::removeDeclaredCollation(db));
+        // The trigger came along.
+        QVERIFY_THROWS_EXCEPTION(DbError, db.execute(Sql("DELETE FROM T_Garcons WHERE IdGarcom = 0;")));
+        QCOMPARE(db.scalar(Sql("PRAGMA integrity_check;")).toString(), QStringLiteral("ok"));
+        db.close();
+
+        const ShellAnswer after = askShell(path, m_password, QStringLiteral("SELECT Nome FROM T_Garcons ORDER BY Nome;"));
+        if (after.code == -1)
+            QSKIP("no sqlcipher shell");
+        QCOMPARE(after.code, 0);
+        QCOMPARE(after.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 (QStringList{"BRUNO", "CASA", "JOÃO", "ÁUREA"}));
+    }
+
+    void newFileHasNothingToRebuild() { QVERIFY(!Schema::removeDeclaredCollation(m_db)); }
 };
 
 QTEST_GUILESS_MAIN(TestDatabase)
