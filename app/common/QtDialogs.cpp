@@ -48,13 +48,15 @@ void QtDialogs::error(const QString& text, const QString& title) { show(QMessage
 
 void QtDialogs::message(const QString& text, const QString& title) { show(QMessageBox::NoIcon, text, title); }
 
-bool QtDialogs::question(const QString& text, const QString& title)
+bool QtDialogs::question(const QString& text, const QString& title, Answer defaultAnswer)
 {
     QWidget* window = QApplication::activeWindow();
     QMessageBox box(QMessageBox::Question, titleOr(title), text, QMessageBox::Yes | QMessageBox::No, window);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Não"));
-    box.setDefaultButton(QMessageBox::No);
+    // The mnemonics make S and N answer, with or without Alt.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
+    box.setDefaultButton(defaultAnswer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
     return runOver(box, window) == QMessageBox::Yes;
 }
 

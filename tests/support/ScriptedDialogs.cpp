@@ -6,9 +6,9 @@ namespace {
 QString titleOr(const QString& t) { return t.isEmpty() ? Platform::defaultTitle() : t; }
 } // namespace
 
-void ScriptedDialogs::record(Kind kind, const QString& text, const QString& title)
+void ScriptedDialogs::record(Kind kind, const QString& text, const QString& title, Answer defaultAnswer)
 {
-    shown.append({kind, text, titleOr(title)});
+    shown.append({kind, text, titleOr(title), defaultAnswer});
     if (onShow)
         onShow(shown.last());
 }
@@ -18,9 +18,9 @@ void ScriptedDialogs::warning(const QString& text, const QString& title) { recor
 void ScriptedDialogs::error(const QString& text, const QString& title) { record(Kind::Error, text, title); }
 void ScriptedDialogs::message(const QString& text, const QString& title) { record(Kind::Plain, text, title); }
 
-bool ScriptedDialogs::question(const QString& text, const QString& title)
+bool ScriptedDialogs::question(const QString& text, const QString& title, Answer defaultAnswer)
 {
-    record(Kind::Question, text, title);
+    record(Kind::Question, text, title, defaultAnswer);
     return answers.isEmpty() ? false : answers.takeFirst();
 }
 

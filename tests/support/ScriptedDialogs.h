@@ -17,6 +17,8 @@ public:
         Kind kind;
         QString text;
         QString title; // as shown: the default title when none was given
+        // Questions: the answer Enter would give.
+        Answer defaultAnswer = Answer::Yes;
     };
 
     QList<Shown> shown;
@@ -29,7 +31,7 @@ public:
     void warning(const QString& text, const QString& title = {}) override;
     void error(const QString& text, const QString& title = {}) override;
     void message(const QString& text, const QString& title = {}) override;
-    bool question(const QString& text, const QString& title = {}) override;
+    bool question(const QString& text, const QString& title = {}, Answer defaultAnswer = Answer::Yes) override;
     QString inputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {}) override;
     void beep() override;
 
@@ -40,7 +42,7 @@ public:
     void clear() { shown.clear(); }
 
 private:
-    void record(Kind kind, const QString& text, const QString& title);
+    void record(Kind kind, const QString& text, const QString& title, Answer defaultAnswer = Answer::Yes);
 };
 
 // Installs fresh dialogs into Platform and returns them.
