@@ -1,5 +1,7 @@
 #include "Bill.h"
 
+#include "OrderLines.h"
+
 Bill Bill::compute(int items, Money subTotal, int waiter, int servicePercent, Money cover, Money deduction,
                    Money discount)
 {
@@ -12,4 +14,11 @@ Bill Bill::compute(int items, Money subTotal, int waiter, int servicePercent, Mo
     b.discount = discount;
     b.total = b.subTotal - deduction.rounded(2) - discount.rounded(2) + b.service.rounded(2) + cover.rounded(2);
     return b;
+}
+
+Money Bill::largestTotal()
+{
+    const Money line = (OrderLines::MaxUnitPrice * OrderLines::MaxQuantity).rounded(2);
+    const Money subTotal = line * OrderLines::MaxLines;
+    return compute(OrderLines::MaxLines, subTotal, 1, MaxServicePercent, MaxCover, Money(), Money()).total;
 }

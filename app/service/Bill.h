@@ -15,6 +15,14 @@ struct Bill
     Money discount;
     Money total;
 
+    // What the parameters let a bill reach: the service charge takes two
+    // digits, the cover a whole part of at most 255.
+    static constexpr int MaxServicePercent = 99;
+    static constexpr Money MaxCover = Money::fromCents(25599);
+    // The largest total to pay: every line of an order at its most, the
+    // highest service charge and cover, nothing taken off.
+    static Money largestTotal();
+
     // waiter 0 is the house (and a table without a waiter yet): no service charge.
     static Bill compute(int items, Money subTotal, int waiter, int servicePercent, Money cover, Money deduction,
                         Money discount);

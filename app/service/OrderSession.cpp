@@ -6,15 +6,26 @@
 #include "Database.h"
 #include "DbError.h"
 #include "Format.h"
+#include "NotaStore.h"
 #include "Rights.h"
 #include "TextFunctions.h"
 #include "Transaction.h"
 #include "WaitersStore.h"
+#include "printer/Printers.h"
 
 namespace {
 
 const QString AgenteInterno = QStringLiteral("Agente Interno");
 const QString AbaterTitle = QStringLiteral("Abater Conta");
+const QString EncerrarTitle = QStringLiteral("Encerrar Mesa");
+const QString ImprimirTitle = QStringLiteral("Imprimir Nota");
+
+Outcome printFailure()
+{
+    return Outcome::refused(Notice::Kind::Information,
+                            QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"),
+                            QStringLiteral("Impossível Imprimir Nota"));
+}
 
 // The whole-unit value of a typed quantity: an optional minus, then the
 // digits up to the first other character.
@@ -85,12 +96,14 @@ void OrderSession::readTable()
     computeBill();
 }
 
-void OrderSession::computeBill()
+void OrderSession::computeBill() { m_bill = billWith(m_discount); }
+
+Bill OrderSession::billWith(Money discount) const
 {
     bool numeric = false;
     const int waiter = m_waiterCode.toInt(&numeric);
-    m_bill = Bill::compute(m_lines.count(), m_lines.subTotal(), numeric ? waiter : 0, app().ServicePercent,
-                           app().CoverAmount, m_deduction, m_discount);
+    return Bill::compute(m_lines.count(), m_lines.subTotal(), numeric ? waiter : 0, app().ServicePercent,
+                         app().CoverAmount, m_deduction, discount);
 }
 
 QList<Waiter> OrderSession::waiterList() const
@@ -334,7 +347,14 @@ Outcome OrderSession::enterDiscount(const QString& text)
     if (text.isEmpty() || text == QLatin1String(",")) {
         m_discount = Money();
     } else if (const std::optional<Money> typed = Format::parseMoney(text)) {
-        m_discount = *typed;
+        // Held as the two decimals it shows, so showing it never changes it.
+        m_discount = typed->rounded(2);
+        if (billWith(Money()).total < m_discount) {
+            m_discount = Money();
+            o = Outcome::refused(Notice::Kind::Information,
+                                 QStringLiteral("O Desconto não pode ser superior ao valor Total da Conta."),
+                                 QStringLiteral("Desconto"));
+        }
     } else {
         // A discount that is no number counts as none, so the bill keeps working.
         m_discount = Money();
@@ -397,6 +417,174 @@ void OrderSession::store()
     m_tables.writeResponsible(m_row.orderNumber, m_responsible);
     transaction.commit();
     m_changed = false;
+}
+
+Outcome OrderSession::checkClose() const
+{
+    if (!m_row.open)
+        return Outcome::refused(Notice::Kind::Information,
+                                QStringLiteral("Não é possível Encerrar uma mesa Disponível."),
+                                EncerrarTitle);
+    if (!RightAllowed(Right::EncerrarMesa))
+        return Outcome::denied();
+    return {};
+}
+
+CashRecord OrderSession::cashRecord() const
+{
+    CashRecord r;
+    r.orderNumber = m_row.orderNumber;
+    r.table = m_tableCode;
+    r.waiter = m_waiterCode;
+    r.user = app().PasswordUserCount > 0 ? zeroPadded(app().CurrentUser, 2) : QStringLiteral("--");
+    // The amounts as the bill block shows them.
+    r.consumption = m_bill.subTotal.rounded(2);
+    r.service = m_bill.service.rounded(2);
+    r.cover = m_bill.cover.rounded(2);
+    r.openedOn = m_row.openedOn;
+    r.openedAt = m_row.openedAt;
+    r.closedOn = m_clock.today();
+    r.closedAt = m_clock.now();
+    return r;
+}
+
+Outcome OrderSession::close()
+{
+    if (!m_row.open)
+        return checkClose();
+    const CashRecord record = cashRecord();
+    // The cash record, the freed number, the table and its lines land
+    // together: a failure half-way must neither lose nor double the money.
+    bool freed = false;
+    {
+        Transaction transaction(m_db);
+        freed = m_tables.freeTable(m_tableCode, m_row.orderNumber);
+        if (freed) {
+            if (record.consumption.isZero())
+                m_tables.freeNumber(m_row.orderNumber.toLongLong());
+            else
+                CashStore(m_db).add(record);
+            m_tables.deleteLines(m_row.orderNumber);
+            transaction.commit();
+        }
+    }
+    if (!freed) {
+        // Closed meanwhile by another screen: nothing was written.
+        const QString number = m_row.orderNumber;
+        readTable();
+        return Outcome::refused(Notice::Kind::Information,
+                                QStringLiteral("O pedido ") + number + QStringLiteral(" já foi encerrado."),
+                                EncerrarTitle);
+    }
+    clearOrder();
+    return {};
+}
+
+void OrderSession::clearOrder()
+{
+    m_row = TableRow{};
+    m_row.table = m_tableCode;
+    m_waiterCode.clear();
+    m_waiterName.clear();
+    m_lines.clear();
+    m_deduction = Money();
+    m_discount = Money();
+    m_responsible.clear();
+    m_needsResponsible = false;
+    m_deductionEntry = false;
+    m_justOpened = false;
+    m_changed = false;
+    clearProduct();
+    computeBill();
+}
+
+Outcome OrderSession::checkPrint() const
+{
+    if (m_bill.items == 0)
+        return Outcome::refused(Notice::Kind::Information, QStringLiteral("Não há itens a Imprimir."),
+                                ImprimirTitle);
+    if (Printers::count() == 0)
+        return printFailure();
+    if (!RightAllowed(Right::ImprimirNota))
+        return Outcome::denied();
+    return {};
+}
+
+BillFacts OrderSession::billFacts() const
+{
+    const Parameters& p = app().Settings;
+    BillFacts f;
+    f.businessName = p.businessName;
+    f.address1 = p.address1;
+    f.address2 = p.address2;
+    f.phrase1 = p.phrase1;
+    f.phrase2 = p.phrase2;
+    f.supplier = p.supplier;
+    f.supplierPhone = p.supplierPhone;
+    f.leftMargin = p.leftMargin;
+    f.blankLines = p.blankLines;
+    f.coverPercent = app().CoverPercent;
+    f.orderNumber = m_row.orderNumber;
+    f.tableCode = m_tableCode;
+    f.waiterCode = m_waiterCode;
+    f.waiterLabel = m_waiterName.isEmpty() ? QString() : QStringLiteral(" ") + m_waiterName;
+    f.items = m_bill.items;
+    f.responsible = m_responsible;
+    f.date = m_clock.today();
+    f.time = m_clock.now();
+    for (int n = 1; n <= m_lines.count(); ++n)
+        f.products.append({m_lines.line(n).text1(), m_lines.line(n).text2()});
+    f.subTotal = Format::money(m_bill.subTotal);
+    f.deduction = Format::money(m_bill.deduction);
+    f.service = Format::money(m_bill.service);
+    f.cover = Format::money(m_bill.cover);
+    f.discount = Format::money(m_bill.discount);
+    f.total = Format::money(m_bill.total);
+    return f;
+}
+
+Outcome OrderSession::printBill()
+{
+    QString why;
+    std::unique_ptr<Printer> printer = Printers::open(QStringLiteral("Nota"), &why);
+    if (!printer)
+        return printFailure();
+    try {
+        BillFacts facts = billFacts();
+        // The products go in code order, sorted by the scratch table.
+        NotaStore nota(m_db);
+        {
+            Transaction transaction(m_db);
+            nota.clear();
+            for (const auto& [text1, text2] : std::as_const(facts.products))
+                nota.add({double(text1.left(3).toInt() + 1), StripAccents(text1), StripAccents(text2)});
+            facts.products.clear();
+            for (const NotaLine& l : nota.sorted())
+                facts.products.append({l.line1, l.line2});
+            transaction.commit();
+        }
+        printer->setFontName(QStringLiteral("Courier new"));
+        for (const BillLine& line : BillLayout::lines(facts)) {
+            printer->setFontSize(line.points);
+            if (line.text.isEmpty())
+                printer->print({});
+            else
+                printer->print({line.text});
+        }
+        if (!printer->endDocument()) {
+            printer->killDocument();
+            return printFailure();
+        }
+        Transaction transaction(m_db);
+        m_tables.markPrinted(m_row.orderNumber);
+        nota.clear();
+        transaction.commit();
+        m_row.printed = true;
+        return {};
+    } catch (const DbError&) {
+        printer->killDocument();
+        return printFailure();
+    }
 }
 
 Outcome OrderSession::checkTransfer() const

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Bill.h"
+#include "BillLayout.h"
+#include "CashStore.h"
 #include "Catalogue.h"
 #include "Money.h"
 #include "OrderLines.h"
@@ -163,6 +165,28 @@ public:
     // The deduction box was left with this text.
     Outcome enterDeduction(const QString& text);
 
+    // ---- Closing the table --------------------------------------------------------
+    // Refused for a free table; denied without right 6.
+    Outcome checkClose() const;
+    // Closes the order in one transaction: its cash record, or its number
+    // freed for reuse when it consumed nothing; the table's row freed; its
+    // lines deleted. Refused, writing nothing, when the table was closed
+    // meanwhile. Afterwards the session holds a free table.
+    Outcome close();
+    // The cash record closing would write now.
+    CashRecord cashRecord() const;
+
+    // ---- Printing the bill ----------------------------------------------------------
+    // Refused without lines or without a printer; denied without right 7.
+    Outcome checkPrint() const;
+    // Prints the bill, its products sorted through T_Nota, and marks the
+    // table's bill printed. Any failure cancels the document and is told by
+    // the failure notice; the mark stays as it was.
+    Outcome printBill();
+    // What the bill prints now, its products in the order of the lines.
+    BillFacts billFacts() const;
+    bool printed() const { return m_row.printed; }
+
     // ---- Closing the screen and the transfer ----------------------------------
     // Stores what changed (responsible person, deduction) when anything did.
     void store();
@@ -172,7 +196,10 @@ public:
 
 private:
     void readTable();
+    // The session after its order was closed: a free table.
+    void clearOrder();
     void computeBill();
+    Bill billWith(Money discount) const;
     // Why recording quantity at unitPrice must be refused; empty when it may go.
     QString refusal(int quantity, Money unitPrice) const;
     // The recording itself: one transaction, then the lines in memory.

@@ -2,6 +2,7 @@
 #include "DbError.h"
 #include "MesaFixture.h"
 #include "OrderSession.h"
+#include "RecordingPrinter.h"
 
 Q_DECLARE_METATYPE(Outcome::Step)
 
@@ -325,9 +326,20 @@ private slots:
         QTest::addColumn<QString>("discount");
         QTest::addColumn<Money>("service");
         QTest::addColumn<Money>("total");
-        QTest::newRow("waiter, deduction and discount") << "5" << "20" << "3" << Money::fromUnits(10) << Money::fromUnits(92);
-        QTest::newRow("the house") << "0" << "20" << "3" << Money() << Money::fromUnits(82);
-        QTest::newRow("discount with a comma") << "0" << "" << "1,5" << Money() << Money::fromCents(10350);
+        QTest::addColumn<bool>("lines"); // the order has its 100,00 line
+        QTest::newRow("waiter, deduction and discount")
+            << "5"
+            << "20"
+            << "3" << Money::fromUnits(10) << Money::fromUnits(92) << true;
+        QTest::newRow("the house") << "0"
+                                   << "20"
+                                   << "3" << Money() << Money::fromUnits(82) << true;
+        QTest::newRow("discount with a comma") << "0"
+                                               << ""
+                                               << "1,5" << Money() << Money::fromCents(10350) << true;
+        QTest::newRow("no lines: the cover") << "5"
+                                             << ""
+                                             << "" << Money() << Money::fromUnits(5) << false;
     }
     void theBill()
     {
@@ -336,8 +348,11 @@ private slots:
         QFETCH(QString, discount);
         QFETCH(Money, service);
         QFETCH(Money, total);
+        QFETCH(bool, lines);
         f->setProduct(QStringLiteral("104"), QStringLiteral("VINHO"), Money::fromUnits(100));
-        OrderSession& o = opened({{QStringLiteral("104"), QStringLiteral("1")}}, waiter);
+        OrderSession& o =
+            lines ? opened({{QStringLiteral("104"), QStringLiteral("1")}}, waiter) : opened({}, waiter);
+        QCOMPARE(o.bill().subTotal, lines ? Money::fromUnits(100) : Money());
         if (!deduction.isEmpty()) {
             QVERIFY(o.beginDeduction().done());
             QVERIFY(o.enterDeduction(deduction).done());
@@ -434,6 +449,335 @@ private slots:
         QCOMPARE(outcome.notice->title, QStringLiteral("Aviso"));
         QCOMPARE(o.discount(), Money());
         QCOMPARE(o.bill().total, Money::fromCents(1000 + 100 + 500));
+    }
+
+    void theDiscount_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<Outcome::Step>("step");
+        QTest::addColumn<Money>("discount");
+        QTest::addColumn<QString>("notice");
+        const auto Done = Outcome::Step::Done;
+        const QString above = QStringLiteral("O Desconto não pode ser superior ao valor Total da Conta.");
+        // 100,00 of consumption, 10,00 of service, 5,00 of cover: 115,00 to pay.
+        QTest::newRow("1,5") << "1,5" << Done << Money::fromCents(150) << "";
+        QTest::newRow("held as the two decimals shown") << "1,555" << Done << Money::fromCents(156) << "";
+        QTest::newRow("the whole total") << "115" << Done << Money::fromUnits(115) << "";
+        QTest::newRow("a cent above the total") << "115,01" << Outcome::Step::Refused << Money() << above;
+        QTest::newRow("eight digits") << "12345678" << Outcome::Step::Refused << Money() << above;
+        QTest::newRow("empty") << "" << Done << Money() << "";
+        QTest::newRow("a lone comma") << "," << Done << Money() << "";
+        QTest::newRow("not a number")
+            << "1,,5" << Outcome::Step::Refused << Money()
+            << "Ocorreram erros confira os dados digitados\n\n13 - Tipos incompatíveis";
+    }
+    void theDiscount()
+    {
+        QFETCH(QString, typed);
+        QFETCH(Outcome::Step, step);
+        QFETCH(Money, discount);
+        QFETCH(QString, notice);
+        f->setProduct(QStringLiteral("104"), QStringLiteral("VINHO"), Money::fromUnits(100));
+        OrderSession& o = opened({{QStringLiteral("104"), QStringLiteral("1")}});
+        // A discount in force is replaced, whatever the new one gives.
+        QVERIFY(o.enterDiscount(QStringLiteral("2")).done());
+        const Outcome outcome = o.enterDiscount(typed);
+        QCOMPARE(outcome.step, step);
+        QCOMPARE(outcome.notice ? outcome.notice->text : QString(), notice);
+        QCOMPARE(o.discount(), discount);
+        QCOMPARE(o.bill().total, Money::fromUnits(115) - discount);
+        QVERIFY(o.bill().total >= Money());
+    }
+
+    void aLargeDeductionReadsBackWhole()
+    {
+        // 2.500,00 of consumption by the house, no cover.
+        app().CoverAmount = Money();
+        f->setProduct(QStringLiteral("104"), QStringLiteral("VINHO"), Money::fromUnits(500));
+        OrderSession& o = opened({{QStringLiteral("104"), QStringLiteral("5")}}, QStringLiteral("0"));
+        QVERIFY(o.beginDeduction().done());
+        Outcome outcome = o.enterDeduction(QStringLiteral("1000"));
+        QVERIFY(outcome.done());
+        QCOMPARE(*outcome.boxText, QStringLiteral("1000,00"));
+        // The entry opened again reads back what it showed (and the 1.500,00
+        // still to pay allows it).
+        QVERIFY(o.beginDeduction().done());
+        outcome = o.enterDeduction(*outcome.boxText);
+        QVERIFY(outcome.done());
+        QCOMPARE(o.deduction(), Money::fromUnits(1000));
+        QCOMPARE(o.bill().total, Money::fromUnits(1500));
+    }
+
+    void closingATable_data()
+    {
+        QTest::addColumn<int>("user"); // -1: security off
+        QTest::addColumn<bool>("consumed");
+        QTest::addColumn<QString>("userCode");
+        QTest::addColumn<bool>("alreadyFreed"); // the number is on the freed list before
+        QTest::newRow("user slot 3") << 3 << true << "03" << false;
+        QTest::newRow("the administrator") << 0 << true << "00" << false;
+        QTest::newRow("security off") << -1 << true << "--" << false;
+        QTest::newRow("nothing consumed frees the number") << -1 << false << "" << false;
+        QTest::newRow("a number freed once only") << -1 << false << "" << true;
+    }
+    void closingATable()
+    {
+        QFETCH(int, user);
+        QFETCH(bool, consumed);
+        QFETCH(QString, userCode);
+        QFETCH(bool, alreadyFreed);
+        f->setMaxOrder(122);
+        f->setProduct(QStringLiteral("104"), QStringLiteral("VINHO"), Money::fromUnits(100));
+        OrderSession& o = session(7);
+        QVERIFY(o.openWithWaiter(QStringLiteral("5")).done());
+        QCOMPARE(o.orderNumber(), QStringLiteral("000123"));
+        if (consumed)
+            QVERIFY(record(o, QStringLiteral("104"), QStringLiteral("1")).done());
+        o.setResponsible(QStringLiteral("MARIA"));
+        if (consumed) {
+            QVERIFY(o.beginDeduction().done());
+            QVERIFY(o.enterDeduction(QStringLiteral("20")).done());
+        }
+        if (alreadyFreed)
+            f->addFreedNumber(123);
+        if (user >= 0) {
+            f->env->setUser(user, QStringLiteral("ANA"), QStringLiteral("x"),
+                            QStringLiteral("000001000000000"));
+            app().PasswordUserCount = 1;
+            app().CurrentUser = user;
+        }
+        // A printed bill: its mark must not pass to the table's next order.
+        PrinterRecorder printers;
+        if (consumed)
+            QVERIFY(o.printBill().done());
+        f->env->clock.time = QTime(23, 40, 5);
+        QVERIFY(o.checkClose().done());
+        QVERIFY(o.close().done());
+
+        Recordset cash = f->row(QStringLiteral("SELECT * FROM T_Caixa;"));
+        QCOMPARE(cash.recordCount(), consumed ? 1 : 0);
+        if (consumed) {
+            QCOMPARE(cash.text("IdPedido"), QStringLiteral("000123"));
+            QCOMPARE(cash.text("IdMesa"), QStringLiteral("007"));
+            QCOMPARE(cash.text("IdGarcom"), QStringLiteral("05"));
+            QCOMPARE(cash.text("IdUsuario"), userCode);
+            QCOMPARE(cash.money("Consumo"), Money::fromUnits(100));
+            QCOMPARE(cash.money("ValorGarcom"), Money::fromUnits(10));
+            QCOMPARE(cash.money("ValorCover"), Money::fromUnits(5));
+            QCOMPARE(cash.text("StatusGarcom"), QStringLiteral("-"));
+            QCOMPARE(cash.text("StatusCover"), QStringLiteral("-"));
+            QCOMPARE(cash.date("DataAbertura"), QDate(2026, 12, 31));
+            QCOMPARE(cash.time("HoraAbertura"), QTime(20, 15, 0));
+            QCOMPARE(cash.date("DataEncerramento"), QDate(2026, 12, 31));
+            QCOMPARE(cash.time("HoraEncerramento"), QTime(23, 40, 5));
+        }
+        Recordset freed = f->row(QStringLiteral("SELECT * FROM T_IdPedidosExcluidos;"));
+        QCOMPARE(freed.recordCount(), consumed ? 0 : 1);
+        if (!consumed)
+            QCOMPARE(freed.integer("IdPedidoExcluido"), qint64(123));
+        // The table is free and its lines gone.
+        Recordset table = f->row(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = '007';"));
+        for (const char* field : {"IdPedido", "IdGarcom", "resp"})
+            QCOMPARE(table.text(QString::fromLatin1(field)), QString());
+        for (const char* field : {"Total", "Abatimento"})
+            QCOMPARE(table.money(QString::fromLatin1(field)), Money());
+        QCOMPARE(table.date("DataAbertura"), QDate(1899, 12, 30));
+        for (const char* field : {"HoraAbertura", "HoraUltimoPedido", "Diferenca"})
+            QCOMPARE(table.time(QString::fromLatin1(field)), QTime(0, 0));
+        QVERIFY(!table.yesNo("Impressao"));
+        QCOMPARE(f->storedLines(QStringLiteral("000123")), 0);
+        QVERIFY(!o.isOpen());
+        QVERIFY(!o.changed());
+        QCOMPARE(o.bill().items, 0);
+        // The stock stays as the recording left it.
+        QCOMPARE(f->productField(QStringLiteral("104"), "Estoque"), consumed ? 99.0 : 100.0);
+        // Opening again takes the freed number, or the next one.
+        OrderSession& again = session(7);
+        QVERIFY(again.openWithWaiter(QStringLiteral("3")).done());
+        QCOMPARE(again.orderNumber(), consumed ? QStringLiteral("000124") : QStringLiteral("000123"));
+        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_IdPedidosExcluidos;")).recordCount(), 0);
+    }
+
+    void closingNeedsAnOpenTableAndRight6_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<int>("user"); // -1: security off
+        QTest::addColumn<Outcome::Step>("step");
+        QTest::newRow("a free table") << false << "" << -1 << Outcome::Step::Refused;
+        QTest::newRow("lacking right 6") << true << "111110111111111" << 1 << Outcome::Step::Denied;
+        QTest::newRow("holding right 6") << true << "000001000000000" << 1 << Outcome::Step::Done;
+        QTest::newRow("the administrator") << true << "000000000000000" << 0 << Outcome::Step::Done;
+        QTest::newRow("security off") << true << "" << -1 << Outcome::Step::Done;
+    }
+    void closingNeedsAnOpenTableAndRight6()
+    {
+        QFETCH(bool, open);
+        QFETCH(QString, rights);
+        QFETCH(int, user);
+        QFETCH(Outcome::Step, step);
+        OrderSession& o = open ? opened({{Beer, QStringLiteral("1")}}) : session();
+        if (user >= 0) {
+            f->env->setUser(user, QStringLiteral("ANA"), QStringLiteral("x"), rights);
+            app().PasswordUserCount = 1;
+            app().CurrentUser = user;
+        }
+        const Outcome outcome = o.checkClose();
+        QCOMPARE(outcome.step, step);
+        if (step == Outcome::Step::Refused) {
+            QCOMPARE(outcome.notice->text, QStringLiteral("Não é possível Encerrar uma mesa Disponível."));
+            QCOMPARE(outcome.notice->title, QStringLiteral("Encerrar Mesa"));
+            QCOMPARE(o.close().step, Outcome::Step::Refused);
+            QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_IdPedidosExcluidos;")).recordCount(), 0);
+        }
+    }
+
+    void aFailureWhileClosingChangesNothing_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<bool>("consumed");
+        QTest::newRow("the cash record") << "INSERT ON T_Caixa" << true;
+        QTest::newRow("the table's row") << "UPDATE ON T_Abertas" << true;
+        QTest::newRow("the lines") << "DELETE ON T_Pedidos" << true;
+        QTest::newRow("the freed number") << "INSERT ON T_IdPedidosExcluidos" << false;
+    }
+    void aFailureWhileClosingChangesNothing()
+    {
+        QFETCH(QString, event);
+        QFETCH(bool, consumed);
+        OrderSession& o =
+            consumed ? opened({{Beer, QStringLiteral("2")}, {Soda, QStringLiteral("1")}}) : opened();
+        const QString order = o.orderNumber();
+        failOn(event);
+        QVERIFY_THROWS_EXCEPTION(DbError, o.close());
+        // Still open with all its lines, no money recorded, no number freed.
+        QVERIFY(o.isOpen());
+        QCOMPARE(f->storedLines(order), consumed ? 2 : 0);
+        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = '012';")).text("IdPedido"),
+                 order);
+        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_Caixa;")).recordCount(), 0);
+        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_IdPedidosExcluidos;")).recordCount(), 0);
+        // Closed again once the fault is gone: one cash record, not two.
+        app().Database.execute(Sql("DROP TRIGGER fail_write;"));
+        QVERIFY(o.close().done());
+        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_Caixa;")).recordCount(), consumed ? 1 : 0);
+        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_IdPedidosExcluidos;")).recordCount(),
+                 consumed ? 0 : 1);
+        QCOMPARE(f->storedLines(order), 0);
+    }
+
+    void aTableClosedElsewhereIsNotClosedTwice()
+    {
+        OrderSession& first = opened({{Beer, QStringLiteral("2")}});
+        OrderSession second(app().Database, f->env->clock, 12);
+        second.load();
+        QVERIFY(first.close().done());
+        const Outcome late = second.close();
+        QCOMPARE(late.step, Outcome::Step::Refused);
+        QCOMPARE(late.notice->text, QStringLiteral("O pedido 000001 já foi encerrado."));
+        QVERIFY(!second.isOpen());
+        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_Caixa;")).recordCount(), 1);
+    }
+
+    void printingNeedsLinesAPrinterAndRight7_data()
+    {
+        QTest::addColumn<bool>("lines");
+        QTest::addColumn<int>("printers");
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<int>("user"); // -1: security off
+        QTest::addColumn<Outcome::Step>("step");
+        QTest::addColumn<QString>("notice");
+        const QString failure =
+            QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada");
+        QTest::newRow("no lines") << false << 1 << "" << -1 << Outcome::Step::Refused
+                                  << "Não há itens a Imprimir.";
+        QTest::newRow("no printer") << true << 0 << "" << -1 << Outcome::Step::Refused << failure;
+        // The printer is looked for before the right, as the steps go.
+        QTest::newRow("no printer, no right")
+            << true << 0 << "111111011111111" << 1 << Outcome::Step::Refused << failure;
+        QTest::newRow("lacking right 7")
+            << true << 1 << "111111011111111" << 1 << Outcome::Step::Denied << "";
+        QTest::newRow("holding right 7") << true << 1 << "000000100000000" << 1 << Outcome::Step::Done << "";
+        QTest::newRow("security off") << true << 1 << "" << -1 << Outcome::Step::Done << "";
+    }
+    void printingNeedsLinesAPrinterAndRight7()
+    {
+        QFETCH(bool, lines);
+        QFETCH(int, printers);
+        QFETCH(QString, rights);
+        QFETCH(int, user);
+        QFETCH(Outcome::Step, step);
+        QFETCH(QString, notice);
+        PrinterRecorder recorder;
+        recorder.setCount(printers);
+        OrderSession& o = lines ? opened({{Beer, QStringLiteral("1")}}) : opened();
+        if (user >= 0) {
+            f->env->setUser(user, QStringLiteral("ANA"), QStringLiteral("x"), rights);
+            app().PasswordUserCount = 1;
+            app().CurrentUser = user;
+        }
+        const Outcome outcome = o.checkPrint();
+        QCOMPARE(outcome.step, step);
+        QCOMPARE(outcome.notice ? outcome.notice->text : QString(), notice);
+        if (outcome.notice)
+            QCOMPARE(outcome.notice->title,
+                     lines ? QStringLiteral("Impossível Imprimir Nota") : QStringLiteral("Imprimir Nota"));
+        QCOMPARE(recorder.size(), 0);
+    }
+
+    void aGoodPrintMarksTheBill()
+    {
+        PrinterRecorder recorder;
+        OrderSession& o = opened({{Beer, QStringLiteral("2")}});
+        QVERIFY(o.printBill().done());
+        QCOMPARE(recorder.size(), 1);
+        QVERIFY(recorder.last().ended());
+        QCOMPARE(recorder.last().kind, QStringLiteral("Nota"));
+        QVERIFY(o.printed());
+        QVERIFY(f->row(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = '012';")).yesNo("Impressao"));
+        // Printing is no change of the order.
+        QVERIFY(!o.changed());
+        // A later change makes the printed bill out of date.
+        QVERIFY(record(o, Soda, QStringLiteral("1")).done());
+        QVERIFY(!f->row(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = '012';")).yesNo("Impressao"));
+    }
+
+    void aFailedPrintLeavesTheMarkUnset_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("opened"); // a document was begun
+        QTest::newRow("no printer") << "count" << false;
+        QTest::newRow("the printer cannot be opened") << "open" << false;
+        QTest::newRow("the printer refuses the job") << "end" << true;
+        QTest::newRow("the scratch table cannot be written") << "INSERT ON T_Nota" << true;
+        QTest::newRow("the mark cannot be written") << "UPDATE ON T_Abertas" << true;
+    }
+    void aFailedPrintLeavesTheMarkUnset()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, opened);
+        PrinterRecorder recorder;
+        OrderSession& o = this->opened({{Beer, QStringLiteral("2")}});
+        if (fault == QLatin1String("count"))
+            recorder.setCount(0);
+        else if (fault == QLatin1String("open"))
+            recorder.failOpen(QStringLiteral("A impressora está desligada."));
+        else if (fault == QLatin1String("end"))
+            recorder.failEnd(QStringLiteral("A impressora recusou o documento."));
+        else
+            failOn(fault);
+        const Outcome outcome = o.printBill();
+        QCOMPARE(outcome.step, Outcome::Step::Refused);
+        QCOMPARE(outcome.notice->text,
+                 QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"));
+        QCOMPARE(outcome.notice->title, QStringLiteral("Impossível Imprimir Nota"));
+        QCOMPARE(outcome.notice->kind, Notice::Kind::Information);
+        QCOMPARE(recorder.size(), opened ? 1 : 0);
+        // Cancelled before anything went out; only the mark fails after the page was sent.
+        if (opened && fault != QLatin1String("UPDATE ON T_Abertas"))
+            QVERIFY(recorder.last().killed());
+        QVERIFY(!o.printed());
+        QVERIFY(!f->row(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = '012';")).yesNo("Impressao"));
     }
 
     void theResponsiblePersonIsStoredWithTheOrder()

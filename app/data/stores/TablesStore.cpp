@@ -170,3 +170,41 @@ void TablesStore::writeTotal(const QString& orderNumber, Money total)
     m_db.execute(Sql(QStringLiteral("UPDATE T_Abertas SET Total = ?, Impressao = ? WHERE IdPedido = ?;"),
                      {total, false, orderNumber}));
 }
+
+bool TablesStore::freeTable(const QString& table, const QString& orderNumber)
+{
+    // Zero dates and times, as a seeded row holds them; the printed mark of
+    // the closed order must not pass to the next one.
+    const QDate zeroDate = DbText::toDate(QString::fromLatin1(DbText::ZeroDate));
+    const QTime zeroTime(0, 0);
+    const int changed = m_db.execute(Sql(
+        QStringLiteral("UPDATE T_Abertas SET IdPedido = ?, IdGarcom = ?, Abatimento = ?, Total = ?, "
+                       "DataAbertura = ?, HoraAbertura = ?, HoraUltimoPedido = ?, Diferenca = ?, resp = ?, "
+                       "Impressao = ? WHERE IdMesa = ? AND IdPedido = ? AND IdGarcom <> '';"),
+        {QString(), QString(), Money(), Money(), zeroDate, zeroTime, zeroTime, zeroTime, QString(), false,
+         table, orderNumber}));
+    return changed == 1;
+}
+
+void TablesStore::deleteLines(const QString& orderNumber)
+{
+    m_db.execute(Sql(QStringLiteral("DELETE FROM T_Pedidos WHERE IdPedido = ?;"), {orderNumber}));
+}
+
+void TablesStore::freeNumber(qint64 orderNumber)
+{
+    const Query known = m_db.query(
+        Sql(QStringLiteral("SELECT IdPedidoExcluido FROM T_IdPedidosExcluidos WHERE IdPedidoExcluido = ?;"),
+            {orderNumber}));
+    if (!known.isEmpty())
+        return;
+    m_db.execute(Sql(QStringLiteral("INSERT INTO T_IdPedidosExcluidos (IdPedidoExcluido) VALUES (?);"),
+                     {orderNumber}));
+}
+
+bool TablesStore::markPrinted(const QString& orderNumber)
+{
+    return m_db.execute(Sql(
+               QStringLiteral("UPDATE T_Abertas SET Impressao = ? WHERE IdPedido = ? AND IdGarcom <> '';"),
+               {true, orderNumber})) > 0;
+}

@@ -77,6 +77,17 @@ public:
     // The responsible person on every line of the order.
     void writeResponsible(const QString& orderNumber, const QString& responsible);
 
+    // Frees the table's row from this order (the table reads as available,
+    // its figures back to zero). False, and nothing written, when the row no
+    // longer holds this order open: it was closed meanwhile.
+    bool freeTable(const QString& table, const QString& orderNumber);
+    // Every stored line of the order.
+    void deleteLines(const QString& orderNumber);
+    // The number goes back for reuse by the next opening, once.
+    void freeNumber(qint64 orderNumber);
+    // The order's bill was printed; false when no open table holds it.
+    bool markPrinted(const QString& orderNumber);
+
 private:
     Database& m_db;
 };

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <vector>
+
+class Database;
+
+// One closed order in the cash record (T_Caixa), as closing writes it: the
+// amounts shown on the table screen, the commissions not yet written off.
+struct CashRecord
+{
+    QString orderNumber; // six digits
+    QString table;       // three digits
+    QString waiter;      // two digits, "00" for the house
+    QString user;        // two digits, "--" with security off
+    Money consumption;
+    Money service;
+    Money cover;
+    QString serviceStatus = QStringLiteral("-");
+    QString coverStatus = QStringLiteral("-");
+    QDate openedOn;
+    QTime openedAt;
+    QDate closedOn;
+    QTime closedAt;
+};
+
+// The cash record, T_Caixa: a row per closed order.
+class CashStore
+{
+public:
+    explicit CashStore(Database& db) : m_db(db) {}
+
+    void add(const CashRecord& record);
+    // The rows of one order number, in the order they were written.
+    std::vector<CashRecord> forOrder(const QString& orderNumber);
+
+private:
+    Database& m_db;
+};
