@@ -9,6 +9,7 @@
 #include "Platform.h"
 #include "Rights.h"
 #include "TextFunctions.h"
+#include "TypingLimit.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -142,8 +143,11 @@ void frmMesa::drawBill()
     lblValorGarcom->setText(Format::money(b.service));
     lblValorCover->setText(Format::money(b.cover));
     lblAbatimento->setText(Format::money(b.deduction));
-    txtDesconto->setText(Format::money(b.discount));
-    txtAbatimento->setText(Format::money(b.deduction));
+    m_discountShown = Format::money(b.discount);
+    m_discountLimit->allow(m_discountShown);
+    txtDesconto->setText(m_discountShown);
+    // The form the deduction entry reads back: "1000,00", never "1.000,00".
+    txtAbatimento->setText(Format::pattern(b.deduction, Format::PlainPattern));
     lblTotalaPagar->setText(Format::money(b.total));
 }
 
@@ -492,7 +496,9 @@ void frmMesa::responsibleChanged()
 
 void frmMesa::discountLeft()
 {
-    tell(m_session.enterDiscount(txtDesconto->text()));
+    // Left as it was shown: the discount in force stays, never read back from its display.
+    if (txtDesconto->text() != m_discountShown)
+        tell(m_session.enterDiscount(txtDesconto->text()));
     drawBill();
 }
 
@@ -587,12 +593,36 @@ void frmMesa::button(int i)
 
 void frmMesa::EncerrarMesa()
 {
-    // Closing into the cash record is not built yet.
+    if (!tell(m_session.checkClose()))
+        return;
+    if (!Platform::dialogs().question(QStringLiteral("Deseja realmente Encerrar a Mesa ") +
+                                          m_session.tableCode() + QStringLiteral("?"),
+                                      QStringLiteral("Encerrar Mesa")))
+        return;
+    Outcome outcome;
+    if (!guarded([&]() { outcome = m_session.close(); }))
+        return;
+    if (tell(outcome)) {
+        if (TableMap* map = TableMap::current())
+            map->ShowTableFree(m_table);
+    }
+    // Closed, here or by another screen meanwhile: either way nothing is left to do here.
+    close();
 }
 
 void frmMesa::ImprimirNota()
 {
-    // Printing the bill is not built yet.
+    if (!tell(m_session.checkPrint()))
+        return;
+    if (!Platform::dialogs().question(QStringLiteral("Deseja realmente Imprimir a Nota?"),
+                                      QStringLiteral("Imprimir Nota")))
+        return;
+    Outcome outcome;
+    {
+        WaitCursor wait;
+        outcome = m_session.printBill();
+    }
+    tell(outcome);
 }
 
 void frmMesa::TransferirMesa()

@@ -13,6 +13,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class PictureButton;
+class TypingLimit;
 
 // The order of one table drawn from its OrderSession: the window shows
 // the session's facts and forwards keys and focus changes to it; it reads
@@ -22,6 +23,8 @@ class frmMesa : public Form
     Q_OBJECT
 public:
     static constexpr int ListRows = 25;
+    // Characters a discount may be typed with.
+    static constexpr int DiscountTyped = 8;
 
     // The table (1-80) the map chose.
     frmMesa(int table, QWidget* opener);
@@ -119,6 +122,7 @@ private:
     QLabel* lblAbatimento = nullptr;
     QLineEdit* txtAbatimento = nullptr;
     QLineEdit* txtDesconto = nullptr;
+    TypingLimit* m_discountLimit = nullptr;
     QLabel* lblTotalaPagar = nullptr;
     QLabel* lblItens = nullptr;
     QLabel* lblService = nullptr; // lbl(14)
@@ -135,6 +139,9 @@ private:
     std::array<PictureButton*, 4> imgSeta{};
     std::array<QLabel*, 3> lblIdMesaG{};
     std::array<QLabel*, 4> imgForm{};
+
+    // The discount as the box was last given it.
+    QString m_discountShown;
 
     int m_strip = 0;
     QColor m_watermark;

@@ -1,10 +1,12 @@
 #include "frmMesa.h"
 
+#include "Format.h"
 #include "HeaderBar.h"
 #include "KeyFilters.h"
 #include "MesaLook.h"
 #include "MesaPictures.h"
 #include "PictureButton.h"
+#include "TypingLimit.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -208,24 +210,41 @@ void frmMesa::buildWidgets()
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return l;
     };
-    billCaption(13, QRect(50, 372, 130, 28), QStringLiteral("Itens"));
-    lblItens = amount(QStringLiteral("lblItens"), QRect(190, 372, 150, 28));
-    billCaption(12, QRect(50, 406, 130, 28), QStringLiteral("Sub-Total"));
-    lblSubTotal = amount(QStringLiteral("lblSubTotal"), QRect(190, 406, 150, 28));
-    lblService = billCaption(14, QRect(50, 440, 130, 28), QStringLiteral("Garçom "));
-    lblValorGarcom = amount(QStringLiteral("lblValorGarcom"), QRect(190, 440, 150, 28));
-    lblCover = billCaption(15, QRect(50, 474, 130, 28), QStringLiteral("Cover "));
-    lblValorCover = amount(QStringLiteral("lblValorCover"), QRect(190, 474, 150, 28));
-    lblDeduction = billCaption(16, QRect(420, 372, 150, 28), QStringLiteral("Abatimento"));
-    lblAbatimento = amount(QStringLiteral("lblAbatimento"), QRect(580, 372, 170, 28));
-    txtAbatimento = box(QStringLiteral("txtAbatimento"), QRect(580, 372, 170, 28), 6, KeyDecimal);
+    // Every box holds the widest amount an order can reach, sign included,
+    // in its own font: 500 lines at their most with the highest charges, or
+    // a total driven below zero by a large deduction and discount.
+    constexpr int LeftCaption = 36, LeftBox = 166, LeftWidth = 200;
+    constexpr int RightCaption = 380, RightBox = 496, RightWidth = 270;
+    billCaption(13, QRect(LeftCaption, 372, LeftBox - LeftCaption - 6, 28), QStringLiteral("Itens"));
+    lblItens = amount(QStringLiteral("lblItens"), QRect(LeftBox, 372, LeftWidth, 28));
+    billCaption(12, QRect(LeftCaption, 406, LeftBox - LeftCaption - 6, 28), QStringLiteral("Sub-Total"));
+    lblSubTotal = amount(QStringLiteral("lblSubTotal"), QRect(LeftBox, 406, LeftWidth, 28));
+    lblService =
+        billCaption(14, QRect(LeftCaption, 440, LeftBox - LeftCaption - 6, 28), QStringLiteral("Garçom "));
+    lblValorGarcom = amount(QStringLiteral("lblValorGarcom"), QRect(LeftBox, 440, LeftWidth, 28));
+    lblCover =
+        billCaption(15, QRect(LeftCaption, 474, LeftBox - LeftCaption - 6, 28), QStringLiteral("Cover "));
+    lblValorCover = amount(QStringLiteral("lblValorCover"), QRect(LeftBox, 474, LeftWidth, 28));
+    lblDeduction = billCaption(16, QRect(RightCaption, 372, RightBox - RightCaption - 6, 28),
+                               QStringLiteral("Abatimento"));
+    lblAbatimento = amount(QStringLiteral("lblAbatimento"), QRect(RightBox, 372, RightWidth, 28));
+    // Typed and shown as "##0.00", as long as the largest total to pay.
+    txtAbatimento = box(QStringLiteral("txtAbatimento"), QRect(RightBox, 372, RightWidth, 28),
+                        int(Format::pattern(Bill::largestTotal(), Format::PlainPattern).size()), KeyDecimal);
     txtAbatimento->setAlignment(Qt::AlignRight);
     txtAbatimento->hide();
-    billCaption(17, QRect(420, 406, 150, 28), QStringLiteral("Desconto:"));
-    txtDesconto = box(QStringLiteral("txtDesconto"), QRect(580, 406, 170, 28), 8, KeyAmount);
+    billCaption(17, QRect(RightCaption, 406, RightBox - RightCaption - 6, 28), QStringLiteral("Desconto:"));
+    // Eight characters typed; the amount written back shows whole.
+    txtDesconto = box(QStringLiteral("txtDesconto"), QRect(RightBox, 406, RightWidth, 28), 0, KeyAmount);
+    m_discountLimit = new TypingLimit(DiscountTyped, txtDesconto);
+    txtDesconto->setValidator(m_discountLimit);
     txtDesconto->setAlignment(Qt::AlignRight);
-    billCaption(18, QRect(380, 462, 172, 40), QStringLiteral("Total Pagar"))->setFont(makeFont(15, true));
-    lblTotalaPagar = amount(QStringLiteral("lblTotalaPagar"), QRect(560, 458, 190, 46), 20);
+    constexpr int TotalBox = 460;
+    QLabel* totalCaption =
+        billCaption(18, QRect(TotalBox, 442, 766 - TotalBox, 24), QStringLiteral("Total Pagar"));
+    totalCaption->setFont(makeFont(15, true));
+    totalCaption->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    lblTotalaPagar = amount(QStringLiteral("lblTotalaPagar"), QRect(TotalBox, 468, 766 - TotalBox, 46), 20);
     setTextColour(lblTotalaPagar, DarkBlue);
     for (QLabel* l : lblIdMesaG)
         l->lower();

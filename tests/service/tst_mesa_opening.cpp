@@ -76,8 +76,11 @@ private slots:
         QCOMPARE(f->box("txtIdProduto")->maxLength(), 3);
         QCOMPARE(f->box("txtQtde")->maxLength(), 4);
         QCOMPARE(f->box("Text2")->maxLength(), 7);
-        QCOMPARE(f->box("txtAbatimento")->maxLength(), 6);
-        QCOMPARE(f->box("txtDesconto")->maxLength(), 8);
+        // The deduction box holds the largest deduction a total allows, as "##0.00": 993995315,94.
+        QCOMPARE(f->box("txtAbatimento")->maxLength(), 12);
+        // The discount box takes eight typed characters but shows a longer amount whole, so it
+        // has no maximum length; its typing is tried in the bill tests.
+        QVERIFY(f->box("txtDesconto")->validator());
         QVERIFY(f->box("Text1"));
         for (int i = 0; i < 7; ++i) {
             QVERIFY(f->label(QStringLiteral("lblLinha1(%1)").arg(i)));
