@@ -4,18 +4,39 @@
 #include "Navigator.h"
 #include "ParametersStore.h"
 #include "Platform.h"
+#include "Schema.h"
 #include "Seeding.h"
 #include "Transaction.h"
 #include "UsersStore.h"
+#include "printer/Printers.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStorageInfo>
 #include <QTime>
+
+#include <memory>
+#include <unistd.h>
 
 namespace Startup {
 
 namespace {
+
+const QString OpenTitle = QStringLiteral("Impossível Abrir Banco de Dados");
+const QString ProgramTitle = QStringLiteral("Tavolaria");
+// Less room than this on the data folder's disk counts as full: the journal
+// of the first write would not fit.
+constexpr qint64 MinimumFreeBytes = 4 * 1024 * 1024;
+
+std::unique_ptr<QLockFile>& heldLock()
+{
+    static std::unique_ptr<QLockFile> lock;
+    return lock;
+}
 
 void loadParameters(AppState& s)
 {
@@ -30,15 +51,249 @@ void loadParameters(AppState& s)
     s.CoverPercent = 0;
 }
 
+bool writable(const QString& path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
+
+// The folder or the file that cannot be written, empty when both can.
+QString notWritable(const QString& file)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!writable(folder))
+        return folder;
+    if (!writable(file))
+        return file;
+    return {};
+}
+
+bool diskFull(const QString& folder)
+{
+    const QStorageInfo disk(folder);
+    return disk.isValid() && disk.isReady() && disk.bytesAvailable() < MinimumFreeBytes;
+}
+
+// Copies set aside by earlier restores, beside the file.
+QStringList setAsideCopies(const QString& file)
+{
+    const QFileInfo info(file);
+    return QDir(info.absolutePath())
+        .entryList({info.completeBaseName() + QStringLiteral("-*.") + info.suffix()}, QDir::Files, QDir::Name);
+}
+
+QString configLine() { return QStringLiteral("Configuração: ") + app().config.file; }
+
+void failWith(const QString& text)
+{
+    Platform::dialogs().error(text, OpenTitle);
+    EndProgram();
+}
+
+QString notWritableText(const QString& what)
+{
+    return QStringLiteral("O Banco de Dados não pode ser gravado:\n%1\n\n%2\n\n"
+                          "Verifique se a pasta e o arquivo permitem gravação (permissões, disco somente leitura) "
+                          "e abra o programa de novo.")
+        .arg(what, configLine());
+}
+
+QString diskFullText(const QString& folder)
+{
+    return QStringLiteral("O disco do Banco de Dados está cheio:\n%1\n\n%2\n\nLibere espaço no disco e abra o programa "
+                          "de novo.")
+        .arg(folder, configLine());
+}
+
+// A file is there but start-up failed on it: say why, and restore only when
+// the user asks for it, the file set aside first.
+Result failedOn(const DbError& error)
+{
+    const QString file = app().DatabasePath;
+    const QString folder = QFileInfo(file).absolutePath();
+    QString text;
+    switch (Database::failureOf(error)) {
+    case Database::Failure::NotWritable:
+        failWith(notWritableText(file) + QStringLiteral("\n\n") + error.numbered());
+        return Result::Failed;
+    case Database::Failure::DiskFull:
+        failWith(diskFullText(folder));
+        return Result::Failed;
+    case Database::Failure::InUse:
+        failWith(QStringLiteral("O Banco de Dados está em uso por outro programa:\n%1\n\n%2\n\nFeche o outro "
+                                "programa e abra este de novo.")
+                     .arg(file, configLine()));
+        return Result::Failed;
+    case Database::Failure::DoesNotOpen:
+        text = QStringLiteral("O Banco de Dados não pôde ser aberto:\n%1\n\n"
+                              "A senha (DatabasePassword) do arquivo de configuração\n%2\n"
+                              "não abre este arquivo, ou o arquivo está danificado.")
+                   .arg(file, app().config.file);
+        break;
+    case Database::Failure::Other:
+        text = QStringLiteral("Ocorreu um erro ao abrir o Banco de Dados:\n%1\n\n%2").arg(file, configLine());
+        break;
+    }
+    Platform::dialogs().error(text + QStringLiteral("\n\n") + error.numbered(), OpenTitle);
+    if (!Platform::dialogs().question(QStringLiteral("Deseja restaurar a cópia de segurança do disquete?\n\n"
+                                                     "O arquivo atual não será apagado: antes ele é renomeado com "
+                                                     "a data e a hora no nome."),
+                                      OpenTitle, Dialogs::Answer::No)) {
+        EndProgram();
+        return Result::Failed;
+    }
+    const QString aside = SetDatabaseAside(file);
+    if (aside.isEmpty()) {
+        failWith(QStringLiteral("Não foi possível renomear o arquivo atual, e nada foi restaurado:\n%1").arg(file));
+        return Result::Failed;
+    }
+    RestoreFromArchive(aside);
+    return Result::Failed;
+}
+
 } // namespace
+
+Options parseArguments(const QStringList& arguments)
+{
+    Options o;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.help = true;
+        } else if (a == QLatin1String("--version")) {
+            o.version = true;
+        } else if (a == QLatin1String("--config")) {
+            if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty()) {
+                o.error = QStringLiteral("falta o arquivo depois de --config");
+                return o;
+            }
+            o.configFile = arguments.at(++i);
+        } else if (a.startsWith(QLatin1String("--config="))) {
+            o.configFile = a.mid(9);
+            if (o.configFile.isEmpty()) {
+                o.error = QStringLiteral("falta o arquivo depois de --config");
+                return o;
+            }
+        } else {
+            o.error = a.startsWith(QLatin1Char('-')) ? QStringLiteral("opção desconhecida: ") + a
+                                                     : QStringLiteral("argumento inesperado: ") + a;
+            return o;
+        }
+    }
+    return o;
+}
+
+QString usage()
+{
+    return QStringLiteral("Uso: tavolaria [--config ARQUIVO]\n"
+                          "\n"
+                          "Controle das mesas e do caixa de um restaurante ou bar.\n"
+                          "\n"
+                          "Opções:\n"
+                          "  --config ARQUIVO  lê a configuração deste arquivo\n"
+                          "  -h, --help        mostra esta ajuda e sai\n"
+                          "  --version         mostra a versão e sai\n"
+                          "\n"
+                          "Sem --config, a configuração é procurada, nesta ordem, em:\n"
+                          "  tavolaria.conf na pasta do programa\n"
+                          "  $XDG_CONFIG_HOME/tavolaria/tavolaria.conf (normalmente ~/.config/tavolaria/)\n"
+                          "\n"
+                          "Na primeira vez, crie a configuração e o banco de dados com tavolaria-setup.\n");
+}
+
+QString versionText()
+{
+    QString qt = QStringLiteral("Qt ") + QLatin1String(QT_VERSION_STR);
+    if (QLatin1String(qVersion()) != QLatin1String(QT_VERSION_STR))
+        qt += QStringLiteral(" (em uso: %1)").arg(QLatin1String(qVersion()));
+    return QStringLiteral("tavolaria %1.%2\n%3\n%4\n")
+        .arg(AppState::MajorVersion)
+        .arg(AppState::MinorVersion)
+        .arg(qt, Database::engineVersion());
+}
+
+bool hasDisplay()
+{
+    const QString platforms = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const bool x11 = !qEnvironmentVariable("DISPLAY").isEmpty();
+    const bool wayland = !qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty();
+    if (platforms.isEmpty())
+        return x11 || wayland;
+    // A list such as "wayland;xcb" is tried in order; any one that can work will.
+    for (const QString& entry : platforms.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString name = entry.section(QLatin1Char(':'), 0, 0).trimmed();
+        if (name == QLatin1String("xcb")) {
+            if (x11)
+                return true;
+        } else if (name.startsWith(QLatin1String("wayland"))) {
+            if (wayland)
+                return true;
+        } else {
+            return true; // offscreen, vnc, eglfs...: no display server needed
+        }
+    }
+    return false;
+}
+
+QString noDisplayMessage()
+{
+    return QStringLiteral("tavolaria: não há tela gráfica (DISPLAY e WAYLAND_DISPLAY vazias ou inacessíveis); "
+                          "abra-o numa sessão gráfica.");
+}
+
+Result Begin(const QString& configFile)
+{
+    AppState& s = app();
+    const QString program = QCoreApplication::applicationDirPath();
+    const QString file = Config::find(configFile, program);
+    if (file.isEmpty()) {
+        QStringList places;
+        for (const QString& place : Config::searchedPlaces(configFile, program))
+            places << QStringLiteral("  ") + place;
+        Platform::dialogs().error(QStringLiteral("O arquivo de configuração não foi encontrado. Procurado em:\n%1\n\n"
+                                                 "Execute tavolaria-setup para criá-lo.")
+                                      .arg(places.join(QLatin1Char('\n'))),
+                                  ProgramTitle);
+        EndProgram();
+        return Result::Failed;
+    }
+    try {
+        s.config = Config::loadFile(file, program);
+    } catch (const ConfigError& e) {
+        Platform::dialogs().error(e.message(), ProgramTitle);
+        EndProgram();
+        return Result::Failed;
+    }
+    QString why;
+    if (!LockDataFolder(s.config, &why)) {
+        Platform::dialogs().information(why, ProgramTitle);
+        EndProgram();
+        return Result::Failed;
+    }
+    // A PDF folder stands in for a printer on a machine without one.
+    Printers::setPdfFolder(s.config.pdfFolder);
+    return StartDatabase();
+}
 
 Result StartDatabase()
 {
     AppState& s = app();
     s.Random.seed(quint32(Platform::clock().now().msecsSinceStartOfDay() / 1000));
+    s.DatabasePath = s.config.databasePath();
+    const QString folder = QFileInfo(s.DatabasePath).absolutePath();
+    // Said now, not at the first write.
+    if (!QFileInfo::exists(s.DatabasePath)) {
+        RestoreFromArchive();
+        return Result::Failed;
+    }
+    if (const QString blocked = notWritable(s.DatabasePath); !blocked.isEmpty()) {
+        failWith(notWritableText(blocked));
+        return Result::Failed;
+    }
+    if (diskFull(folder)) {
+        failWith(diskFullText(folder));
+        return Result::Failed;
+    }
     try {
-        s.DatabasePath = s.config.databasePath();
         s.Database.open(s.DatabasePath, s.config.databasePassword);
+        // A file of an earlier build: rebuilt before anything else is written.
+        Schema::removeDeclaredCollation(s.Database);
         // A failed start leaves the file as it was.
         Transaction transaction(s.Database);
         Seeding::seedSlots(s.Database);
@@ -51,31 +306,117 @@ Result StartDatabase()
         if (users.empty())
             Seeding::seedUsers(s.Database);
         transaction.commit();
-    } catch (const std::exception&) {
+    } catch (const DbError& e) {
         s.Database.close();
-        RestoreFromArchive();
-        return Result::Ended;
+        return failedOn(e);
+    } catch (const std::exception& e) {
+        s.Database.close();
+        return failedOn(DbError(0, QString::fromLocal8Bit(e.what())));
     }
     Navigator::open(s.PasswordUserCount > 0 ? Screen::Login : Screen::Splash);
     return Result::Running;
 }
 
-void RestoreFromArchive()
+void RestoreFromArchive(const QString& setAside)
 {
     const Config& c = app().config;
-    Platform::dialogs().information(QStringLiteral("O Banco de Dados não foi encontrado.\n"
-                                                   "Coloque o disquete com a cópia, clique OK e tente novamente."),
-                                    QStringLiteral("Impossível Abrir Banco de Dados"));
+    const QString file = c.databasePath();
+    QString text;
+    if (setAside.isEmpty()) {
+        const QStringList copies = setAsideCopies(file);
+        text = QStringLiteral("O Banco de Dados não foi encontrado:\n%1\n\n%2\n").arg(file, configLine());
+        if (!copies.isEmpty())
+            text += QStringLiteral("\nArquivos guardados ao lado em restaurações anteriores:\n  ") +
+                    copies.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
+    } else {
+        text = QStringLiteral("O arquivo atual foi guardado em:\n%1\n").arg(setAside);
+    }
+    text += QStringLiteral("\nColoque o disquete com a cópia, clique OK e tente novamente.");
+    Platform::dialogs().information(text, OpenTitle);
     // The archive is extracted where the database file lives.
-    const QString folder = c.dataFolder.isEmpty() ? c.programFolder : c.dataFolder;
-    Platform::shell().start(c.archiverCommand, {QStringLiteral("e"), c.restoreArchive, QStringLiteral("-va"), folder});
+    QDir().mkpath(c.dataFolder);
+    if (!Platform::shell().start(c.archiverCommand,
+                                 {QStringLiteral("e"), c.restoreArchive, QStringLiteral("-va"), c.dataFolder})) {
+        QString failed = QStringLiteral("O programa de restauração não pôde ser iniciado:\n%1\n\n"
+                                        "Ele não está instalado ou não foi encontrado, e nada foi restaurado. "
+                                        "Instale-o, ou indique outro em ArchiverCommand no arquivo de "
+                                        "configuração:\n%2")
+                             .arg(c.archiverCommand, c.file);
+        if (!setAside.isEmpty())
+            failed += QStringLiteral("\n\nO arquivo anterior continua guardado em:\n") + setAside;
+        Platform::dialogs().error(failed, OpenTitle);
+    }
     EndProgram();
 }
+
+QString SetDatabaseAside(const QString& path)
+{
+    const QFileInfo info(path);
+    const QDateTime when(Platform::clock().today(), Platform::clock().now());
+    const QString stem = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('-') +
+                         when.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    const QString dot = QStringLiteral(".") + info.suffix();
+    QString target = stem + dot;
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo::exists(target + QStringLiteral("-wal")); ++n)
+        target = stem + QLatin1Char('-') + QString::number(n) + dot;
+    if (!QFile::rename(path, target))
+        return {};
+    // The journal holds committed writes: it goes with its file.
+    for (const char* tail : {"-wal", "-shm"}) {
+        const QString from = path + QLatin1String(tail);
+        if (QFileInfo::exists(from) && !QFile::rename(from, target + QLatin1String(tail))) {
+            QFile::rename(target, path);
+            if (tail == QLatin1String("-shm"))
+                QFile::rename(target + QStringLiteral("-wal"), path + QStringLiteral("-wal"));
+            return {};
+        }
+    }
+    return target;
+}
+
+bool LockDataFolder(const Config& config, QString* error)
+{
+    const QString folder = config.dataFolder;
+    if (!QFileInfo(folder).isDir())
+        return true;
+    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(QString::fromLatin1(LockFileName)));
+    // Held for the whole run: only a dead owner makes it stale, never its age.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        heldLock() = std::move(lock);
+        return true;
+    }
+    switch (lock->error()) {
+    case QLockFile::LockFailedError: {
+        qint64 pid = 0;
+        QString host, program;
+        lock->getLockInfo(&pid, &host, &program);
+        *error = QStringLiteral("O Tavolaria já está aberto nesta pasta de dados:\n%1\n\n(processo %2 em %3)\n\n"
+                                "Use o programa que já está aberto. Vários terminais num só banco de dados "
+                                "pedem um servidor de banco de dados, não dois programas no mesmo arquivo.")
+                     .arg(folder)
+                     .arg(pid)
+                     .arg(host);
+        return false;
+    }
+    case QLockFile::PermissionError:
+        *error = QStringLiteral("A pasta de dados não pode ser gravada:\n%1\n\nConfiguração: %2\n\n"
+                                "Verifique se a pasta permite gravação e abra o programa de novo.")
+                     .arg(folder, config.file);
+        return false;
+    default:
+        *error = QStringLiteral("Não foi possível reservar a pasta de dados:\n%1\n\nConfiguração: %2")
+                     .arg(folder, config.file);
+        return false;
+    }
+}
+
+void UnlockDataFolder() { heldLock().reset(); }
 
 void CloseMap()
 {
     AppState& s = app();
-    QFile::remove(QDir(s.config.programFolder).filePath(QStringLiteral("file.tmp")));
+    QFile::remove(s.config.receiptFile());
     if (s.PasswordUserCount > 0) {
         try {
             s.Database.reopen();

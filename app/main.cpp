@@ -1,16 +1,56 @@
 #include "AppState.h"
-#include "Config.h"
 #include "Platform.h"
-#include "printer/Printers.h"
 #include "Screens.h"
 #include "Startup.h"
 
 #include <QApplication>
 #include <QLocale>
 
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// While the toolkit starts, its complaints about a display it cannot reach
+// become our one line and exit 1, instead of a page of warnings and an abort.
+void startupMessages(QtMsgType type, const QMessageLogContext&, const QString&)
+{
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(Startup::noDisplayMessage()));
+        std::fflush(stderr);
+        _exit(1);
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const Startup::Options options = Startup::parseArguments(arguments);
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "tavolaria: %s\n\n%s", qPrintable(options.error), qPrintable(Startup::usage()));
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(qPrintable(Startup::usage()), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::fputs(qPrintable(Startup::versionText()), stdout);
+        return 0;
+    }
+    if (!Startup::hasDisplay()) {
+        std::fprintf(stderr, "%s\n", qPrintable(Startup::noDisplayMessage()));
+        return 1;
+    }
+
+    const QtMessageHandler usual = qInstallMessageHandler(startupMessages);
     QApplication application(argc, argv);
+    qInstallMessageHandler(usual);
+
     // Every way out goes through Startup::EndProgram; after a login only the
     // splash, a tool window, is up, and Qt would take that for the last window.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -20,15 +60,15 @@ int main(int argc, char** argv)
 
     registerAllScreens();
 
-    try {
-        app().config = Config::load(QCoreApplication::applicationDirPath());
-    } catch (const ConfigError& e) {
-        Platform::dialogs().error(e.message(), QStringLiteral("Tavolaria"));
+    switch (Startup::Begin(options.configFile)) {
+    case Startup::Result::Failed:
         return 1;
+    case Startup::Result::Ended:
+        return 0;
+    case Startup::Result::Running:
+        break;
     }
-    // A PDF folder stands in for a printer on a machine without one.
-    Printers::setPdfFolder(app().config.pdfFolder);
-    if (Startup::StartDatabase() == Startup::Result::Ended || app().ProgramEnded)
+    if (app().ProgramEnded)
         return 0;
     return application.exec();
 }

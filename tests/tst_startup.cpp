@@ -1,16 +1,115 @@
 #include "AppState.h"
 #include "Navigator.h"
+#include "Platform.h"
 #include "Recordset.h"
 #include "Startup.h"
 #include "Snapshot.h"
 #include "TestEnvironment.h"
 #include "frmSplash.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace {
+
+const QString OpenTitle = QStringLiteral("Impossível Abrir Banco de Dados");
+
+QString program(const char* name) { return QStringLiteral(TAVOLARIA_PROGRAMS "/") + QLatin1String(name); }
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Spoils the file in one of the ways a file is found spoilt.
+void damageFile(const QString& path, const QString& how)
+{
+    if (how == QLatin1String("truncated")) {
+        QVERIFY(QFile::resize(path, 1000));
+    } else if (how == QLatin1String("emptied")) {
+        QVERIFY(QFile::resize(path, 0));
+    } else if (how == QLatin1String("random")) {
+        QByteArray noise(8192, Qt::Uninitialized);
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+        writeBytes(path, noise);
+    } else if (how == QLatin1String("other")) {
+        QVERIFY(QFile::remove(path));
+        Database other;
+        other.create(path, app().config.databasePassword);
+        other.execute(Sql("CREATE TABLE Clientes (Nome TEXT);"));
+    }
+}
+
+// Takes write access away for the life of the object: permissions for an
+// ordinary user, the immutable flag for root (whom permissions do not stop).
+struct ReadOnly
+{
+    QString path;
+    bool done = false;
+    bool immutable = false;
+    QFileDevice::Permissions old;
+
+    explicit ReadOnly(const QString& p) : path(p), old(QFile::permissions(p))
+    {
+        if (geteuid() == 0)
+            immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), p}) == 0;
+        else
+            QFile::setPermissions(p, old & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser |
+                                             QFileDevice::WriteGroup | QFileDevice::WriteOther));
+        done = ::access(QFile::encodeName(p).constData(), W_OK) != 0;
+    }
+    ~ReadOnly()
+    {
+        if (immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+        else
+            QFile::setPermissions(path, old);
+    }
+};
+
+// A small disk of its own mounted on a folder of the test (root only).
+struct SmallDisk
+{
+    QString path;
+    bool mounted = false;
+
+    explicit SmallDisk(const QString& p) : path(p)
+    {
+        if (geteuid() != 0 || !QDir().mkpath(p))
+            return;
+        mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                                              QStringLiteral("-o"), QStringLiteral("size=16m"),
+                                                              QStringLiteral("tmpfs"), p}) == 0;
+    }
+    void fill()
+    {
+        QFile f(path + QStringLiteral("/enchimento"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const QByteArray block(64 * 1024, 'x');
+        while (f.write(block) == block.size() && f.flush()) {
+        }
+    }
+    ~SmallDisk()
+    {
+        if (mounted)
+            QProcess::execute(QStringLiteral("umount"), {path});
+    }
+};
 
 int count(const char* table)
 {
@@ -162,47 +261,224 @@ private slots:
         QCOMPARE(app().CurrentUser, 11);
     }
 
-    void failedOpenTakesTheRestorePath_data()
+    // A missing file takes the restore at once: the floppy message names the
+    // file and the configuration, and the archiver extracts into the data folder.
+    void missingFileRestoresAtOnce_data()
     {
-        QTest::addColumn<bool>("wrongPassword");
-        QTest::newRow("wrong password") << true;
-        QTest::newRow("missing file") << false;
+        QTest::addColumn<bool>("copiesAside");
+        QTest::newRow("first time") << false;
+        QTest::newRow("after an earlier restore") << true;
     }
-    void failedOpenTakesTheRestorePath()
+    void missingFileRestoresAtOnce()
     {
-        QFETCH(bool, wrongPassword);
+        QFETCH(bool, copiesAside);
         TestEnvironment env;
-        if (wrongPassword)
-            app().config.databasePassword = QStringLiteral("errada");
-        else
-            QVERIFY(QFile::remove(env.databasePath()));
+        QVERIFY(QFile::remove(env.databasePath()));
+        if (copiesAside)
+            writeBytes(env.folder() + QStringLiteral("/Dados-2026-12-30-101500.mdb"), "old");
         Opened opened;
         opened.watch(Screen::Login);
         opened.watch(Screen::Splash);
-        QCOMPARE(Startup::StartDatabase(), Startup::Result::Ended);
+        QCOMPARE(Startup::StartDatabase(), Startup::Result::Failed);
         QVERIFY(app().ProgramEnded);
         QVERIFY(opened.screens.isEmpty());
         QCOMPARE(env.dialogs.messages().size(), 1);
         const auto box = env.dialogs.messages().first();
         QCOMPARE(box.kind, ScriptedDialogs::Kind::Information);
-        QCOMPARE(box.title, QStringLiteral("Impossível Abrir Banco de Dados"));
-        QCOMPARE(box.text, QStringLiteral("O Banco de Dados não foi encontrado.\n"
-                                          "Coloque o disquete com a cópia, clique OK e tente novamente."));
+        QCOMPARE(box.title, OpenTitle);
+        QVERIFY2(box.text.startsWith(QStringLiteral("O Banco de Dados não foi encontrado")), qPrintable(box.text));
+        QVERIFY(box.text.contains(env.databasePath()));
+        QVERIFY(box.text.contains(env.configFile()));
+        QVERIFY(box.text.endsWith(QStringLiteral("Coloque o disquete com a cópia, clique OK e tente novamente.")));
+        QCOMPARE(box.text.contains(QStringLiteral("Dados-2026-12-30-101500.mdb")), copiesAside);
         QCOMPARE(env.shell.started.size(), 1);
         QCOMPARE(env.shell.started[0].program, QStringLiteral("arj"));
         QCOMPARE(env.shell.started[0].arguments,
                  (QStringList{QStringLiteral("e"), app().config.restoreArchive, QStringLiteral("-va"), env.folder()}));
         QVERIFY(!app().Database.isOpen());
-        if (wrongPassword) {
-            // The file is untouched: nothing was seeded into it.
-            app().config.databasePassword = Config::load(env.folder()).databasePassword;
-            env.open();
-            QCOMPARE(count("T_Abertas"), 0);
+    }
+
+    // The engine cannot tell a wrong password from a damaged file: the
+    // message names both, the file and the configuration, and asks before
+    // restoring, Não being the default. Saying no leaves the file as it was,
+    // byte for byte.
+    void fileThatDoesNotOpenIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("answerNo");
+        QTest::newRow("wrong password, Enter") << QStringLiteral("password") << false;
+        QTest::newRow("wrong password, Não") << QStringLiteral("password") << true;
+        QTest::newRow("truncated") << QStringLiteral("truncated") << false;
+        QTest::newRow("emptied") << QStringLiteral("emptied") << false;
+        QTest::newRow("random bytes") << QStringLiteral("random") << false;
+        QTest::newRow("another database") << QStringLiteral("other") << false;
+    }
+    void fileThatDoesNotOpenIsLeftAlone()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, answerNo);
+        TestEnvironment env;
+        env.start();
+        app().Database.close();
+        damageFile(env.databasePath(), damage);
+        if (damage == QLatin1String("password"))
+            app().config.databasePassword = QStringLiteral("errada");
+        const QByteArray before = readBytes(env.databasePath());
+        const QStringList filesBefore = QDir(env.folder()).entryList(QDir::Files);
+        if (answerNo)
+            env.dialogs.answers << false;
+        Opened opened;
+        opened.watch(Screen::Login);
+        opened.watch(Screen::Splash);
+        QCOMPARE(Startup::StartDatabase(), Startup::Result::Failed);
+        QVERIFY(app().ProgramEnded);
+        QVERIFY(opened.screens.isEmpty());
+        const auto boxes = env.dialogs.messages();
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[0].kind, ScriptedDialogs::Kind::Error);
+        QCOMPARE(boxes[0].title, OpenTitle);
+        QVERIFY2(boxes[0].text.startsWith(QStringLiteral("O Banco de Dados não pôde ser aberto")), qPrintable(boxes[0].text));
+        QVERIFY(boxes[0].text.contains(env.databasePath()));
+        QVERIFY(boxes[0].text.contains(env.configFile()));
+        QVERIFY(boxes[0].text.contains(QStringLiteral("DatabasePassword")));
+        QVERIFY(boxes[0].text.contains(QStringLiteral("danificado")));
+        QCOMPARE(boxes[1].kind, ScriptedDialogs::Kind::Question);
+        QCOMPARE(boxes[1].defaultAnswer, Dialogs::Answer::No);
+        QVERIFY(boxes[1].text.contains(QStringLiteral("restaurar")));
+        QVERIFY(env.shell.started.isEmpty());
+        QCOMPARE(readBytes(env.databasePath()), before);
+        QCOMPARE(QDir(env.folder()).entryList(QDir::Files), filesBefore);
+    }
+
+    // Saying Sim renames the file aside with the date and time, unchanged,
+    // and names it, before the archiver runs.
+    void restoreKeepsTheCurrentFileAside()
+    {
+        TestEnvironment env;
+        app().config.databasePassword = QStringLiteral("errada");
+        const QByteArray before = readBytes(env.databasePath());
+        env.dialogs.answers << true;
+        QCOMPARE(Startup::StartDatabase(), Startup::Result::Failed);
+        const QString aside = env.folder() + QStringLiteral("/Dados-2026-12-31-201500.mdb");
+        QVERIFY(!QFileInfo::exists(env.databasePath()));
+        QCOMPARE(readBytes(aside), before);
+        const auto boxes = env.dialogs.messages();
+        QCOMPARE(boxes.size(), 3);
+        QCOMPARE(boxes[2].kind, ScriptedDialogs::Kind::Information);
+        QVERIFY2(boxes[2].text.contains(aside), qPrintable(boxes[2].text));
+        QVERIFY(boxes[2].text.endsWith(QStringLiteral("Coloque o disquete com a cópia, clique OK e tente novamente.")));
+        QCOMPARE(env.shell.started.size(), 1);
+        QCOMPARE(env.shell.started[0].arguments.last(), env.folder());
+    }
+
+    void settingAsideTakesTheJournalAlong()
+    {
+        TestEnvironment env;
+        const QString file = env.databasePath();
+        writeBytes(file + QStringLiteral("-wal"), "wal");
+        writeBytes(file + QStringLiteral("-shm"), "shm");
+        const QByteArray bytes = readBytes(file);
+        // The name of an earlier copy is not taken again.
+        writeBytes(env.folder() + QStringLiteral("/Dados-2026-12-31-201500.mdb"), "earlier");
+        const QString aside = Startup::SetDatabaseAside(file);
+        QCOMPARE(aside, env.folder() + QStringLiteral("/Dados-2026-12-31-201500-2.mdb"));
+        QCOMPARE(readBytes(aside), bytes);
+        QCOMPARE(readBytes(aside + QStringLiteral("-wal")), QByteArray("wal"));
+        QCOMPARE(readBytes(aside + QStringLiteral("-shm")), QByteArray("shm"));
+        QCOMPARE(readBytes(env.folder() + QStringLiteral("/Dados-2026-12-31-201500.mdb")), QByteArray("earlier"));
+        for (const char* tail : {"", "-wal", "-shm"})
+            QVERIFY(!QFileInfo::exists(file + QLatin1String(tail)));
+    }
+
+    // An archiver that cannot be started is said, with where the file set
+    // aside is, instead of ending in silence.
+    void missingArchiverIsSaid_data()
+    {
+        QTest::addColumn<bool>("realShell");
+        QTest::addColumn<bool>("fileThere");
+        QTest::newRow("missing file") << false << false;
+        QTest::newRow("missing file, the system's shell") << true << false;
+        QTest::newRow("file set aside") << false << true;
+    }
+    void missingArchiverIsSaid()
+    {
+        QFETCH(bool, realShell);
+        QFETCH(bool, fileThere);
+        TestEnvironment env;
+        if (realShell) {
+            Platform::setShell(nullptr);
+            app().config.archiverCommand = env.folder() + QStringLiteral("/sem-arj");
+        } else {
+            env.shell.succeeds = false;
         }
+        if (fileThere) {
+            app().config.databasePassword = QStringLiteral("errada");
+            env.dialogs.answers << true;
+        } else {
+            QVERIFY(QFile::remove(env.databasePath()));
+        }
+        QCOMPARE(Startup::StartDatabase(), Startup::Result::Failed);
+        QVERIFY(app().ProgramEnded);
+        const auto last = env.dialogs.messages().last();
+        QCOMPARE(last.kind, ScriptedDialogs::Kind::Error);
+        QVERIFY2(last.text.contains(QStringLiteral("não pôde ser iniciado")), qPrintable(last.text));
+        QVERIFY(last.text.contains(app().config.archiverCommand));
+        QVERIFY(last.text.contains(env.configFile()));
+        QCOMPARE(last.text.contains(env.folder() + QStringLiteral("/Dados-2026-12-31-201500.mdb")), fileThere);
+    }
+
+    // A folder or file that cannot be written is said at start, not at the
+    // first write, and nothing is restored.
+    void unwritableDataIsSaidAtStart_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("read-only folder") << true;
+        QTest::newRow("read-only file") << false;
+    }
+    void unwritableDataIsSaidAtStart()
+    {
+        QFETCH(bool, folder);
+        TestEnvironment env;
+        const QString target = folder ? env.folder() : env.databasePath();
+        ReadOnly readOnly(target);
+        if (!readOnly.done)
+            QSKIP("cannot make a file read-only here");
+        const QByteArray before = readBytes(env.databasePath());
+        QCOMPARE(Startup::StartDatabase(), Startup::Result::Failed);
+        QVERIFY(app().ProgramEnded);
+        QCOMPARE(env.dialogs.messages().size(), 1);
+        const auto box = env.dialogs.messages().first();
+        QCOMPARE(box.kind, ScriptedDialogs::Kind::Error);
+        QVERIFY2(box.text.startsWith(QStringLiteral("O Banco de Dados não pode ser gravado")), qPrintable(box.text));
+        QVERIFY(box.text.contains(target + QLatin1Char('\n')));
+        QVERIFY(box.text.contains(env.configFile()));
+        QVERIFY(env.shell.started.isEmpty());
+        QCOMPARE(readBytes(env.databasePath()), before);
+    }
+
+    // A full disk is said at start too. Needs a small disk of its own.
+    void fullDiskIsSaidAtStart()
+    {
+        TestEnvironment env;
+        SmallDisk disk(env.folder() + QStringLiteral("/disco"));
+        if (!disk.mounted)
+            QSKIP("cannot mount a small disk here");
+        const QString data = disk.path + QStringLiteral("/dados");
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(QFile::copy(env.databasePath(), data + QStringLiteral("/Dados.mdb")));
+        app().config.dataFolder = data;
+        disk.fill();
+        QCOMPARE(Startup::StartDatabase(), Startup::Result::Failed);
+        QCOMPARE(env.dialogs.messages().size(), 1);
+        const auto box = env.dialogs.messages().first();
+        QVERIFY2(box.text.startsWith(QStringLiteral("O disco do Banco de Dados está cheio")), qPrintable(box.text));
+        QVERIFY(box.text.contains(data));
+        QVERIFY(env.shell.started.isEmpty());
     }
 
     // Seeding and loading run in one transaction: a failure in any step,
-    // here a trigger refusing one row, leaves every table as it was.
+    // here a trigger refusing one row, leaves every table as it was. The
+    // file opened, so nothing is restored unless the user asks.
     void failedSeedingChangesNothing_data()
     {
         QTest::addColumn<QString>("table");
@@ -225,15 +501,87 @@ private slots:
         Opened opened;
         opened.watch(Screen::Login);
         opened.watch(Screen::Splash);
-        QCOMPARE(Startup::StartDatabase(), Startup::Result::Ended);
+        QCOMPARE(Startup::StartDatabase(), Startup::Result::Failed);
         QVERIFY(app().ProgramEnded);
         QVERIFY(opened.screens.isEmpty());
-        QCOMPARE(env.dialogs.messages().size(), 1);
-        QCOMPARE(env.dialogs.messages().first().title, QStringLiteral("Impossível Abrir Banco de Dados"));
-        QCOMPARE(env.shell.started.size(), 1);
+        QCOMPARE(env.dialogs.messages().size(), 2);
+        QCOMPARE(env.dialogs.messages().first().title, OpenTitle);
+        QVERIFY(env.dialogs.messages().first().text.contains(QStringLiteral("refused")));
+        QCOMPARE(env.dialogs.messages().last().defaultAnswer, Dialogs::Answer::No);
+        QVERIFY(env.shell.started.isEmpty());
         env.open();
         for (const char* t : {"T_Abertas", "T_Garcons", "T_Grupos", "T_Produtos", "T_Parametros", "T_Seguranca"})
             QVERIFY2(count(t) == 0, t);
+    }
+
+    // A file of an earlier build, whose name columns carry the collation,
+    // is rebuilt at its first start.
+    void olderFileLosesTheCollationAtStart()
+    {
+        TestEnvironment env;
+        Database& db = env.open();
+        db.execute(Sql("DROP TABLE T_Garcons;"));
+        db.execute(Sql("CREATE TABLE T_Garcons (IdOrdem INTEGER DEFAULT 0, IdGarcom INTEGER DEFAULT 0, "
+                       "Nome TEXT COLLATE PTBR, CPF TEXT, Telefone TEXT);"));
+        db.execute(Sql("INSERT INTO T_Garcons (IdOrdem, IdGarcom, Nome) VALUES (1, 0, 'CASA'), (2, 1, 'ÉDER');"));
+        env.start();
+        const QString sql =
+            app().Database.scalar(Sql("SELECT sql FROM sqlite_master WHERE name = 'T_Garcons';")).toString();
+        QVERIFY2(!sql.contains(QStringLiteral("COLLATE")), qPrintable(sql));
+        QCOMPARE(count("T_Garcons"), 2);
+        QCOMPARE(app().Database.scalar(Sql("SELECT Nome FROM T_Garcons WHERE IdGarcom = 1;")).toString(),
+                 QStringLiteral("ÉDER"));
+    }
+
+    // One running program per data folder: a second start is refused while
+    // the first runs; once that one is killed its lock does not count.
+    void oneProgramPerDataFolder()
+    {
+        TestEnvironment env;
+        QProcess first;
+        first.setProgram(program("tavolaria"));
+        first.setArguments({QStringLiteral("--config"), env.configFile()});
+        QProcessEnvironment vars = QProcessEnvironment::systemEnvironment();
+        vars.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        first.setProcessEnvironment(vars);
+        first.start();
+        QVERIFY(first.waitForStarted());
+        const QString lock = env.folder() + QLatin1Char('/') + QLatin1String(Startup::LockFileName);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock), 20000);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        QCOMPARE(Startup::Begin(env.configFile()), Startup::Result::Failed);
+        QVERIFY(app().ProgramEnded);
+        QCOMPARE(env.dialogs.messages().size(), 1);
+        const QString said = env.dialogs.messages().first().text;
+        QVERIFY2(said.startsWith(QStringLiteral("O Tavolaria já está aberto nesta pasta de dados")), qPrintable(said));
+        QVERIFY(said.contains(env.folder()));
+        QVERIFY(said.contains(QString::number(first.processId())));
+        QVERIFY(!app().Database.isOpen());
+
+        // Killed: its lock stays on disk, stale.
+        first.kill();
+        QVERIFY(first.waitForFinished());
+        QVERIFY(QFileInfo::exists(lock));
+        app().ProgramEnded = false;
+        env.dialogs.clear();
+        Opened opened;
+        opened.watch(Screen::Splash);
+        QCOMPARE(Startup::Begin(env.configFile()), Startup::Result::Running);
+        QVERIFY(env.dialogs.messages().isEmpty());
+        QCOMPARE(opened.screens, QList<Screen>{Screen::Splash});
+        Startup::UnlockDataFolder();
+        QVERIFY(!QFileInfo::exists(lock));
+    }
+
+    void missingConfigurationIsSaid()
+    {
+        TestEnvironment env;
+        const QString missing = env.folder() + QStringLiteral("/outra.conf");
+        QCOMPARE(Startup::Begin(missing), Startup::Result::Failed);
+        QCOMPARE(env.dialogs.messages().size(), 1);
+        QVERIFY(env.dialogs.messages().first().text.contains(missing));
+        QVERIFY(env.dialogs.messages().first().text.contains(QStringLiteral("tavolaria-setup")));
     }
 
     void closingTheMap_data()

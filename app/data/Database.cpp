@@ -167,6 +167,44 @@ void Database::repair(const QString& path, const QString& password)
     db.execute(Sql("PRAGMA wal_checkpoint(TRUNCATE);"));
 }
 
+Database::Failure Database::failureOf(const DbError& error)
+{
+    switch (error.number()) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case DbError::NotOurDatabase:
+    case DbError::Integrity:
+        return Failure::DoesNotOpen;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        return Failure::NotWritable;
+    case SQLITE_FULL:
+        return Failure::DiskFull;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Failure::InUse;
+    default:
+        return Failure::Other;
+    }
+}
+
+QString Database::engineVersion()
+{
+    QString cipher;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA cipher_version;", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            cipher = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return QStringLiteral("SQLCipher %1 (SQLite %2)")
+        .arg(cipher.isEmpty() ? QStringLiteral("?") : cipher, QString::fromLatin1(sqlite3_libversion()));
+}
+
 int Database::statementCacheCapacity() const { return m_statements->capacity(); }
 
 void Database::setStatementCacheCapacity(int statements) { m_statements->setCapacity(statements); }

@@ -45,6 +45,19 @@ public:
     // Integrity check, then VACUUM, on a closed file.
     static void repair(const QString& path, const QString& password);
 
+    // What a failure to open or use the file comes down to, for the user.
+    enum class Failure {
+        DoesNotOpen, // wrong password, damaged or not our file: the engine cannot tell which
+        NotWritable, // read-only file or folder, no permission
+        DiskFull,
+        InUse, // another program holds the file
+        Other,
+    };
+    static Failure failureOf(const DbError& error);
+
+    // "SQLCipher 4.5.4 community (SQLite 3.41.2)": the engine the program runs on.
+    static QString engineVersion();
+
     // Prepared statements kept for reuse on this connection, by SQL text
     // (0 = none: each statement is compiled and dropped again).
     int statementCacheCapacity() const;

@@ -29,6 +29,8 @@ TestEnvironment::~TestEnvironment() { app().reset(); }
 
 QString TestEnvironment::databasePath() const { return app().config.databasePath(); }
 
+QString TestEnvironment::configFile() const { return Config::filePath(m_dir.path()); }
+
 Database& TestEnvironment::open()
 {
     app().DatabasePath = databasePath();

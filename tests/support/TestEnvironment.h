@@ -21,6 +21,8 @@ public:
 
     QString folder() const { return m_dir.path(); }
     QString databasePath() const;
+    // The environment's tavolaria.conf.
+    QString configFile() const;
 
     // Runs the start-up sequence: opens, seeds, loads the state and opens
     // the login or splash when those screens are registered.
