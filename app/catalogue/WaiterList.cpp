@@ -91,10 +91,14 @@ Reply WaiterList::typeCpf(int r, const QString& text)
         return {};
     m_currentRow = r;
     QString& cpf = m_rows[size_t(r)].cpf;
-    cpf = text;
+    // Pasted or dropped text keeps only what a CPF is written with.
+    cpf.clear();
+    for (QChar c : text)
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || c == QLatin1Char('-'))
+            cpf += c;
     if (m_erasing)
         return {};
-    cpf = PunctuateCpf(text);
+    cpf = PunctuateCpf(cpf);
     if (cpf.size() != CpfLength || m_loading)
         return {};
     m_cpfValid = CheckCpf(cpf);

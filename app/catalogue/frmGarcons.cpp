@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 using namespace CatalogueLook;
 
 namespace {
@@ -62,7 +64,7 @@ frmGarcons::frmGarcons(QWidget* opener) : Form(opener), m_list(app().Database)
 
 void frmGarcons::buildWidgets()
 {
-    setFixedSize(760, RowTop + RowHeight * Rows + 70);
+    setFixedSize(760, RowTop + RowHeight * Rows + 14);
     setBackground(this, Background);
 
     auto* period = new QGroupBox(QStringLiteral("Comissão do Garçom"), this);
@@ -101,8 +103,9 @@ void frmGarcons::buildWidgets()
         txtIdGarcom[size_t(r)] = lockedBox(this, indexed("txtIdGarcom", r), at(0), 2);
         txtNome[size_t(r)] = box(this, indexed("txtNome", r), at(1), 35);
         setBoxFilter(txtNome[size_t(r)], KeyName);
+        // Digits only as typed (handleKey); not a box filter, which would
+        // strip the punctuation the box adds itself from its whole text.
         txtCPF[size_t(r)] = box(this, indexed("txtCPF", r), at(2), 14, Qt::AlignHCenter);
-        setBoxFilter(txtCPF[size_t(r)], KeyDigits);
         txtTelefone[size_t(r)] = box(this, indexed("txtTelefone", r), at(3), 14, Qt::AlignHCenter);
         setBoxFilter(txtTelefone[size_t(r)], KeyPhone);
         txtComissao[size_t(r)] = lockedBox(this, indexed("txtComissao", r), at(4), 8, Qt::AlignRight, false, Black);
@@ -217,6 +220,10 @@ bool frmGarcons::handleKey(QKeyEvent* event)
     }
     if (!event->text().isEmpty() || event->key() == Qt::Key_Delete)
         m_list.keyTyped(event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete);
+    const QString text = event->text();
+    if (text.size() == 1 && text.at(0).isPrint() && applyKeyFilter(KeyDigits, text.at(0)).isNull() &&
+        std::find(txtCPF.begin(), txtCPF.end(), focusWidget()) != txtCPF.end())
+        return true;
     return Form::handleKey(event);
 }
 

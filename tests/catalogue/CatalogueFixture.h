@@ -175,6 +175,17 @@ public:
         QTest::keyClick(w, key, modifiers);
         QCoreApplication::processEvents();
     }
+    // Replaces the text of the box that has the focus, as selecting it all
+    // with the mouse and typing would.
+    void retype(const QString& text)
+    {
+        if (auto* b = qobject_cast<QLineEdit*>(focused()))
+            b->selectAll();
+        if (text.isEmpty())
+            press(Qt::Key_Backspace);
+        else
+            type(text);
+    }
     // Clicks into a box, as the mouse would put the focus there.
     void focusBox(const QString& name)
     {
