@@ -208,3 +208,89 @@ bool TablesStore::markPrinted(const QString& orderNumber)
                QStringLiteral("UPDATE T_Abertas SET Impressao = ? WHERE IdPedido = ? AND IdGarcom <> '';"),
                {true, orderNumber})) > 0;
 }
+
+bool TablesStore::transfer(const QString& source, const QString& target, qint64 waiter)
+{
+    Transaction transaction(m_db);
+    const Query rows = m_db.query(
+        Sql(QStringLiteral("SELECT IdMesa, IdPedido, IdGarcom, DataAbertura, HoraAbertura, HoraUltimoPedido, "
+                           "Diferenca, Total, Abatimento, resp FROM T_Abertas WHERE IdMesa = ? OR IdMesa = ?;"),
+            {source, target}));
+    const QueryRow* from = nullptr;
+    const QueryRow* to = nullptr;
+    for (const QueryRow& r : rows) {
+        if (r.text(Fld::IdMesa) == source)
+            from = &r;
+        else if (r.text(Fld::IdMesa) == target)
+            to = &r;
+    }
+    if (!from || !to)
+        throw DbError(DbError::NoCurrentRecord,
+                      QStringLiteral("A mesa ") + (from ? target : source) + QStringLiteral(" não está no banco de dados"));
+    const QString s = from->text(Fld::IdPedido);
+    if (from->text(Fld::IdGarcom).isEmpty() || s.isEmpty())
+        throw DbError(DbError::NoCurrentRecord, QStringLiteral("A mesa ") + source + QStringLiteral(" está disponível"));
+    const bool merge = !to->text(Fld::IdGarcom).isEmpty();
+    const QString t = merge ? to->text(Fld::IdPedido) : s;
+    const Money deduction = from->money(Fld::Abatimento) + to->money(Fld::Abatimento);
+    const Money total = from->money(Fld::Total) + to->money(Fld::Total);
+    // Null stays Null: a name never asked for is asked for at the target.
+    const SqlValue responsible = from->isNull(Fld::resp) ? SqlValue() : SqlValue(from->text(Fld::resp));
+
+    if (merge) {
+        const Query highest = m_db.query(
+            Sql(QStringLiteral("SELECT MAX(IdOrdem) AS IdMax FROM T_Pedidos WHERE IdPedido = ?;"), {t}));
+        qint64 last = highest.isEmpty() || highest[0].isNull(QStringLiteral("IdMax"))
+                          ? 0
+                          : highest[0].integer(QStringLiteral("IdMax"));
+        const Query moving = m_db.query(
+            Sql(QStringLiteral("SELECT IdProduto, Qtde, VlUnitario, resp FROM T_Pedidos WHERE IdPedido = ? "
+                               "ORDER BY IdOrdem;"),
+                {s}));
+        for (const QueryRow& line : moving) {
+            const QString product = line.text(Fld::IdProduto);
+            const Query same = m_db.query(
+                Sql(QStringLiteral("SELECT IdOrdem, Qtde FROM T_Pedidos WHERE IdPedido = ? AND IdProduto = ? "
+                                   "ORDER BY IdOrdem;"),
+                    {t, product}));
+            if (!same.isEmpty()) {
+                // The target's line keeps its price and its place.
+                m_db.execute(Sql(QStringLiteral("UPDATE T_Pedidos SET Qtde = ? WHERE IdPedido = ? AND IdOrdem = ?;"),
+                                 {same[0].number(Fld::Qtde) + line.number(Fld::Qtde), t,
+                                  same[0].integer(Fld::IdOrdem)}));
+            } else {
+                ++last;
+                m_db.execute(Sql(QStringLiteral("INSERT INTO T_Pedidos (IdPedido, IdOrdem, IdProduto, Qtde, "
+                                                "VlUnitario, resp) VALUES (?, ?, ?, ?, ?, ?);"),
+                                 {t, last, product, line.number(Fld::Qtde), line.money(Fld::VlUnitario),
+                                  line.isNull(Fld::resp) ? SqlValue() : SqlValue(line.text(Fld::resp))}));
+            }
+        }
+        if (!moving.isEmpty())
+            deleteLines(s);
+        m_db.execute(Sql(QStringLiteral("UPDATE T_Abertas SET resp = ?, IdGarcom = ?, Abatimento = ?, Total = ? "
+                                        "WHERE IdMesa = ?;"),
+                         {responsible, QString::number(waiter), deduction, total, target}));
+    } else {
+        m_db.execute(Sql(QStringLiteral("UPDATE T_Abertas SET IdPedido = ?, resp = ?, IdGarcom = ?, Abatimento = ?, "
+                                        "Total = ?, DataAbertura = ?, HoraAbertura = ?, HoraUltimoPedido = ?, "
+                                        "Diferenca = ? WHERE IdMesa = ?;"),
+                         {s, responsible, QString::number(waiter), deduction, total, from->date(Fld::DataAbertura),
+                          from->time(Fld::HoraAbertura), from->time(Fld::HoraUltimoPedido),
+                          from->time(Fld::Diferenca), target}));
+    }
+
+    // The source row is freed as a closing frees it, its printed mark left
+    // alone; the mark of the target's own order stays too.
+    const QDate zeroDate = DbText::toDate(QString::fromLatin1(DbText::ZeroDate));
+    const QTime zeroTime(0, 0);
+    m_db.execute(Sql(QStringLiteral("UPDATE T_Abertas SET IdPedido = ?, IdGarcom = ?, resp = ?, Abatimento = ?, "
+                                    "Total = ?, DataAbertura = ?, HoraAbertura = ?, HoraUltimoPedido = ?, "
+                                    "Diferenca = ? WHERE IdMesa = ?;"),
+                     {QString(), QString(), QString(), Money(), Money(), zeroDate, zeroTime, zeroTime, zeroTime,
+                      source}));
+    if (merge)
+        freeNumber(s.toLongLong());
+    transaction.commit();
+    return merge;
+}

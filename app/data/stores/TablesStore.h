@@ -88,6 +88,17 @@ public:
     // The order's bill was printed; false when no open table holds it.
     bool markPrinted(const QString& orderNumber);
 
+    // Moves the open order of table source to table target, served by waiter,
+    // in one transaction. A free target takes the order whole (its number,
+    // lines, dates and times); an open target takes the lines into its own
+    // order (a product it has already gets the quantities added at its price,
+    // the others are appended after its highest line number), the deductions
+    // and totals are added and the source's number is freed for reuse. The
+    // source's row is freed either way. Returns true when the orders were
+    // merged. Raises DbError, nothing written, when a row is missing or the
+    // source holds no open order.
+    bool transfer(const QString& source, const QString& target, qint64 waiter);
+
 private:
     Database& m_db;
 };

@@ -1,0 +1,494 @@
+// Moving an open order to another table: the store's one-transaction move
+// and merge, the screen's model (box, waiters, commissions, refusals) and
+// the window the map opens.
+#include "MesaFixture.h"
+#include "Query.h"
+#include "TablesStore.h"
+#include "TransferModel.h"
+#include "frmTransferirMesa.h"
+
+#include <QRadioButton>
+
+namespace {
+
+// "101x2@500,102x1@450": code, units and unit price in cents.
+struct Item
+{
+    QString code;
+    int quantity;
+    qint64 cents;
+};
+
+QList<Item> items(const QString& text)
+{
+    QList<Item> list;
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList a = part.split(QLatin1Char('x'));
+        const QStringList b = a[1].split(QLatin1Char('@'));
+        list.append({a[0], b[0].toInt(), b[1].toLongLong()});
+    }
+    return list;
+}
+
+Money sum(const QList<Item>& list)
+{
+    Money total;
+    for (const Item& i : list)
+        total += Money::fromCents(i.cents) * i.quantity;
+    return total;
+}
+
+} // namespace
+
+class TestTransfer : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<MesaFixture> f;
+
+    // Opens the table with these lines and figures; returns its order number.
+    QString openTable(int table, qint64 waiter, const QString& lines, Money deduction = {},
+                      const QString& responsible = {}, QDate on = QDate(2026, 12, 31), QTime at = QTime(19, 0))
+    {
+        TablesStore store(app().Database);
+        const QString code = Format::code(table, 3);
+        const QString order = store.openTable(code, waiter, on, at).value_or(QString());
+        const QList<Item> list = items(lines);
+        for (const Item& i : list)
+            store.putLine(order, StoredLine{0, i.code, {}, i.quantity, Money::fromCents(i.cents)}, responsible);
+        store.writeFigures(order, sum(list), deduction, at.addSecs(600), responsible);
+        return order;
+    }
+
+    static TableRow row(int table) { return *TablesStore(app().Database).table(Format::code(table, 3)); }
+
+    // "1:102x4@400,2:201x1@1000" in line order.
+    static QString storedLines(const QString& order)
+    {
+        QStringList out;
+        const Query q = app().Database.query(
+            Sql(QStringLiteral("SELECT IdOrdem, IdProduto, Qtde, VlUnitario FROM T_Pedidos WHERE IdPedido = ? "
+                               "ORDER BY IdOrdem;"),
+                {order}));
+        for (const QueryRow& r : q)
+            out << QStringLiteral("%1:%2x%3@%4")
+                       .arg(r.integer(QStringLiteral("IdOrdem")))
+                       .arg(r.text(QStringLiteral("IdProduto")))
+                       .arg(r.number(QStringLiteral("Qtde")))
+                       .arg(r.money(QStringLiteral("VlUnitario")).raw() / 100);
+        return out.join(QLatin1Char(','));
+    }
+
+    static bool listedFreed(const QString& order)
+    {
+        return !app().Database
+                    .query(Sql(QStringLiteral("SELECT IdPedidoExcluido FROM T_IdPedidosExcluidos WHERE "
+                                              "IdPedidoExcluido = ?;"),
+                               {order.toLongLong()}))
+                    .isEmpty();
+    }
+
+    static int openTables()
+    {
+        int open = 0;
+        for (const TableRow& r : TablesStore(app().Database).all())
+            open += r.open ? 1 : 0;
+        return open;
+    }
+
+    TransferModel model(int table, qint64 waiter, Money commission)
+    {
+        return TransferModel(app().Database,
+                             TransferRequest{Format::code(table, 3), QStringLiteral(" ") + Format::code(waiter, 2),
+                                             commission},
+                             app().ServicePercent);
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<MesaFixture>();
+        app().ServicePercent = 10;
+    }
+    void cleanup() { f.reset(); }
+
+    void storeMovesOrMerges_data()
+    {
+        QTest::addColumn<QString>("sourceLines");
+        QTest::addColumn<QString>("targetLines"); // "-" for a free target
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("free target takes the order whole")
+            << "101x2@500,102x1@450" << "-" << "1:101x2@500,2:102x1@450";
+        QTest::newRow("shared product summed at the target's price, the rest appended")
+            << "101x2@500,102x1@450,103x5@300" << "102x3@400,201x1@1001"
+            << "1:102x4@400,2:201x1@1001,3:101x2@500,4:103x5@300";
+        QTest::newRow("source without lines leaves the target's alone")
+            << "" << "102x3@400" << "1:102x3@400";
+        QTest::newRow("target without lines takes the source's")
+            << "101x1@500,102x2@450" << "" << "1:101x1@500,2:102x2@450";
+        QTest::newRow("every product shared") << "101x1@500,102x2@450" << "102x1@450,101x3@500"
+                                              << "1:102x3@450,2:101x4@500";
+    }
+    void storeMovesOrMerges()
+    {
+        QFETCH(QString, sourceLines);
+        QFETCH(QString, targetLines);
+        QFETCH(QString, expected);
+        const bool merge = targetLines != QLatin1String("-");
+        const QString s = openTable(12, 5, sourceLines, Money::fromCents(150), QStringLiteral("MARIA"),
+                                    QDate(2026, 12, 30), QTime(23, 10, 5));
+        QString t;
+        if (merge)
+            t = openTable(20, 3, targetLines, Money::fromCents(200), QStringLiteral("PEDRO"));
+        const TableRow before = row(20);
+        const TableRow source = row(12);
+        const int openBefore = openTables();
+
+        QCOMPARE(TablesStore(app().Database).transfer(QStringLiteral("012"), QStringLiteral("020"), 7), merge);
+
+        const TableRow after = row(20);
+        const QString order = merge ? t : s;
+        QCOMPARE(after.orderNumber, order);
+        QCOMPARE(storedLines(order), expected);
+        QCOMPARE(f->storedLines(s), merge ? 0 : int(items(sourceLines).size()));
+        QCOMPARE(after.waiter, QStringLiteral("7"));
+        QCOMPARE(after.responsible.value_or(QStringLiteral("<null>")), QStringLiteral("MARIA"));
+        QCOMPARE(after.total, source.total + before.total);
+        QCOMPARE(after.deduction, source.deduction + before.deduction);
+        if (merge) {
+            QCOMPARE(after.openedOn, before.openedOn);
+            QCOMPARE(after.openedAt, before.openedAt);
+            QCOMPARE(after.lastItemAt, before.lastItemAt);
+        } else {
+            QCOMPARE(after.openedOn, source.openedOn);
+            QCOMPARE(after.openedAt, source.openedAt);
+            QCOMPARE(after.lastItemAt, source.lastItemAt);
+        }
+        // Only a merge gives the source's number back.
+        QCOMPARE(listedFreed(s), merge);
+        const TableRow freed = row(12);
+        QVERIFY(!freed.open);
+        QVERIFY(freed.orderNumber.isEmpty());
+        QVERIFY(freed.total.isZero());
+        QVERIFY(freed.deduction.isZero());
+        QCOMPARE(freed.responsible.value_or(QString()), QString());
+        // The map counts one open table fewer after a merge, as many after a move.
+        QCOMPARE(openTables(), merge ? openBefore - 1 : openBefore);
+    }
+
+    void printedMarksStay()
+    {
+        const QString s = openTable(12, 5, QStringLiteral("101x1@500"));
+        const QString t = openTable(20, 3, QStringLiteral("102x1@450"));
+        TablesStore store(app().Database);
+        store.markPrinted(t);
+        store.transfer(QStringLiteral("012"), QStringLiteral("020"), 3);
+        QVERIFY(row(20).printed);
+    }
+
+    void failurePartWayChangesNothing_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("appending a line") << "INSERT ON T_Pedidos";
+        QTest::newRow("freeing the number") << "INSERT ON T_IdPedidosExcluidos";
+        QTest::newRow("freeing the source") << "UPDATE ON T_Abertas WHEN NEW.IdMesa = '012'";
+    }
+    void failurePartWayChangesNothing()
+    {
+        QFETCH(QString, trigger);
+        const QString s = openTable(12, 5, QStringLiteral("101x2@500,103x1@300"));
+        const QString t = openTable(20, 3, QStringLiteral("101x1@500"));
+        app().Database.execute(Sql(QStringLiteral("CREATE TRIGGER fail_transfer BEFORE %1 BEGIN SELECT "
+                                                  "RAISE(ABORT, 'disco cheio'); END;")
+                                       .arg(trigger)));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 TablesStore(app().Database).transfer(QStringLiteral("012"), QStringLiteral("020"), 3));
+        QCOMPARE(storedLines(s), QStringLiteral("1:101x2@500,2:103x1@300"));
+        QCOMPARE(storedLines(t), QStringLiteral("1:101x1@500"));
+        QCOMPARE(row(12).orderNumber, s);
+        QCOMPARE(row(20).waiter, QStringLiteral("3"));
+        QCOMPARE(row(20).total, Money::fromCents(500));
+        QVERIFY(!listedFreed(s));
+    }
+
+    void storeRefusesMissingRowsAndFreeSource_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("no such target") << "012" << "150";
+        QTest::newRow("no such source") << "150" << "020";
+        QTest::newRow("free source") << "013" << "020";
+    }
+    void storeRefusesMissingRowsAndFreeSource()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        const QString s = openTable(12, 5, QStringLiteral("101x2@500"));
+        QVERIFY_THROWS_EXCEPTION(DbError, TablesStore(app().Database).transfer(source, target, 3));
+        QCOMPARE(row(12).orderNumber, s);
+        QVERIFY(!row(20).open);
+    }
+
+    void boxNormalisation_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("000") << "000" << "001";
+        QTest::newRow("0") << "0" << "001";
+        QTest::newRow("999") << "999" << "200";
+        QTest::newRow("201") << "201" << "200";
+        QTest::newRow("200") << "200" << "200";
+        QTest::newRow("5") << "5" << "005";
+        QTest::newRow("45") << "45" << "045";
+        QTest::newRow("080") << "080" << "080";
+        QTest::newRow("empty") << "" << "";
+    }
+    void boxNormalisation()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QCOMPARE(normalisedTarget(typed), shown);
+    }
+
+    void targetShown_data()
+    {
+        QTest::addColumn<qint64>("sourceWaiter");
+        QTest::addColumn<qint64>("sourceCommissionCents");
+        QTest::addColumn<int>("targetWaiter"); // -1: free
+        QTest::addColumn<QString>("targetLines");
+        QTest::addColumn<QString>("waiterText");
+        QTest::addColumn<QString>("commissionText");
+        QTest::addColumn<bool>("options");
+        QTest::addColumn<bool>("targetChosen");
+
+        QTest::newRow("free target") << qint64(5) << qint64(1500) << -1 << "" << "--" << "0,00" << false << false;
+        QTest::newRow("equal commissions pick the target")
+            << qint64(5) << qint64(1500) << 3 << "101x30@500" << "03" << "15,00" << true << true;
+        QTest::newRow("greater source commission keeps the source")
+            << qint64(5) << qint64(1501) << 3 << "101x30@500" << "03" << "15,00" << true << false;
+        QTest::newRow("smaller source commission picks the target")
+            << qint64(5) << qint64(1499) << 3 << "101x30@500" << "03" << "15,00" << true << true;
+        QTest::newRow("equal as shown, apart in the fourth decimal")
+            << qint64(5) << qint64(1500) << 3 << "101x1@14999" << "03" << "15,00" << true << true;
+        QTest::newRow("house target has no commission")
+            << qint64(5) << qint64(100) << 0 << "101x30@500" << "00" << "0,00" << true << false;
+        QTest::newRow("house against house") << qint64(0) << qint64(0) << 0 << "101x1@500" << "00" << "0,00"
+                                             << false << true;
+        QTest::newRow("same waiter, nothing to choose")
+            << qint64(5) << qint64(100) << 5 << "101x30@500" << "05" << "15,00" << false << true;
+    }
+    void targetShown()
+    {
+        QFETCH(qint64, sourceWaiter);
+        QFETCH(qint64, sourceCommissionCents);
+        QFETCH(int, targetWaiter);
+        QFETCH(QString, targetLines);
+        QFETCH(QString, waiterText);
+        QFETCH(QString, commissionText);
+        QFETCH(bool, options);
+        QFETCH(bool, targetChosen);
+        openTable(12, sourceWaiter, QStringLiteral("101x1@500"));
+        if (targetWaiter >= 0)
+            openTable(20, targetWaiter, targetLines);
+        TransferModel m = model(12, sourceWaiter, Money::fromCents(sourceCommissionCents));
+        const Outcome shown = m.showTarget(QStringLiteral("20"));
+        QVERIFY(shown.done());
+        QCOMPARE(shown.boxText.value_or(QString()), QStringLiteral("020"));
+        QCOMPARE(m.targetWaiterText(), waiterText);
+        QCOMPARE(m.targetCommissionText(), commissionText);
+        QCOMPARE(m.optionsShown(), options);
+        QCOMPARE(m.sameWaiter(), targetWaiter == int(sourceWaiter));
+        QCOMPARE(m.chosen() == TransferModel::Side::Target, targetChosen);
+        QCOMPARE(m.chosenWaiter(), targetChosen ? qint64(targetWaiter) : sourceWaiter);
+        // The user may change the choice only when there is one.
+        m.choose(targetChosen ? TransferModel::Side::Source : TransferModel::Side::Target);
+        QCOMPARE(m.chosen() == TransferModel::Side::Target, options ? !targetChosen : targetChosen);
+        // Going below three characters forgets the target.
+        m.targetShortened();
+        QCOMPARE(m.targetWaiterText(), QString());
+        QCOMPARE(m.targetCommissionText(), QString());
+        QCOMPARE(m.chosen(), TransferModel::Side::Source);
+        QVERIFY(!m.optionsShown());
+    }
+
+    void refusedTargets_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("boxAfter");
+        QTest::newRow("own number") << "012" << "A mesa 012 não pode ser transferida p/ela mesma." << "";
+        QTest::newRow("own number short") << "12" << "A mesa 012 não pode ser transferida p/ela mesma." << "";
+        QTest::newRow("no such table") << "150" << "A mesa 150 não existe, escolha uma das mesas do mapa."
+                                       << "150";
+        QTest::newRow("past the box's highest") << "999" << "A mesa 200 não existe, escolha uma das mesas do mapa."
+                                                << "200";
+        QTest::newRow("first table past the map") << "081"
+                                                  << "A mesa 081 não existe, escolha uma das mesas do mapa." << "081";
+    }
+    void refusedTargets()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, boxAfter);
+        const QString s = openTable(12, 5, QStringLiteral("101x1@500"));
+        TransferModel m = model(12, 5, Money::fromCents(50));
+        const Outcome shown = m.showTarget(typed);
+        QCOMPARE(shown.step, Outcome::Step::Refused);
+        QCOMPARE(shown.notice->text, message);
+        QCOMPARE(shown.notice->title, QStringLiteral("Impossível Transferir Mesa"));
+        QCOMPARE(shown.boxText.value_or(QStringLiteral("<none>")), boxAfter);
+        QVERIFY(!m.hasTarget());
+        // Confirming the same text is refused again and moves nothing.
+        if (boxAfter.size() == 3)
+            QCOMPARE(m.checkConfirm(boxAfter).step, Outcome::Step::Refused);
+        QCOMPARE(row(12).orderNumber, s);
+    }
+
+    void confirmNeedsThreeCharacters_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("empty") << "";
+        QTest::newRow("two") << "02";
+    }
+    void confirmNeedsThreeCharacters()
+    {
+        QFETCH(QString, box);
+        openTable(12, 5, QStringLiteral("101x1@500"));
+        TransferModel m = model(12, 5, Money::fromCents(50));
+        const Outcome o = m.checkConfirm(box);
+        QCOMPARE(o.step, Outcome::Step::Refused);
+        QCOMPARE(o.notice->text, QStringLiteral("Selecione uma mesa p/ser transferida."));
+    }
+
+    void questionNamesTablesAndWaiter()
+    {
+        openTable(12, 5, QStringLiteral("101x1@500"));
+        openTable(20, 3, QStringLiteral("101x30@500"));
+        TransferModel m = model(12, 5, Money::fromCents(50));
+        QVERIFY(m.checkConfirm(QStringLiteral("020")).done());
+        QCOMPARE(m.question(), QStringLiteral("Confirma a Transferência da Mesa 012 p/a Mesa 020,\ne o Garçom n.º 03?"));
+        m.choose(TransferModel::Side::Source);
+        QCOMPARE(m.question(), QStringLiteral("Confirma a Transferência da Mesa 012 p/a Mesa 020,\ne o Garçom n.º 05?"));
+    }
+
+    void transferLeavesRequestsForTheMap()
+    {
+        openTable(12, 5, QStringLiteral("101x1@500"));
+        TransferModel m = model(12, 5, Money::fromCents(50));
+        app().Requests.refresh = false;
+        QVERIFY(m.checkConfirm(QStringLiteral("033")).done());
+        m.transfer();
+        QVERIFY(app().Requests.refresh);
+        QCOMPARE(app().Requests.tableToSelect.value_or(0), 33);
+        QVERIFY(row(33).open);
+    }
+
+    // ---- The window --------------------------------------------------------
+
+    void windowMergesThroughTheKeyboard()
+    {
+        const QString s = openTable(12, 5, QStringLiteral("101x2@500"));
+        const QString t = openTable(20, 3, QStringLiteral("101x1@500,102x1@450"));
+        app().Requests.transfer = TransferRequest{QStringLiteral("012"), QStringLiteral(" 05"), Money::fromCents(50)};
+        f->map.setEnabled(false);
+        auto* w = qobject_cast<frmTransferirMesa*>(Navigator::open(Screen::TransferirMesa, &f->map));
+        QVERIFY(w);
+        QPointer<frmTransferirMesa> guard(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(!app().Requests.transfer);
+        auto text = [w](const char* name) { return w->findChild<QLabel*>(QLatin1String(name))->text(); };
+        QCOMPARE(text("lblidMesa"), QStringLiteral("012"));
+        QCOMPARE(text("lblIdGarcom(0)"), QStringLiteral("05"));
+        QCOMPARE(text("lblComissao(0)"), QStringLiteral("0,50"));
+        auto* option = w->findChild<QRadioButton*>(QStringLiteral("optGarcom(1)"));
+        QVERIFY(option->isHidden());
+
+        f->type(QStringLiteral("020"));
+        QCOMPARE(text("lblIdGarcom(1)"), QStringLiteral("03"));
+        QCOMPARE(text("lblComissao(1)"), QStringLiteral("0,95"));
+        QVERIFY(!option->isHidden());
+        QVERIFY(option->isChecked());
+        QVERIFY(w->findChild<QLabel*>(QStringLiteral("lblIdGarcom(1)"))->styleSheet().contains(QLatin1String("#d00000")));
+
+        // Backspace forgets the target.
+        f->press(Qt::Key_Backspace);
+        QCOMPARE(text("lblIdGarcom(1)"), QString());
+        QVERIFY(option->isHidden());
+        f->type(QStringLiteral("0"));
+        QCOMPARE(text("lblIdGarcom(1)"), QStringLiteral("03"));
+
+        f->env->dialogs.answers = {false};
+        f->press(Qt::Key_Return);
+        QCOMPARE(f->env->dialogs.lastText(),
+                 QStringLiteral("Confirma a Transferência da Mesa 012 p/a Mesa 020,\ne o Garçom n.º 03?"));
+        QVERIFY(!guard.isNull() && w->isVisible());
+        QCOMPARE(row(12).orderNumber, s);
+
+        f->env->dialogs.answers = {true};
+        QTest::keyClick(w, Qt::Key_F1);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(guard.isNull());
+        QVERIFY(f->map.isEnabled());
+        QCOMPARE(storedLines(t), QStringLiteral("1:101x3@500,2:102x1@450"));
+        QVERIFY(!row(12).open);
+        QCOMPARE(app().Requests.tableToSelect.value_or(0), 20);
+        QVERIFY(!app().Requests.transfer);
+    }
+
+    void windowRefusesOwnNumberAndLeavesOnTab()
+    {
+        openTable(12, 5, QStringLiteral("101x2@500"));
+        app().Requests.transfer = TransferRequest{QStringLiteral("012"), QStringLiteral(" 05"), Money::fromCents(100)};
+        auto* w = qobject_cast<frmTransferirMesa*>(Navigator::open(Screen::TransferirMesa, &f->map));
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtidMesa"));
+        f->type(QStringLiteral("012"));
+        QCOMPARE(f->env->dialogs.lastText(), QStringLiteral("A mesa 012 não pode ser transferida p/ela mesma."));
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(f->focused(), box);
+        // One digit, then leaving the box, pads it; so does Enter.
+        f->type(QStringLiteral("5"));
+        f->press(Qt::Key_Tab);
+        QCOMPARE(box->text(), QStringLiteral("005"));
+        box->clear();
+        f->type(QStringLiteral("7"));
+        f->press(Qt::Key_Return);
+        QCOMPARE(box->text(), QStringLiteral("007"));
+        for (const ScriptedDialogs::Shown& shown : f->env->dialogs.shown)
+            QVERIFY(shown.kind != ScriptedDialogs::Kind::Question);
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblIdGarcom(1)"))->text(), QStringLiteral("--"));
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblComissao(1)"))->text(), QStringLiteral("0,00"));
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(f->map.isEnabled());
+        QVERIFY(row(12).open);
+    }
+
+    void windowShowsTheFailureAndStays()
+    {
+        const QString s = openTable(12, 5, QStringLiteral("101x2@500"));
+        openTable(20, 3, QStringLiteral("102x1@450"));
+        app().Requests.transfer = TransferRequest{QStringLiteral("012"), QStringLiteral(" 05"), Money::fromCents(100)};
+        auto* w = qobject_cast<frmTransferirMesa*>(Navigator::open(Screen::TransferirMesa, &f->map));
+        QVERIFY(w);
+        QPointer<frmTransferirMesa> guard(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        app().Database.execute(Sql("CREATE TRIGGER fail_transfer BEFORE INSERT ON T_IdPedidosExcluidos BEGIN "
+                                   "SELECT RAISE(ABORT, 'disco cheio'); END;"));
+        f->type(QStringLiteral("020"));
+        f->env->dialogs.answers = {true};
+        f->press(Qt::Key_Return);
+        QVERIFY(f->env->dialogs.lastText().startsWith(QStringLiteral("Ocorreram erros, confira os dados solicitados\n\n")));
+        QVERIFY(f->env->dialogs.lastText().contains(QStringLiteral("disco cheio")));
+        QVERIFY(!guard.isNull());
+        QCOMPARE(row(12).orderNumber, s);
+        QCOMPARE(storedLines(s), QStringLiteral("1:101x2@500"));
+        w->close();
+    }
+};
+
+QTEST_MAIN(TestTransfer)
+#include "tst_transfer.moc"
