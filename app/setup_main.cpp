@@ -1,52 +1,157 @@
-// tavolaria-setup [folder]: prepares the program's folder on first use.
-// Writes tavolaria.conf with fresh secrets when it is missing and creates the
-// empty encrypted Dados.mdb when it is missing; never touches existing files.
+// tavolaria-setup [--demo] [FOLDER]: prepares the configuration and the
+// database on first use. Never overwrites a file, and never writes a new
+// configuration next to a database it would orphan.
 #include "Config.h"
 #include "Database.h"
+#include "DemoRestaurant.h"
 #include "Schema.h"
+#include "Startup.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+QString usage()
+{
+    return QStringLiteral(
+        "Uso: tavolaria-setup [--demo] [PASTA]\n"
+        "\n"
+        "Prepara, na primeira vez, a configuração e o banco de dados do Tavolaria.\n"
+        "\n"
+        "Sem PASTA, a configuração vai para $XDG_CONFIG_HOME/tavolaria/tavolaria.conf\n"
+        "(normalmente ~/.config/tavolaria/) e os dados para $XDG_DATA_HOME/tavolaria\n"
+        "(normalmente ~/.local/share/tavolaria); havendo já um tavolaria.conf na pasta\n"
+        "do programa, é ele o usado, como o programa faz.\n"
+        "Com PASTA, configuração e dados ficam lado a lado nessa pasta (instalação\n"
+        "portátil); abra o programa então com --config PASTA/tavolaria.conf, ou ponha\n"
+        "o programa na mesma pasta.\n"
+        "\n"
+        "Opções:\n"
+        "  --demo      o banco de dados novo já traz um restaurante de exemplo\n"
+        "  -h, --help  mostra esta ajuda e sai\n"
+        "  --version   mostra a versão e sai\n"
+        "\n"
+        "Nada que já exista é sobrescrito.\n");
+}
+
+void say(const QString& text) { std::fputs(qPrintable(text + QLatin1Char('\n')), stdout); }
+void complain(const QString& text) { std::fputs(qPrintable(QStringLiteral("tavolaria-setup: ") + text + QLatin1Char('\n')), stderr); }
+
+bool makePrivateFolder(const QString& folder)
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    if (!QDir().mkpath(folder))
+        return false;
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    const QStringList args = application.arguments();
-    if (args.size() > 2) {
-        err << "Uso: tavolaria-setup [pasta]\n";
-        return 2;
+    QStringList folders;
+    bool demo = false;
+    for (const QString& a : application.arguments().mid(1)) {
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            std::fputs(qPrintable(usage()), stdout);
+            return 0;
+        }
+        if (a == QLatin1String("--version")) {
+            std::fputs(qPrintable(Startup::versionText()), stdout);
+            return 0;
+        }
+        if (a == QLatin1String("--demo")) {
+            demo = true;
+        } else if (a.startsWith(QLatin1Char('-')) || !folders.isEmpty()) {
+            complain((a.startsWith(QLatin1Char('-')) ? QStringLiteral("opção desconhecida: ")
+                                                     : QStringLiteral("argumento a mais: ")) +
+                     a + QLatin1Char('\n'));
+            std::fputs(qPrintable(usage()), stderr);
+            return 2;
+        } else {
+            folders << a;
+        }
     }
-    const QString folder = args.size() == 2 ? QDir(args.at(1)).absolutePath() : QCoreApplication::applicationDirPath();
+
+    // Where the configuration is, or goes.
+    QString confFile;
+    QString newDataFolder; // for a new file: empty means beside it
+    if (!folders.isEmpty()) {
+        confFile = Config::filePath(QDir(folders.first()).absolutePath());
+    } else {
+        const QString beside = Config::filePath(QCoreApplication::applicationDirPath());
+        confFile = QFileInfo(beside).isFile() ? beside : Config::userFile();
+        if (confFile != beside)
+            newDataFolder = Config::userDataFolder();
+    }
+    confFile = QDir::cleanPath(confFile);
+
     try {
-        if (!QDir().mkpath(folder)) {
-            err << "Não foi possível criar a pasta " << folder << "\n";
-            return 1;
-        }
-        if (!QFileInfo::exists(Config::filePath(folder))) {
-            Config::writeNew(folder);
-            out << "Configuração criada: " << Config::filePath(folder) << "\n";
-        }
-        const Config config = Config::load(folder);
-        if (!QFileInfo::exists(config.databasePath())) {
-            if (!QDir().mkpath(config.dataFolder)) {
-                err << "Não foi possível criar a pasta de dados " << config.dataFolder << "\n";
+        if (!QFileInfo::exists(confFile)) {
+            const QString data = newDataFolder.isEmpty() ? QFileInfo(confFile).absolutePath() : newDataFolder;
+            const QString database = data + QStringLiteral("/Dados.mdb");
+            // A new key would make the existing file unreadable for good.
+            if (QFileInfo::exists(database)) {
+                complain(QStringLiteral("já existe um banco de dados em\n  %1\nmas a configuração dele não foi "
+                                        "encontrada:\n  %2\n"
+                                        "Uma configuração nova teria outra senha, e esse banco de dados não "
+                                        "poderia mais ser aberto.\n"
+                                        "Restaure o tavolaria.conf da cópia de segurança (ele é copiado junto "
+                                        "com o Dados.mdb) e rode o programa de novo. Nada foi alterado.")
+                             .arg(database, confFile));
                 return 1;
             }
-            Database db;
-            db.create(config.databasePath(), config.databasePassword);
-            Schema::create(db);
-            db.close();
-            out << "Banco de dados criado: " << config.databasePath() << "\n";
+            if (!folders.isEmpty() && !QDir().mkpath(QFileInfo(confFile).absolutePath())) {
+                complain(QStringLiteral("não foi possível criar a pasta ") + QFileInfo(confFile).absolutePath());
+                return 1;
+            }
+            Config::writeNewFile(confFile, newDataFolder);
+            say(QStringLiteral("Configuração criada: ") + confFile);
         }
+        const Config config = Config::loadFile(confFile, QCoreApplication::applicationDirPath());
+        const QString database = config.databasePath();
+        if (QFileInfo::exists(database)) {
+            if (demo) {
+                complain(QStringLiteral("o banco de dados já existe:\n  %1\nO exemplo só é gravado num banco de "
+                                        "dados novo. Nada foi alterado.")
+                             .arg(database));
+                return 1;
+            }
+            say(QStringLiteral("Já preparado. Configuração: %1\nBanco de dados: %2").arg(confFile, database));
+            return 0;
+        }
+        if (!makePrivateFolder(config.dataFolder)) {
+            complain(QStringLiteral("não foi possível criar a pasta de dados ") + config.dataFolder);
+            return 1;
+        }
+        Database db;
+        db.create(database, config.databasePassword);
+        try {
+            Schema::create(db);
+            if (demo)
+                DemoRestaurant::write(db);
+            db.close();
+        } catch (const DbError&) {
+            // Half a file would pass for a database at the next start.
+            db.close();
+            for (const char* tail : {"", "-wal", "-shm"})
+                QFile::remove(database + QLatin1String(tail));
+            throw;
+        }
+        say(QStringLiteral("Banco de dados criado%1: %2").arg(demo ? QStringLiteral(" com o exemplo") : QString(), database));
     } catch (const ConfigError& e) {
-        err << e.message() << "\n";
+        complain(e.message());
         return 1;
     } catch (const DbError& e) {
-        err << "Erro no banco de dados: " << e.numbered() << "\n";
+        complain(QStringLiteral("erro no banco de dados: ") + e.numbered());
         return 1;
     }
     return 0;

@@ -584,6 +584,39 @@ private slots:
         QVERIFY(env.dialogs.messages().first().text.contains(QStringLiteral("tavolaria-setup")));
     }
 
+    // Whether the toolkit could reach a display, judged before it starts.
+    void displayIsJudgedFromTheEnvironment_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("wayland");
+        QTest::addColumn<bool>("has");
+        QTest::newRow("nothing") << "" << "" << "" << false;
+        QTest::newRow("X11") << "" << ":0" << "" << true;
+        QTest::newRow("Wayland") << "" << "" << "wayland-0" << true;
+        QTest::newRow("xcb without DISPLAY") << "xcb" << "" << "wayland-0" << false;
+        QTest::newRow("wayland without its socket") << "wayland" << ":0" << "" << false;
+        QTest::newRow("a list, the second works") << "wayland;xcb" << ":0" << "" << true;
+        QTest::newRow("offscreen needs none") << "offscreen" << "" << "" << true;
+        QTest::newRow("vnc with arguments") << "vnc:size=800x600" << "" << "" << true;
+    }
+    void displayIsJudgedFromTheEnvironment()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QString, display);
+        QFETCH(QString, wayland);
+        QFETCH(bool, has);
+        const QByteArray saved[] = {qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")};
+        qputenv("QT_QPA_PLATFORM", platform.toUtf8());
+        qputenv("DISPLAY", display.toUtf8());
+        qputenv("WAYLAND_DISPLAY", wayland.toUtf8());
+        const bool got = Startup::hasDisplay();
+        qputenv("QT_QPA_PLATFORM", saved[0]);
+        qputenv("DISPLAY", saved[1]);
+        qputenv("WAYLAND_DISPLAY", saved[2]);
+        QCOMPARE(got, has);
+    }
+
     void closingTheMap_data()
     {
         QTest::addColumn<bool>("security");
