@@ -5,6 +5,7 @@
 #include "Navigator.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -16,6 +17,7 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
     setObjectName(QStringLiteral("frmSplash"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(520, 300);
+    setFocusPolicy(Qt::StrongFocus);
 
     auto* title = new QLabel(app().title(), this);
     title->setObjectName(QStringLiteral("lblTitulo"));
@@ -54,6 +56,20 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
 }
 
 void frmSplash::mousePressEvent(QMouseEvent*) { close(); }
+
+void frmSplash::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    close();
+}
+
+void frmSplash::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Keys come here even without a window manager to hand out the focus.
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
+}
 
 void frmSplash::closeEvent(QCloseEvent* event)
 {

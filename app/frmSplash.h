@@ -6,7 +6,7 @@
 class QLabel;
 
 // The picture shown after the login: title, product name and version. It
-// closes after 3500 ms or at a click, then the table map opens.
+// closes after 3500 ms, at a click or at any key, then the table map opens.
 class frmSplash : public QWidget
 {
     Q_OBJECT
@@ -17,6 +17,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

@@ -673,6 +673,31 @@ private slots:
         QCOMPARE(opened.screens, QList<Screen>{Screen::Map});
     }
 
+    void anyKeyClosesTheSplash_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("a letter") << int(Qt::Key_A);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Esc") << int(Qt::Key_Escape);
+        QTest::newRow("space") << int(Qt::Key_Space);
+        QTest::newRow("F1") << int(Qt::Key_F1);
+    }
+    void anyKeyClosesTheSplash()
+    {
+        QFETCH(int, key);
+        TestEnvironment env;
+        env.start();
+        Opened opened;
+        opened.watch(Screen::Map);
+        QPointer<frmSplash> splash(new frmSplash);
+        splash->show();
+        QVERIFY(QTest::qWaitForWindowActive(splash));
+        // Typed through the window, as the system delivers keys.
+        QTest::keyClick(splash->windowHandle(), Qt::Key(key));
+        QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 1000);
+        QCOMPARE(opened.screens, QList<Screen>{Screen::Map});
+    }
+
     void splashClosesByItself()
     {
         TestEnvironment env;
