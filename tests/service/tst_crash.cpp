@@ -1,13 +1,16 @@
-// Kills a program that is recording orders at random moments and checks
-// that the encrypted file it leaves always holds a whole, consistent state.
-// The test binary runs itself again with "--child FOLDER SEED" as that program.
+// Kills a program that is recording, printing and closing orders at random
+// moments and checks that the encrypted file it leaves always holds a whole,
+// consistent state. The test binary runs itself again with
+// "--child FOLDER SEED" as that program.
 #include "AppState.h"
+#include "Code.h"
 #include "Config.h"
 #include "Database.h"
 #include "DbError.h"
 #include "OrderSession.h"
 #include "Platform.h"
 #include "Query.h"
+#include "RecordingPrinter.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
@@ -20,12 +23,15 @@
 
 #include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
 constexpr int Tables = 12;
 constexpr double StartingStock = 5000;
 const QStringList Products = {"101", "102", "103", "104", "105", "106", "107", "108"};
+
+Money priceOf(const QString& code) { return Money::fromCents(250 + 125 * Products.indexOf(code)); }
 
 // Each step is announced before it runs and confirmed once it committed, so
 // the parent knows which writes the file must hold.
@@ -42,6 +48,7 @@ int runChild(const QString& folder, quint32 seed)
     app().config = Config::load(folder);
     app().Database.open(app().config.databasePath(), app().config.databasePassword);
     QRandomGenerator random(seed);
+    PrinterRecorder printers(RecordingPrinter::ReceiptPaper);
     for (;;) {
         const int table = 1 + int(random.bounded(Tables));
         OrderSession session(app().Database, Platform::clock(), table);
@@ -75,6 +82,20 @@ int runChild(const QString& folder, quint32 seed)
                 return 4;
             say(QStringLiteral("ok"));
         }
+        const QString order = session.orderNumber();
+        if (!session.lines().isEmpty() && random.bounded(3) == 0) {
+            say(QStringLiteral("try print ") + order);
+            if (!session.printBill().done())
+                return 5;
+            printers.clear();
+            say(QStringLiteral("ok print ") + order);
+        }
+        if (random.bounded(3) == 0) {
+            say(QStringLiteral("try close ") + order);
+            if (!session.close().done())
+                return 6;
+            say(QStringLiteral("ok close ") + order);
+        }
     }
 }
 
@@ -86,6 +107,38 @@ class TestCrash : public QObject
 
     // What the child confirmed: units of each product on each order.
     QHash<QString, int> expected;
+    // Orders closed: the consumption each had (zero: its number was freed).
+    QHash<QString, Money> closedOrders;
+    // Units of each product that left with closed orders.
+    QHash<QString, int> closedUnits;
+    // Open orders whose printed bill is still up to date.
+    QSet<QString> printed;
+    // Kills that came while a close or a print was under way.
+    int closesCut = 0;
+    int printsCut = 0;
+
+    // The order is closed: its lines go into the cash record.
+    void closeOrder(const QString& order)
+    {
+        Money sum;
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            if (!it.key().startsWith(order + QLatin1Char('/')))
+                continue;
+            const QString code = it.key().section(QLatin1Char('/'), 1);
+            sum += priceOf(code) * it.value();
+            closedUnits[code] += it.value();
+            it.value() = 0; // the lines are gone
+        }
+        closedOrders[order] = sum;
+        printed.remove(order);
+    }
+
+    static bool isOpen(Database& db, const QString& order)
+    {
+        return !db.query(Sql(QStringLiteral("SELECT IdMesa FROM T_Abertas WHERE IdPedido = ? AND IdGarcom <> '';"),
+                             {order}))
+                    .isEmpty();
+    }
 
     void readReport(const QByteArray& output, Database& db)
     {
@@ -93,6 +146,9 @@ class TestCrash : public QObject
         int pendingNew = 0;
         int pendingOld = 0;
         bool pending = false;
+        bool wasPrinted = false;
+        QString pendingClose;
+        QString pendingPrint;
         for (const QByteArray& raw : output.split('\n')) {
             const QStringList w = QString::fromUtf8(raw).split(QLatin1Char(' '), Qt::SkipEmptyParts);
             if (w.isEmpty())
@@ -102,10 +158,41 @@ class TestCrash : public QObject
                 pendingNew = w[3].toInt();
                 pendingOld = w[4].toInt();
                 pending = true;
+                // Once recorded, the printed bill is out of date.
+                wasPrinted = printed.remove(w[1]);
             } else if (w[0] == QLatin1String("ok") && pending && w.size() == 1) {
                 expected[pendingKey] = pendingNew;
                 pending = false;
+            } else if (w.size() == 4 && w[0] == QLatin1String("ok") && w[1] == QLatin1String("open")) {
+                // A freed number taken again starts a new order.
+                closedOrders.remove(w[3]);
+            } else if (w.size() == 3 && w[1] == QLatin1String("close")) {
+                if (w[0] == QLatin1String("try")) {
+                    pendingClose = w[2];
+                } else {
+                    closeOrder(w[2]);
+                    pendingClose.clear();
+                }
+            } else if (w.size() == 3 && w[1] == QLatin1String("print")) {
+                if (w[0] == QLatin1String("try")) {
+                    pendingPrint = w[2];
+                } else {
+                    printed.insert(w[2]);
+                    pendingPrint.clear();
+                }
             }
+        }
+        // A close cut short happened whole or not at all.
+        if (!pendingClose.isEmpty()) {
+            ++closesCut;
+            if (!isOpen(db, pendingClose))
+                closeOrder(pendingClose);
+        }
+        if (!pendingPrint.isEmpty()) {
+            ++printsCut;
+            const Query t = db.query(Sql(QStringLiteral("SELECT Impressao FROM T_Abertas WHERE IdPedido = ?;"), {pendingPrint}));
+            if (!t.isEmpty() && t[0].yesNo(QStringLiteral("Impressao")))
+                printed.insert(pendingPrint);
         }
         // Every confirmed write is there.
         for (auto it = expected.constBegin(); it != expected.constEnd(); ++it) {
@@ -118,7 +205,62 @@ class TestCrash : public QObject
             const int stored = storedUnits(db, pendingKey);
             QVERIFY2(stored == pendingNew || stored == pendingOld, qPrintable(pendingKey));
             expected[pendingKey] = stored;
+            if (stored == pendingOld && wasPrinted)
+                printed.insert(pendingKey.section(QLatin1Char('/'), 0, 0));
         }
+    }
+
+    // After the report: the closed orders and the printed marks as the child left them.
+    void checkClosing(Database& db)
+    {
+        // Every unit sold is on an open order or left with a closed one.
+        const Query products = db.query(Sql(
+            "SELECT p.IdProduto AS IdProduto, p.Vendas AS Vendas, "
+            "(SELECT COALESCE(SUM(l.Qtde), 0) FROM T_Pedidos l WHERE l.IdProduto = p.IdProduto) AS Pedidos "
+            "FROM T_Produtos p WHERE p.Descricao <> 'z';"));
+        for (const QueryRow& p : products) {
+            const QString code = p.text(QStringLiteral("IdProduto"));
+            QVERIFY2(p.number(QStringLiteral("Pedidos")) + closedUnits.value(code) == p.number(QStringLiteral("Vendas")),
+                     qPrintable(code));
+        }
+        QSet<QString> inUse;
+        for (const QueryRow& t : db.query(Sql("SELECT IdPedido, IdGarcom, Impressao FROM T_Abertas;"))) {
+            if (t.text(QStringLiteral("IdGarcom")).isEmpty())
+                continue;
+            const QString order = t.text(QStringLiteral("IdPedido"));
+            inUse.insert(order);
+            QVERIFY2(t.yesNo(QStringLiteral("Impressao")) == printed.contains(order),
+                     qPrintable(order + (printed.contains(order) ? QStringLiteral(" not marked") : QStringLiteral(" marked"))));
+        }
+        QSet<QString> freed;
+        for (const QueryRow& n : db.query(Sql("SELECT IdPedidoExcluido FROM T_IdPedidosExcluidos;"))) {
+            const QString order = zeroPadded(n.integer(QStringLiteral("IdPedidoExcluido")), 6);
+            QVERIFY2(!freed.contains(order), qPrintable(QStringLiteral("freed twice: ") + order));
+            QVERIFY2(!inUse.contains(order), qPrintable(QStringLiteral("freed and in use: ") + order));
+            freed.insert(order);
+        }
+        // One cash record for each closed order that consumed, with what its lines came to.
+        QHash<QString, Money> cash;
+        for (const QueryRow& c : db.query(Sql("SELECT IdPedido, Consumo FROM T_Caixa;"))) {
+            const QString order = c.text(QStringLiteral("IdPedido"));
+            QVERIFY2(!cash.contains(order), qPrintable(QStringLiteral("two cash records: ") + order));
+            QVERIFY2(!inUse.contains(order), qPrintable(QStringLiteral("closed and still open: ") + order));
+            cash.insert(order, c.money(QStringLiteral("Consumo")));
+        }
+        for (auto it = closedOrders.constBegin(); it != closedOrders.constEnd(); ++it) {
+            if (it.value().isZero()) {
+                QVERIFY2(!cash.contains(it.key()), qPrintable(it.key()));
+                // Back for reuse, or already taken by a new order.
+                QVERIFY2(freed.contains(it.key()) || inUse.contains(it.key()), qPrintable(QStringLiteral("number lost: ") + it.key()));
+            } else {
+                QVERIFY2(cash.contains(it.key()), qPrintable(QStringLiteral("no cash record: ") + it.key()));
+                QCOMPARE(cash.value(it.key()), it.value());
+            }
+        }
+        int consumed = 0;
+        for (const Money& m : std::as_const(closedOrders))
+            consumed += m.isZero() ? 0 : 1;
+        QCOMPARE(int(cash.size()), consumed);
     }
 
     static int storedUnits(Database& db, const QString& key)
@@ -144,8 +286,6 @@ class TestCrash : public QObject
             const QString code = p.text(QStringLiteral("IdProduto"));
             QVERIFY2(p.number(QStringLiteral("Estoque")) + p.number(QStringLiteral("Vendas")) == StartingStock, qPrintable(code));
             QVERIFY2(p.number(QStringLiteral("Dia")) == p.number(QStringLiteral("Vendas")), qPrintable(code));
-            // Nothing is closed here, so every unit sold is on an open order.
-            QVERIFY2(p.number(QStringLiteral("Pedidos")) == p.number(QStringLiteral("Vendas")), qPrintable(code));
         }
         // Every open table's total is the sum of its stored lines.
         const Query tables = db.query(Sql("SELECT IdMesa, IdPedido, IdGarcom, Total FROM T_Abertas;"));
@@ -203,7 +343,19 @@ private slots:
                 child.waitForReadyRead(50);
                 output += child.readAllStandardOutput();
             }
-            QTest::qSleep(int(random.bounded(5, 120)));
+            // Every other round the kill aims at a close or a print under way.
+            const char* aim = round % 4 == 1 ? "try close" : round % 4 == 3 ? "try print" : nullptr;
+            if (aim) {
+                const qsizetype from = output.size();
+                while (output.indexOf(aim, from) < 0 && started.elapsed() < 20000 &&
+                       child.state() == QProcess::Running) {
+                    child.waitForReadyRead(1);
+                    output += child.readAllStandardOutput();
+                }
+                ::usleep(useconds_t(random.bounded(3000)));
+            } else {
+                QTest::qSleep(int(random.bounded(5, 120)));
+            }
             ::kill(pid_t(child.processId()), SIGKILL);
             QVERIFY(child.waitForFinished(5000));
             QCOMPARE(child.exitStatus(), QProcess::CrashExit);
@@ -217,10 +369,16 @@ private slots:
             readReport(output, db);
             if (QTest::currentTestFailed())
                 return;
+            checkClosing(db);
+            if (QTest::currentTestFailed())
+                return;
         }
-        qInfo("%d kills, %d steps confirmed before them", kills, confirmed);
+        qInfo("%d kills, %d steps confirmed before them, %d orders closed; %d kills during a close, %d during a print",
+              kills, confirmed, int(closedOrders.size()), closesCut, printsCut);
         QCOMPARE(kills, 40);
         QVERIFY2(confirmed > 80, qPrintable(QString::number(confirmed)));
+        QVERIFY2(closedOrders.size() > 10, qPrintable(QString::number(closedOrders.size())));
+        QVERIFY2(closesCut >= 2 && printsCut >= 1, "the kills missed the closes and prints they aimed at");
     }
 };
 
