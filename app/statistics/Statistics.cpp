@@ -1,0 +1,119 @@
+#include "Statistics.h"
+
+#include "Clock.h"
+#include "DbError.h"
+#include "Format.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Statistics {
+
+QTime elapsed(QDate today, QTime now, QDate openedOn, QTime lastItemAt)
+{
+    const int s = std::abs(lastItemAt.secsTo(now));
+    // Only the day of the month is compared: an order left open for a month
+    // to the day reads as today's.
+    const int seconds = today.day() == openedOn.day() ? s : LongestWait - s;
+    return QTime(0, 0).addSecs(seconds);
+}
+
+std::vector<Rank> byConsumption(const std::vector<TableFigures>& rows)
+{
+    std::vector<const TableFigures*> order;
+    for (const TableFigures& r : rows)
+        order.push_back(&r);
+    std::stable_sort(order.begin(), order.end(), [](const TableFigures* a, const TableFigures* b) {
+        return a->total != b->total ? a->total > b->total : a->table < b->table;
+    });
+    std::vector<Rank> ranks;
+    for (const TableFigures* r : order)
+        ranks.push_back({r->table, Format::pattern(r->total, "#,##0.00"), r->total.isZero()});
+    return ranks;
+}
+
+std::vector<Rank> byWaitingTime(const std::vector<TableFigures>& rows)
+{
+    auto text = [](const TableFigures* r) { return Format::time(r->difference.value_or(QTime(0, 0))); };
+    std::vector<const TableFigures*> order;
+    for (const TableFigures& r : rows)
+        order.push_back(&r);
+    std::stable_sort(order.begin(), order.end(), [&](const TableFigures* a, const TableFigures* b) {
+        const QString ta = text(a);
+        const QString tb = text(b);
+        return ta != tb ? ta > tb : a->table < b->table;
+    });
+    std::vector<Rank> ranks;
+    for (const TableFigures* r : order) {
+        const QString value = text(r);
+        ranks.push_back({r->table, value, value == QLatin1String("00:00:00")});
+    }
+    return ranks;
+}
+
+} // namespace Statistics
+
+StatisticsModel::StatisticsModel(Database& db, const Clock& clock) : m_db(db), m_clock(clock) {}
+
+void StatisticsModel::open()
+{
+    m_lastMinute = Format::hourMinute(m_clock.now());
+    showConsumption();
+}
+
+QString StatisticsModel::title() const
+{
+    return m_timeView ? QStringLiteral("TEMPO DO ÚLTIMO PEDIDO DAS MESAS ABERTAS")
+                      : QStringLiteral("CONSUMO DAS MESAS ABERTAS");
+}
+
+std::vector<TableFigures> StatisticsModel::read()
+{
+    try {
+        return StatisticsStore(m_db).all();
+    } catch (const DbError&) {
+        return {};
+    }
+}
+
+void StatisticsModel::showConsumption()
+{
+    m_timeView = false;
+    m_ranks = Statistics::byConsumption(read());
+}
+
+void StatisticsModel::showWaitTimes()
+{
+    m_timeView = true;
+    const QDate today = m_clock.today();
+    const QTime now = m_clock.now();
+    m_lastMinute = Format::hourMinute(now);
+    StatisticsStore store(m_db);
+    std::vector<TableFigures> rows = read();
+    for (TableFigures& r : rows) {
+        if (!r.open())
+            continue;
+        const QTime difference = Statistics::elapsed(today, now, r.openedOn, r.lastItemAt);
+        try {
+            store.writeDifference(r.table, difference);
+            r.difference = difference;
+        } catch (const DbError&) {
+            // This row keeps what it held; the others go on.
+        }
+    }
+    // Ranked from the file, as written, so a row that could not be written shows what it holds.
+    std::vector<TableFigures> written = read();
+    m_ranks = Statistics::byWaitingTime(written.empty() ? rows : written);
+}
+
+bool StatisticsModel::tick()
+{
+    if (!m_timeView)
+        return false;
+    const QString minute = Format::hourMinute(m_clock.now());
+    if (minute == m_lastMinute)
+        return false;
+    m_lastMinute = minute;
+    showWaitTimes();
+    return true;
+}
