@@ -177,14 +177,36 @@ private slots:
         QCOMPARE(openTables(), merge ? openBefore - 1 : openBefore);
     }
 
-    void printedMarksStay()
+    void printedMarkFollowsTheBill_data()
     {
-        const QString s = openTable(12, 5, QStringLiteral("101x1@500"));
-        const QString t = openTable(20, 3, QStringLiteral("102x1@450"));
+        QTest::addColumn<bool>("merge");
+        QTest::addColumn<bool>("sourcePrinted");
+        QTest::addColumn<bool>("targetPrinted");
+        QTest::addColumn<bool>("after");
+        QTest::newRow("moved, printed") << false << true << false << true;
+        QTest::newRow("moved, not printed") << false << false << false << false;
+        QTest::newRow("merged into a printed bill") << true << false << true << false;
+        QTest::newRow("merged from a printed bill") << true << true << false << false;
+    }
+    void printedMarkFollowsTheBill()
+    {
+        QFETCH(bool, merge);
+        QFETCH(bool, sourcePrinted);
+        QFETCH(bool, targetPrinted);
+        QFETCH(bool, after);
         TablesStore store(app().Database);
-        store.markPrinted(t);
+        const QString s = openTable(12, 5, QStringLiteral("101x1@500"));
+        if (sourcePrinted)
+            store.markPrinted(s);
+        if (merge) {
+            const QString t = openTable(20, 3, QStringLiteral("102x1@450"));
+            if (targetPrinted)
+                store.markPrinted(t);
+        }
         store.transfer(QStringLiteral("012"), QStringLiteral("020"), 3);
-        QVERIFY(row(20).printed);
+        QCOMPARE(row(20).printed, after);
+        // The next order opened at the source starts unprinted.
+        QVERIFY(!row(12).printed);
     }
 
     void failurePartWayChangesNothing_data()

@@ -214,7 +214,7 @@ bool TablesStore::transfer(const QString& source, const QString& target, qint64 
     Transaction transaction(m_db);
     const Query rows = m_db.query(
         Sql(QStringLiteral("SELECT IdMesa, IdPedido, IdGarcom, DataAbertura, HoraAbertura, HoraUltimoPedido, "
-                           "Diferenca, Total, Abatimento, resp FROM T_Abertas WHERE IdMesa = ? OR IdMesa = ?;"),
+                           "Diferenca, Total, Abatimento, resp, Impressao FROM T_Abertas WHERE IdMesa = ? OR IdMesa = ?;"),
             {source, target}));
     const QueryRow* from = nullptr;
     const QueryRow* to = nullptr;
@@ -268,27 +268,28 @@ bool TablesStore::transfer(const QString& source, const QString& target, qint64 
         }
         if (!moving.isEmpty())
             deleteLines(s);
-        m_db.execute(Sql(QStringLiteral("UPDATE T_Abertas SET resp = ?, IdGarcom = ?, Abatimento = ?, Total = ? "
-                                        "WHERE IdMesa = ?;"),
-                         {responsible, QString::number(waiter), deduction, total, target}));
+        // The merged order's bill is not the one printed.
+        m_db.execute(Sql(QStringLiteral("UPDATE T_Abertas SET resp = ?, IdGarcom = ?, Abatimento = ?, Total = ?, "
+                                        "Impressao = ? WHERE IdMesa = ?;"),
+                         {responsible, QString::number(waiter), deduction, total, false, target}));
     } else {
         m_db.execute(Sql(QStringLiteral("UPDATE T_Abertas SET IdPedido = ?, resp = ?, IdGarcom = ?, Abatimento = ?, "
                                         "Total = ?, DataAbertura = ?, HoraAbertura = ?, HoraUltimoPedido = ?, "
-                                        "Diferenca = ? WHERE IdMesa = ?;"),
+                                        "Diferenca = ?, Impressao = ? WHERE IdMesa = ?;"),
                          {s, responsible, QString::number(waiter), deduction, total, from->date(Fld::DataAbertura),
                           from->time(Fld::HoraAbertura), from->time(Fld::HoraUltimoPedido),
-                          from->time(Fld::Diferenca), target}));
+                          from->time(Fld::Diferenca), from->yesNo(Fld::Impressao), target}));
     }
 
-    // The source row is freed as a closing frees it, its printed mark left
-    // alone; the mark of the target's own order stays too.
+    // The source row is freed as a closing frees it: its printed mark must
+    // not pass to the next order opened there.
     const QDate zeroDate = DbText::toDate(QString::fromLatin1(DbText::ZeroDate));
     const QTime zeroTime(0, 0);
     m_db.execute(Sql(QStringLiteral("UPDATE T_Abertas SET IdPedido = ?, IdGarcom = ?, resp = ?, Abatimento = ?, "
                                     "Total = ?, DataAbertura = ?, HoraAbertura = ?, HoraUltimoPedido = ?, "
-                                    "Diferenca = ? WHERE IdMesa = ?;"),
+                                    "Diferenca = ?, Impressao = ? WHERE IdMesa = ?;"),
                      {QString(), QString(), QString(), Money(), Money(), zeroDate, zeroTime, zeroTime, zeroTime,
-                      source}));
+                      false, source}));
     if (merge)
         freeNumber(s.toLongLong());
     transaction.commit();

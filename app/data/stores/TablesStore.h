@@ -96,7 +96,8 @@ public:
     // and totals are added and the source's number is freed for reuse. The
     // source's row is freed either way. Returns true when the orders were
     // merged. Raises DbError, nothing written, when a row is missing or the
-    // source holds no open order.
+    // source holds no open order. The printed mark follows the bill: a moved
+    // order keeps its own, a merged one has none, the freed row none.
     bool transfer(const QString& source, const QString& target, qint64 waiter);
 
 private:
