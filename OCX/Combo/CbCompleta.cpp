@@ -10,7 +10,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QScopeGuard>
 
 namespace {
@@ -97,14 +96,6 @@ CbCompleta::CbCompleta(QWidget* parent)
 
 CbCompleta::~CbCompleta()
 {
-    // The boxes go first, while this control can still hear them.
-    for (InnerCombo* b : m_boxes) {
-        b->onPicked = nullptr;
-        b->keyTarget()->removeEventFilter(this);
-        b->edit()->disconnect(this);
-    }
-    for (InnerCombo* b : m_boxes)
-        delete b->widget();
     ControlServer::controlDestroyed();
 }
 
@@ -512,21 +503,18 @@ bool CbCompleta::eventFilter(QObject* watched, QEvent* event)
             return typed(static_cast<QKeyEvent*>(event));
         break;
     case QEvent::FocusIn:
-        if (!m_hasFocus)
-            focusGained();
+        focusGained();
         break;
     case QEvent::FocusOut: {
-        // A drop-down list opening, or another window taking the keyboard,
-        // leaves the focus where it is.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        // Another window taking the keyboard leaves the focus where it is.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
             break;
         // The focus may go to a widget of ours in a window of its own (the
         // list of the drop-down): that is not leaving the control.
         const QWidget* next = QApplication::focusWidget();
         while (next && next != this)
             next = next->parentWidget();
-        if (m_hasFocus && !next)
+        if (!next)
             focusLost();
         break;
     }
@@ -541,10 +529,7 @@ bool CbCompleta::typed(QKeyEvent* event)
     if (!isTypedKey(event))
         return false;
     qint16 key = qint16(event->text().at(0).unicode());
-    const QPointer<CbCompleta> alive(this);
     emit KeyPress(key);
-    if (!alive)
-        return true;
     if (key == 0) {
         event->accept();
         return true;
@@ -570,8 +555,6 @@ bool CbCompleta::typed(QKeyEvent* event)
             // The caret after what was typed, the rest of the item selected.
             field->setSelection(length, int(candidate.size()) - length);
             emit Click();
-            if (!alive)
-                return true;
         }
         if (key == Backspace)
             return deliver(event, key);
@@ -579,7 +562,7 @@ bool CbCompleta::typed(QKeyEvent* event)
         return true;
     }
 
-    if (masked() && key != Backspace && key != Enter) {
+    if (masked() && key != Backspace) {
         if (control) {
             event->ignore();
             return true;
@@ -608,19 +591,17 @@ bool CbCompleta::deliver(QKeyEvent* event, qint16 key)
     return true;
 }
 
+// Mudar_Cor set to Sim turns the flag on, so the flag alone decides.
 void CbCompleta::focusGained()
 {
-    m_hasFocus = true;
-    if (m_mudarCor == sCor::Sim || m_colourChangeOn)
+    if (m_colourChangeOn)
         box().setBackColour(m_corGanhaFoco);
 }
 
 void CbCompleta::focusLost()
 {
-    m_hasFocus = false;
-    const QPointer<CbCompleta> alive(this);
     emit PerdeFoco();
-    if (alive && (m_mudarCor == sCor::Sim || m_colourChangeOn))
+    if (m_colourChangeOn)
         box().setBackColour(m_corPerdeFoco);
 }
 

@@ -160,7 +160,6 @@ private:
     qint16 m_newIndex = -1;
     quint32 m_corGanhaFoco;
     quint32 m_corPerdeFoco;
-    bool m_hasFocus = false;
     bool m_loading = false;
     bool m_redelivering = false;
 };

@@ -177,7 +177,6 @@ void DropDownCombo::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Down:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-    case Qt::Key_F4:
         if (m_locked) {
             event->ignore();
             return;

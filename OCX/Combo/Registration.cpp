@@ -4,7 +4,6 @@
 #include "ControlServer.h"
 #include "Identity.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -40,6 +39,7 @@ QString libraryPath()
     return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath();
 }
 
+// One write for both records: the file is replaced whole or not at all.
 bool written(QSettings& registry)
 {
     registry.sync();
@@ -119,9 +119,7 @@ qint32 DllRegisterServer()
     const QString library = libraryPath();
     if (library.isEmpty())
         return ServerResult::ClassNotRecorded;
-    const QString file = ControlRegistry::path();
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QSettings registry(file, QSettings::IniFormat);
+    QSettings registry(ControlRegistry::path(), QSettings::IniFormat);
 
     registry.beginGroup(typeLibraryGroup());
     registry.setValue(QStringLiteral("Name"), QString::fromLatin1(Identity::TypeLibraryName));
@@ -129,8 +127,6 @@ qint32 DllRegisterServer()
     registry.setValue(QStringLiteral("Version"), version());
     registry.setValue(QStringLiteral("Library"), library);
     registry.endGroup();
-    if (!written(registry))
-        return ServerResult::TypeLibraryNotRecorded;
 
     registry.beginGroup(classGroup());
     registry.setValue(QStringLiteral("Name"), QString::fromLatin1(Identity::ClassName));
@@ -145,15 +141,10 @@ qint32 DllRegisterServer()
 
 qint32 DllUnregisterServer()
 {
-    const QString file = ControlRegistry::path();
-    if (!QFileInfo::exists(file))
-        return ServerResult::Ok;
-    QSettings registry(file, QSettings::IniFormat);
+    QSettings registry(ControlRegistry::path(), QSettings::IniFormat);
     registry.remove(classGroup());
-    if (!written(registry))
-        return ServerResult::ClassNotRecorded;
     registry.remove(typeLibraryGroup());
-    return written(registry) ? ServerResult::Ok : ServerResult::TypeLibraryNotRecorded;
+    return written(registry) ? ServerResult::Ok : ServerResult::ClassNotRecorded;
 }
 
 qint32 DllGetClassObject(const QUuid* classId, ControlFactory** factory)

@@ -15,7 +15,6 @@ inline constexpr qint32 Ok = 0;
 inline constexpr qint32 False = 1;
 inline constexpr qint32 NullPointer = qint32(0x80004003u);
 inline constexpr qint32 ClassNotAvailable = qint32(0x80040111u);
-inline constexpr qint32 TypeLibraryNotRecorded = qint32(0x80040200u);
 inline constexpr qint32 ClassNotRecorded = qint32(0x80040201u);
 } // namespace ServerResult
 

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <functional>
 
 using sText = CbCompleta::sText;
@@ -79,7 +80,7 @@ public:
     QWidget* box() const { return cb->Combo(cb->ActiveBox()); }
 
     // Types each character as its key to whatever has the focus: "\b" is
-    // Backspace, "\r" Enter and "\x1b" Esc.
+    // Backspace, "\r" Enter, "\x1b" Esc and "\x7f" Delete.
     static void type(const QString& keys)
     {
         for (QChar c : keys) {
@@ -90,6 +91,8 @@ public:
                 QTest::keyClick(target, Qt::Key_Return);
             else if (c == u'\x1b')
                 QTest::keyClick(target, Qt::Key_Escape);
+            else if (c == u'\x7f')
+                QTest::sendKeyEvent(QTest::Click, target, Qt::Key_Delete, QString(c), Qt::NoModifier);
             else
                 typeText(target, QString(c));
         }
@@ -127,6 +130,11 @@ private slots:
     void keyPressComesFirst_data();
     void keyPressComesFirst();
     void completionClicksOnlyOnFinds();
+    void completionOffTypesPlainly_data();
+    void completionOffTypesPlainly();
+    void arrowsOnAnEmptyList_data();
+    void arrowsOnAnEmptyList();
+    void shortcutsAndTabAreNotTyped();
     void masksTyping_data();
     void masksTyping();
     void maskKeepsFirstCharacter_data();
@@ -143,6 +151,7 @@ private slots:
     void addItem();
     void listChangesKeepSelectionAndText_data();
     void listChangesKeepSelectionAndText();
+    void listChangesKeepEditSelection();
     void clearEmptiesListAndText();
     void settingList_data();
     void settingList();
@@ -153,6 +162,7 @@ private slots:
     void focusColours_data();
     void focusColours();
     void openListKeepsFocus();
+    void anotherWindowKeepsFocus();
     void settersNotify_data();
     void settersNotify();
     void colours_data();
@@ -217,6 +227,7 @@ void tst_CbCompleta::completesAsTyped_data()
         row("typing on after a backspace") << "bat\ba" << "BATATA" << 4 << 2 << 1;
         row("two backspaces") << "ba\b\b" << "B" << 1 << 0 << 0;
         row("whole item typed") << "cafe" << "CAFE" << 4 << 0 << 2;
+        row("Delete deletes the selected tail") << "ba\x7f" << "BA" << 2 << 0 << 0;
     }
 }
 
@@ -260,6 +271,7 @@ void tst_CbCompleta::keyPressComesFirst()
     });
     Form::type(keys);
     QTEST(form.cb->Text(), "text");
+    QCOMPARE(form.window.keys, QList<int>());
     QCOMPARE(seen.size(), keys.size());
     QCOMPARE(seen.last(), int(keys.back().unicode()));
     // The handler sees the text as it was before its key.
@@ -275,6 +287,69 @@ void tst_CbCompleta::completionClicksOnlyOnFinds()
     QCOMPARE(form.clicks, 2);
     Form::type(QStringLiteral("\b"));
     QCOMPARE(form.clicks, 2);
+}
+
+void tst_CbCompleta::completionOffTypesPlainly_data()
+{
+    addStyles();
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    for (const mEst estilo : {mEst::Padao, mEst::Caixa_Texto}) {
+        const QByteArray style = estilo == mEst::Padao ? "drop-down: " : "simple: ";
+        QTest::newRow((style + "the start of an item").constData()) << estilo << "ba\r" << "ba";
+        QTest::newRow((style + "a whole item and Enter").constData()) << estilo << "CAFE\r" << "CAFE";
+    }
+}
+
+// Typed text selects nothing and adds nothing, Enter included.
+void tst_CbCompleta::completionOffTypesPlainly()
+{
+    QFETCH(mEst, estilo);
+    QFETCH(QString, keys);
+    Form form(estilo, Fruits);
+    QVERIFY(form.active);
+    form.cb->setAntevisar(sText::Nao);
+    Form::type(keys);
+    QTEST(form.cb->Text(), "text");
+    QCOMPARE(form.cb->ListIndex(), -1);
+    QCOMPARE(form.cb->ListCount(), qint16(3));
+    QCOMPARE(form.clicks, 0);
+    QCOMPARE(form.window.keys, QList<int>{Qt::Key_Return});
+}
+
+void tst_CbCompleta::arrowsOnAnEmptyList_data()
+{
+    addStyles();
+    QTest::newRow("drop-down") << mEst::Padao;
+    QTest::newRow("simple") << mEst::Caixa_Texto;
+}
+
+void tst_CbCompleta::arrowsOnAnEmptyList()
+{
+    QFETCH(mEst, estilo);
+    Form form(estilo);
+    QVERIFY(form.active);
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    QCOMPARE(form.cb->ListIndex(), -1);
+    QCOMPARE(form.clicks, 0);
+}
+
+void tst_CbCompleta::shortcutsAndTabAreNotTyped()
+{
+    Form form(mEst::Padao, Fruits);
+    QVERIFY(form.active);
+    int keys = 0;
+    connect(form.cb, &CbCompleta::KeyPress, form.cb, [&](qint16&) { ++keys; });
+    Form::type(QStringLiteral("b"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(form.cb->SelStart(), qint16(0));
+    QCOMPARE(form.cb->SelLength(), qint16(6));
+    QCOMPARE(keys, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(keys, 1);
+    QVERIFY(form.other->hasFocus());
+    QCOMPARE(form.lost, 1);
 }
 
 void tst_CbCompleta::masksTyping_data()
@@ -562,6 +637,19 @@ void tst_CbCompleta::listChangesKeepSelectionAndText()
     QTEST(form.cb->Text(), "text");
 }
 
+void tst_CbCompleta::listChangesKeepEditSelection()
+{
+    for (const mEst estilo : {mEst::Padao, mEst::Caixa_Texto}) {
+        Form form(estilo, Fruits);
+        QVERIFY(form.active);
+        Form::type(QStringLiteral("b"));
+        form.cb->RemoveItem(0);
+        QCOMPARE(form.cb->Text(), QStringLiteral("BANANA"));
+        QCOMPARE(form.cb->SelStart(), qint16(1));
+        QCOMPARE(form.cb->SelLength(), qint16(5));
+    }
+}
+
 void tst_CbCompleta::clearEmptiesListAndText()
 {
     for (const mEst estilo : {mEst::Padao, mEst::Caixa_Texto}) {
@@ -678,6 +766,8 @@ void tst_CbCompleta::estiloSwitchesBoxes()
     QCOMPARE(form.lost, 0);
 
     form.cb->setEstilo(mEst::Padao);
+    QVERIFY(form.cb->Combo(0)->hasFocus());
+    QCOMPARE(form.lost, 0);
     QCOMPARE(form.cb->ListCount(), qint16(3));
     QCOMPARE(form.cb->Text(), QStringLiteral("BATATA"));
     QCOMPARE(form.cb->height(), form.cb->Combo(0)->height());
@@ -697,6 +787,17 @@ void tst_CbCompleta::otherEnumValuesAreOnlyStored()
     QCOMPARE(form.cb->ActiveBox(), 0);
     Form::type(QStringLiteral("c"));
     QCOMPARE(form.cb->Text(), QStringLiteral("CAFE"));
+
+    // Colours change on focus after Sim, whatever was stored since.
+    form.cb->setCorGanhaFoco(Red);
+    form.other->setFocus();
+    form.cb->setFocus();
+    QCOMPARE(form.cb->BackColor(), 0x80000005u);
+    form.cb->setMudar_Cor(sCor::Sim);
+    form.cb->setMudar_Cor(sCor(7));
+    form.other->setFocus();
+    form.cb->setFocus();
+    QCOMPARE(form.cb->BackColor(), Red);
 
     // Through the meta-object as a container would, by number.
     QVERIFY(form.cb->setProperty("Estilo", 1));
@@ -757,6 +858,28 @@ void tst_CbCompleta::openListKeepsFocus()
     combo->showPopup();
     QVERIFY(QTest::qWaitForWindowExposed(combo->view()->window()));
     combo->hidePopup();
+    QCOMPARE(form.lost, 0);
+    QCOMPARE(form.cb->BackColor(), Red);
+}
+
+void tst_CbCompleta::anotherWindowKeepsFocus()
+{
+    Form form(mEst::Padao, Fruits);
+    QVERIFY(form.active);
+    form.cb->setMudar_Cor(sCor::Sim);
+    form.cb->setCorGanhaFoco(Red);
+    form.cb->setCorPerdeFoco(Green);
+    form.other->setFocus();
+    form.cb->setFocus();
+    form.lost = 0;
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    QCOMPARE(form.lost, 0);
+    QApplication::setActiveWindow(&form.window);
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    QVERIFY(form.cb->Combo(0)->hasFocus());
     QCOMPARE(form.lost, 0);
     QCOMPARE(form.cb->BackColor(), Red);
 }
@@ -896,6 +1019,20 @@ void tst_CbCompleta::lockedBoxTakesNoChange()
     Form::type(QStringLiteral("c\b"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCOMPARE(keys, 2);
+    if (estilo == mEst::Padao) {
+        auto* combo = qobject_cast<QComboBox*>(form.box());
+        combo->showPopup();
+        QVERIFY(!combo->view()->isVisible());
+        const QPointF at(combo->rect().center());
+        QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(combo, &wheel);
+    } else {
+        auto* list = form.box()->findChild<QListView*>();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(2, 0)).center());
+        // The list shows the selected item and no other.
+        QCOMPARE(list->selectionModel()->selectedRows(), QModelIndexList{list->model()->index(0, 0)});
+    }
     QCOMPARE(form.cb->Text(), QStringLiteral("BANANA"));
     QCOMPARE(form.cb->ListIndex(), 0);
     QCOMPARE(form.clicks, 0);

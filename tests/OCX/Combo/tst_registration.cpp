@@ -142,6 +142,10 @@ void tst_Registration::failedWriteIsReported()
     blocker.close();
     QVERIFY(m_server.registerServer() != ServerResult::Ok);
     QVERIFY(!ControlRegistry::find(Identity::ClassId).has_value());
+    // A registry that cannot be rewritten: a folder where the file should be.
+    QVERIFY(QFile::remove(blocker.fileName()));
+    QVERIFY(QDir().mkpath(m_registry));
+    QVERIFY(m_server.unregisterServer() != ServerResult::Ok);
 }
 
 void tst_Registration::registryIsPerUser()
@@ -200,6 +204,11 @@ void tst_Registration::otherClassesAreNotServed()
     QCOMPARE(m_server.canUnloadNow(), ServerResult::False);
     factory->LockServer(false);
     QCOMPARE(m_server.canUnloadNow(), ServerResult::Ok);
+    // An unlock too many does not cancel the next lock.
+    factory->LockServer(false);
+    factory->LockServer(true);
+    QCOMPARE(m_server.canUnloadNow(), ServerResult::False);
+    factory->LockServer(false);
 }
 
 QTEST_MAIN(tst_Registration)
