@@ -11,6 +11,7 @@
 #include "Platform.h"
 #include "Query.h"
 #include "RecordingPrinter.h"
+#include "TablesStore.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
@@ -96,6 +97,18 @@ int runChild(const QString& folder, quint32 seed)
                 return 6;
             say(QStringLiteral("ok close ") + order);
         }
+        // Now and then the order moves to another table, or merges into its order.
+        if (session.isOpen() && random.bounded(3) == 0) {
+            int target = 1 + int(random.bounded(Tables - 1));
+            if (target >= table)
+                ++target;
+            TablesStore tables(app().Database);
+            const std::optional<TableRow> to = tables.table(zeroPadded(target, 3));
+            const QString into = to && to->open ? to->orderNumber : QStringLiteral("-");
+            say(QStringLiteral("try transfer %1 %2").arg(order, into));
+            tables.transfer(zeroPadded(table, 3), zeroPadded(target, 3), 0);
+            say(QStringLiteral("ok transfer %1 %2").arg(order, into));
+        }
     }
 }
 
@@ -116,6 +129,29 @@ class TestCrash : public QObject
     // Kills that came while a close or a print was under way.
     int closesCut = 0;
     int printsCut = 0;
+    int transfersCut = 0;
+    int merges = 0;
+
+    // A merge: the lines of order from now belong to order into, the units
+    // of a product both held added once; a move ("-") changes no order.
+    void transferOrder(const QString& from, const QString& into)
+    {
+        if (into == QLatin1String("-"))
+            return;
+        ++merges;
+        QHash<QString, int> moved;
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            if (!it.key().startsWith(from + QLatin1Char('/')))
+                continue;
+            moved[into + QLatin1Char('/') + it.key().section(QLatin1Char('/'), 1)] += it.value();
+            it.value() = 0;
+        }
+        for (auto it = moved.constBegin(); it != moved.constEnd(); ++it)
+            expected[it.key()] += it.value();
+        // The merged bill is not the one printed.
+        printed.remove(from);
+        printed.remove(into);
+    }
 
     // The order is closed: its lines go into the cash record.
     void closeOrder(const QString& order)
@@ -149,6 +185,7 @@ class TestCrash : public QObject
         bool wasPrinted = false;
         QString pendingClose;
         QString pendingPrint;
+        QStringList pendingTransfer;
         for (const QByteArray& raw : output.split('\n')) {
             const QStringList w = QString::fromUtf8(raw).split(QLatin1Char(' '), Qt::SkipEmptyParts);
             if (w.isEmpty())
@@ -173,6 +210,13 @@ class TestCrash : public QObject
                     closeOrder(w[2]);
                     pendingClose.clear();
                 }
+            } else if (w.size() == 4 && w[1] == QLatin1String("transfer")) {
+                if (w[0] == QLatin1String("try")) {
+                    pendingTransfer = {w[2], w[3]};
+                } else {
+                    transferOrder(w[2], w[3]);
+                    pendingTransfer.clear();
+                }
             } else if (w.size() == 3 && w[1] == QLatin1String("print")) {
                 if (w[0] == QLatin1String("try")) {
                     pendingPrint = w[2];
@@ -187,6 +231,12 @@ class TestCrash : public QObject
             ++closesCut;
             if (!isOpen(db, pendingClose))
                 closeOrder(pendingClose);
+        }
+        // A merge cut short: all the lines at the source, or all at the target.
+        if (!pendingTransfer.isEmpty()) {
+            ++transfersCut;
+            if (!isOpen(db, pendingTransfer[0]))
+                transferOrder(pendingTransfer[0], pendingTransfer[1]);
         }
         if (!pendingPrint.isEmpty()) {
             ++printsCut;
@@ -345,6 +395,8 @@ private slots:
             }
             // Every other round the kill aims at a close or a print under way.
             const char* aim = round % 4 == 1 ? "try close" : round % 4 == 3 ? "try print" : nullptr;
+            if (round % 8 == 2)
+                aim = "try transfer";
             if (aim) {
                 const qsizetype from = output.size();
                 while (output.indexOf(aim, from) < 0 && started.elapsed() < 20000 &&
@@ -379,6 +431,9 @@ private slots:
         QVERIFY2(confirmed > 80, qPrintable(QString::number(confirmed)));
         QVERIFY2(closedOrders.size() > 10, qPrintable(QString::number(closedOrders.size())));
         QVERIFY2(closesCut >= 2 && printsCut >= 1, "the kills missed the closes and prints they aimed at");
+        qInfo("%d merges, %d kills during a transfer", merges, transfersCut);
+        QVERIFY2(merges >= 3, qPrintable(QString::number(merges)));
+        QVERIFY2(transfersCut >= 1, "the kills missed the transfers they aimed at");
     }
 };
 
