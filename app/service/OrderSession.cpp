@@ -563,8 +563,16 @@ Outcome OrderSession::printBill()
                 facts.products.append({l.line1, l.line2});
             transaction.commit();
         }
+        const QList<BillLine> lines = BillLayout::lines(facts);
+        // A margin pushes the widest lines past 48 columns: the paper must take them whole.
+        for (const BillLine& line : lines) {
+            int used = int(line.text.size());
+            while (used > 0 && line.text.at(used - 1) == QLatin1Char(' '))
+                --used;
+            printer->fitColumns(used, line.points);
+        }
         printer->setFontName(QStringLiteral("Courier new"));
-        for (const BillLine& line : BillLayout::lines(facts)) {
+        for (const BillLine& line : lines) {
             printer->setFontSize(line.points);
             if (line.text.isEmpty())
                 printer->print({});

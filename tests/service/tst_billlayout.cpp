@@ -365,6 +365,23 @@ private slots:
             << QStringLiteral("") << QStringLiteral("")
             << head + QStringList{waiterLine} + products + block + foot + QStringList{"9", "9", "9", "9"};
 
+        QStringList wideMargin;
+        for (const QString& l : head + QStringList{waiterLine} + products + block + foot) {
+            // The margin marks every line but the header's and the empty ones.
+            const bool marked = !l.startsWith(QLatin1String("10 ")) && l.contains(QLatin1Char(' '));
+            wideMargin << (marked ? l.section(QLatin1Char(' '), 0, 0) + QStringLiteral(" #####") + l.section(QLatin1Char(' '), 1)
+                                  : l);
+        }
+        wideMargin.last() = QStringLiteral("8.5 #####------------------------------------------------");
+        wideMargin << QStringLiteral("9 #####ZENTRIM SISTEMAS DE AUTOMACAO     (11) 5555-0101");
+        QTest::newRow("margin 5 and a supplier: the paper takes 53 columns")
+            << Setup([](MesaFixture&) {
+                   app().Settings.leftMargin = 5;
+                   app().Settings.supplier = QStringLiteral("ZENTRIM SISTEMAS DE AUTOMAÇÃO");
+                   app().Settings.supplierPhone = QStringLiteral("(11) 5555-0101");
+               })
+            << QStringLiteral("5") << QStringLiteral("") << QStringLiteral("") << wideMargin;
+
         QStringList supplier = foot;
         supplier.removeLast();
         supplier << "8.5 ------------------------------------------------"
@@ -411,8 +428,18 @@ private slots:
         QCOMPARE(printers.size(), 1);
         QVERIFY(printers.last().ended());
         QCOMPARE(printed(printers.last()), bill);
-        for (const PrintedLine& line : printers.last().document.lines)
+        const PrintedDocument& document = printers.last().document;
+        for (const PrintedLine& line : document.lines) {
             QCOMPARE(line.font.name, QStringLiteral("Courier new"));
+            // Every character lands on the paper.
+            for (const PrintedText& t : line.texts) {
+                QString shown = t.text;
+                while (shown.endsWith(QLatin1Char(' ')))
+                    shown.chop(1);
+                QVERIFY2(t.x + shown.size() * RecordingPrinter::charWidth(line.font.size) <= document.width,
+                         qPrintable(t.text));
+            }
+        }
         // The scratch table is emptied after a good print.
         QCOMPARE(f.row(QStringLiteral("SELECT * FROM T_Nota;")).recordCount(), 0);
     }

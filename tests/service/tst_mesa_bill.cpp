@@ -394,11 +394,25 @@ private slots:
         const QPageLayout before = Printers::pdfPageLayout();
         Printers::setPdfPageLayout(QPageLayout(QPageSize(QSizeF(80, 200), QPageSize::Millimeter), QPageLayout::Portrait,
                                                QMarginsF(4, 4, 4, 4), QPageLayout::Millimeter));
-        app().Settings.businessName = QStringLiteral("RESTAURANTE BOA MESA");
-        app().Settings.phrase1 = QStringLiteral("OBRIGADO PELA PREFERÊNCIA");
+        Parameters& p = app().Settings;
+        p.businessName = QStringLiteral("RESTAURANTE BOA MESA");
+        p.address1 = QStringLiteral("RUA DAS FLORES, 123 - CENTRO");
+        p.address2 = QStringLiteral("SÃO PAULO - SP  FONE (11) 5555-0101");
+        p.phrase1 = QStringLiteral("OBRIGADO PELA PREFERÊNCIA");
+        p.phrase2 = QStringLiteral("VOLTE SEMPRE");
+        p.supplier = QStringLiteral("ZENTRIM SISTEMAS");
+        p.supplierPhone = QStringLiteral("(11) 5555-0199");
+        p.leftMargin = 2;
+        p.blankLines = 3;
         app().CoverPercent = 5;
         f->openAndRecord({{Beer, QStringLiteral("2")}, {QStringLiteral("305"), QStringLiteral("1")},
                           {QStringLiteral("103"), QStringLiteral("3")}});
+        f->box("Text1")->setText(QStringLiteral("MARIA DAS DORES"));
+        f->press(Qt::Key_F3);
+        f->type(QStringLiteral("4"));
+        f->press(Qt::Key_Return);
+        typeInto(QStringLiteral("txtDesconto"), QStringLiteral("1,5"));
+        f->press(Qt::Key_Tab);
         f->env->dialogs.clear();
         f->env->dialogs.answers << true;
         f->press(Qt::Key_F2);

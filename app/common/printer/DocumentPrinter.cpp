@@ -72,6 +72,20 @@ void DocumentPrinter::setCurrentY(int twips)
     m_y = twips;
 }
 
+void DocumentPrinter::fitColumns(int columns, double points)
+{
+    if (!isOpen() || !m_document.isEmpty())
+        return;
+    const double needed = columns * averageCharWidth(PrintFont{QStringLiteral("Courier new"), points, false});
+    if (needed <= m_document.width)
+        return;
+    const double paperWidth = m_document.width * m_document.scale;
+    const double paperHeight = m_document.height * m_document.scale;
+    m_document.width = needed;
+    m_document.scale = paperWidth / needed;
+    m_document.height = paperHeight / m_document.scale;
+}
+
 // Floored, so that whatever is placed from them stays inside.
 int DocumentPrinter::scaleWidth() const
 {

@@ -80,6 +80,7 @@ public:
     int currentY() const override;
     void setCurrentY(int twips) override;
 
+    void fitColumns(int columns, double points) override;
     int scaleWidth() const override;
     int pageHeight() const override;
     int textWidth(const QString& text) const override;

@@ -65,6 +65,12 @@ public:
     virtual int currentY() const = 0;
     virtual void setCurrentY(int twips) = 0;
 
+    // Widens the frame, when narrower, to hold this many columns of Courier
+    // at this size (a receipt whose lines are pushed right by a margin);
+    // everything is then drawn smaller so that the frame still fits the
+    // paper. Has no effect once something was drawn.
+    virtual void fitColumns(int columns, double points) = 0;
+
     // Width of the printable area.
     virtual int scaleWidth() const = 0;
     // Height of the printable area of one page.
