@@ -57,6 +57,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tavolaria"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Platform::setDefaultTitle([]() { return app().title(); });
+    Platform::keepKeyboardFocus();
 
     registerAllScreens();
 

@@ -1,6 +1,8 @@
 # Installs what Tavolaria needs on Debian 12 (sourced by run.sh and test.sh).
 set -euo pipefail
-packages=(cmake g++ make pkg-config qt6-base-dev qt6-tools-dev libsqlcipher-dev libssl-dev fonts-liberation sqlcipher)
+# A script needing more (the tests' X server) names it in extra_packages first.
+packages=(cmake g++ make pkg-config qt6-base-dev qt6-tools-dev libsqlcipher-dev libssl-dev fonts-liberation sqlcipher
+          ${extra_packages[@]+"${extra_packages[@]}"})
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

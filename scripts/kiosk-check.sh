@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The keyboard road on a bare X server with no window manager, as on a kiosk
+# terminal: a key closes the splash, "001" opens the table, a wrong waiter
+# code gives a message box, Enter closes it, and "00" Enter must then open the
+# table for the house (CASA). Needs Xvfb, xdotool and sqlcipher.
+# Usage: scripts/kiosk-check.sh [BUILD_DIR]   (exit 77: a tool is missing)
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+for tool in Xvfb xdotool sqlcipher; do
+  command -v "$tool" > /dev/null || { echo "kiosk-check: $tool is missing" >&2; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb=""
+app=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2> /dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null || true
+  wait 2> /dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "kiosk-check: $*" >&2
+  echo "kiosk-check: focus on: $(xdotool getwindowfocus getwindowname 2> /dev/null || echo '?')" >&2
+  exit 1
+}
+
+# A display of our own, whichever number is free.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+# Window names are read back in UTF-8.
+export LC_ALL=C.UTF-8
+
+"$build/bin/tavolaria-setup" --demo "$work/pdv" > /dev/null
+conf="$work/pdv/tavolaria.conf"
+key=$(sed -n 's/^DatabasePassword=//p' "$conf")
+ask() { printf "PRAGMA key = '%s';\n%s\n" "$key" "$1" | sqlcipher -batch "$work/pdv/Dados.mdb"; }
+
+# Waits until the window with the keyboard focus has a name matching $1.
+focused() {
+  for _ in $(seq 150); do
+    name=$(xdotool getwindowfocus getwindowname 2> /dev/null || true)
+    [[ "$name" =~ $1 ]] && return 0
+    sleep 0.1
+  done
+  fail "the focus never came to a window named /$1/"
+}
+
+"$build/bin/tavolaria" --config "$conf" > "$work/app.log" 2>&1 &
+app=$!
+
+focused '^Tavolaria$'                  # the splash
+xdotool key space
+focused 'Versão 2014'                  # the table map
+xdotool type --delay 80 001
+focused 'Controle da Mesa n.º 001'
+xdotool type --delay 80 99
+xdotool key Return
+focused '^Seleção de Garçom$'          # no waiter 99
+xdotool key Return
+focused 'Controle da Mesa n.º 001'     # the box gave the focus back
+xdotool type --delay 80 00
+xdotool key Return
+for _ in $(seq 50); do
+  [ "$(ask "SELECT IdGarcom FROM T_Abertas WHERE IdMesa = '001';")" = "0" ] && break
+  sleep 0.1
+done
+[ "$(ask "SELECT IdGarcom FROM T_Abertas WHERE IdMesa = '001';")" = "0" ] || fail "table 001 was not opened for CASA"
+
+xdotool key Escape                     # the table screen
+focused 'Versão 2014'
+xdotool key Escape                     # the map: security is off, the program ends
+for _ in $(seq 100); do kill -0 "$app" 2> /dev/null || break; sleep 0.1; done
+kill -0 "$app" 2> /dev/null && fail "the program did not end"
+code=0
+wait "$app" || code=$?
+app=""
+[ "$code" -eq 0 ] || fail "the program ended with $code"
+echo "kiosk-check: ok"
