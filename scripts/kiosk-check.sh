@@ -2,7 +2,8 @@
 # The keyboard road on a bare X server with no window manager, as on a kiosk
 # terminal: a key closes the splash, "001" opens the table, a wrong waiter
 # code gives a message box, Enter closes it, and "00" Enter must then open the
-# table for the house (CASA). Needs Xvfb, xdotool and sqlcipher.
+# table for the house (CASA); each closed screen gives the keyboard back to
+# the one below. Needs Xvfb, xdotool and sqlcipher.
 # Usage: scripts/kiosk-check.sh [BUILD_DIR]   (exit 77: a tool is missing)
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -73,6 +74,14 @@ done
 [ "$(ask "SELECT IdGarcom FROM T_Abertas WHERE IdMesa = '001';")" = "0" ] || fail "table 001 was not opened for CASA"
 
 xdotool key Escape                     # the table screen
+focused 'Versão 2014'
+xdotool key F1                         # another screen, and back
+focused ' - Ajuda$'
+xdotool key Escape
+focused 'Versão 2014'
+xdotool type --delay 80 002            # the map still takes the keys
+focused 'Controle da Mesa n.º 002'
+xdotool key Escape
 focused 'Versão 2014'
 xdotool key Escape                     # the map: security is off, the program ends
 for _ in $(seq 100); do kill -0 "$app" 2> /dev/null || break; sleep 0.1; done
