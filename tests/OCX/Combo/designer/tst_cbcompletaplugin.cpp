@@ -1,30 +1,12 @@
 #include "CbCompleta.h"
+#include "ui_frmTeste.h"
 
-#include <QBuffer>
+#include <QFile>
 #include <QPluginLoader>
 #include <QTest>
 #include <QUiLoader>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
-namespace {
-
-const char Form[] = R"(<?xml version="1.0" encoding="UTF-8"?>
-<ui version="4.0">
- <class>frmTeste</class>
- <widget class="QWidget" name="frmTeste">
-  <property name="geometry"><rect><x>0</x><y>0</y><width>300</width><height>200</height></rect></property>
-  <widget class="CbCompleta" name="cboFruta">
-   <property name="geometry"><rect><x>10</x><y>10</y><width>180</width><height>24</height></rect></property>
-   <property name="Estilo"><enum>CbCompleta::Caixa_Texto</enum></property>
-   <property name="Mudar_Cor"><enum>CbCompleta::Sim</enum></property>
-   <property name="CharacterSenha"><string>#</string></property>
-   <property name="CorGanhaFoco"><UInt>255</UInt></property>
-  </widget>
- </widget>
-</ui>
-)";
-
-} // namespace
 
 class tst_CbCompletaPlugin : public QObject
 {
@@ -34,6 +16,7 @@ private slots:
     void describesTheControl();
     void makesTheControl();
     void formLoaderPlacesIt();
+    void compiledFormPlacesIt();
 };
 
 void tst_CbCompletaPlugin::describesTheControl()
@@ -66,10 +49,9 @@ void tst_CbCompletaPlugin::formLoaderPlacesIt()
     loader.addPluginPath(QStringLiteral(PLUGIN_FOLDER));
     QVERIFY(loader.availableWidgets().contains(QStringLiteral("CbCompleta")));
 
-    QByteArray xml(Form);
-    QBuffer buffer(&xml);
-    QVERIFY(buffer.open(QIODevice::ReadOnly));
-    std::unique_ptr<QWidget> form(loader.load(&buffer));
+    QFile file(QStringLiteral(FORM_FILE));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    std::unique_ptr<QWidget> form(loader.load(&file));
     QVERIFY2(form, qPrintable(loader.errorString()));
     auto* control = form->findChild<CbCompleta*>(QStringLiteral("cboFruta"));
     QVERIFY(control);
@@ -79,6 +61,18 @@ void tst_CbCompletaPlugin::formLoaderPlacesIt()
     QCOMPARE(control->CharacterSenha(), QStringLiteral("#"));
     QCOMPARE(control->CorGanhaFoco(), 255u);
     QCOMPARE(control->width(), 180);
+}
+
+// The same form compiled into a program, as a host that links the library builds it.
+void tst_CbCompletaPlugin::compiledFormPlacesIt()
+{
+    QWidget form;
+    Ui::frmTeste ui;
+    ui.setupUi(&form);
+    QCOMPARE(ui.cboFruta->ActiveBox(), 1);
+    QCOMPARE(ui.cboFruta->Mudar_Cor(), CbCompleta::sCor::Sim);
+    QCOMPARE(ui.cboFruta->CharacterSenha(), QStringLiteral("#"));
+    QCOMPARE(ui.cboFruta->CorGanhaFoco(), 255u);
 }
 
 QTEST_MAIN(tst_CbCompletaPlugin)
