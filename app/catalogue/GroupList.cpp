@@ -58,10 +58,11 @@ void GroupList::enter(int r, Field field)
 {
     m_currentRow = r;
     m_focused = field;
+    // The name's value on entering stays with its row: a position box
+    // entered later compares its row with that row's name.
+    m_focusValue = m_rows[size_t(r)].name;
     if (field == Position)
         m_oldPosition = wholeValue(m_rows[size_t(r)].position);
-    else
-        m_focusValue = m_rows[size_t(r)].name;
 }
 
 Reply GroupList::leave(int r, Field field)
@@ -133,8 +134,13 @@ Reply GroupList::leaveName(int r)
 Reply GroupList::compact()
 {
     const int current = m_currentRow;
-    if (m_rows[size_t(current)].name != m_focusValue)
+    const QString& name = m_rows[size_t(current)].name;
+    if (name != m_focusValue)
         m_dirty = true;
+    // An empty row has no group to move up (the current row may be a
+    // position's when the screen closes).
+    if (name.isEmpty())
+        return {};
     for (int j = 0; j < current; ++j) {
         if (!m_rows[size_t(j)].name.isEmpty())
             continue;

@@ -39,9 +39,10 @@ std::vector<Section> sections(Database& db, const QList<MenuGroup>& groups)
     return list;
 }
 
-void centred(Printer& printer, const QString& text)
+// Centred over the menu's columns, which begin after the margin.
+void centred(Printer& printer, const QString& text, int left, int width)
 {
-    printer.setCurrentX(qMax(0, (printer.scaleWidth() - printer.textWidth(text)) / 2));
+    printer.setCurrentX(qMax(0, left + (width - printer.textWidth(text)) / 2));
     printer.print({text});
 }
 
@@ -67,14 +68,18 @@ Message PrintMenu(Database& db, const QList<MenuGroup>& groups, bool withPrices)
     if (!printer)
         return failed;
 
-    const int left = 1 + qBound(0, app().Settings.leftMargin, 5);
+    const int margin = qBound(0, app().Settings.leftMargin, 5);
+    const int left = 1 + margin;
     printer->setFontName(QStringLiteral("Courier new"));
+    printer->setFontSize(10);
+    const int marginWidth = printer->textWidth(QString(margin, QLatin1Char(' ')));
+    const int menuWidth = printer->textWidth(QString(Columns, QLatin1Char('=')));
     printer->setFontSize(14);
     printer->setBold(true);
-    centred(*printer, app().title());
+    centred(*printer, app().title(), marginWidth, menuWidth);
     printer->setFontSize(10);
     printer->setBold(false);
-    centred(*printer, QStringLiteral("CARDÁPIO"));
+    centred(*printer, QStringLiteral("CARDÁPIO"), marginWidth, menuWidth);
     for (const Section& s : menu) {
         printer->print({});
         printer->setBold(true);

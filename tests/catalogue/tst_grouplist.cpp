@@ -247,6 +247,19 @@ private slots:
         QCOMPARE(f->product(QStringLiteral("101")).text("Descricao"), QStringLiteral("CERVEJA"));
     }
 
+    void closingFromAnEmptyRowsPositionMovesNoDigit()
+    {
+        f->setGroup(0, QStringLiteral("BEBIDAS"));
+        GroupList& l = loaded();
+        typeInto(l, 0, GroupList::Name, QStringLiteral("BEBIDAS"));
+        l.enter(5, GroupList::Position);
+        QVERIFY(l.settle().done());
+        l.close();
+        QCOMPARE(column(l, "digit"), numbers(0));
+        for (int r = 0; r < 10; ++r)
+            QCOMPARE(stored()[size_t(r)].digit, r);
+    }
+
     void closingWithoutAChangeWritesNothing()
     {
         f->setGroup(0, QStringLiteral("BEBIDAS"));

@@ -68,11 +68,11 @@ private slots:
             QCOMPARE(line.size(), 48);
         const PrintedDocument& doc = printer->last().document;
         QCOMPARE(doc.kind, QStringLiteral("Cardapio"));
-        // The title centred, in 14-point bold; the group names bold.
+        // The title centred over the 48 columns, in 14-point bold; the group names bold.
         QVERIFY(doc.lines[0].font.bold);
         QCOMPARE(doc.lines[0].font.size, 14.0);
         const int titleWidth = RecordingPrinter::charWidth(14) * 9;
-        QVERIFY(qAbs(doc.lines[0].x - (int(doc.width) - titleWidth) / 2) <= 1);
+        QCOMPARE(doc.lines[0].x, (48 * RecordingPrinter::charWidth(10) - titleWidth) / 2);
         QVERIFY(doc.lines[3].font.bold);
         QVERIFY(!doc.lines[5].font.bold);
     }

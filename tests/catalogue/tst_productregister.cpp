@@ -277,6 +277,19 @@ private slots:
             QCOMPARE(reply.message->title, QStringLiteral("Aviso"));
     }
 
+    void aStockAdjustmentAnsweredNoWritesNothing()
+    {
+        ProductRegister& p = opened();
+        p.enter(0, Field::Stock);
+        QVERIFY(p.adjustStock(0, QLatin1Char('+'), QStringLiteral("5")).asks());
+        QVERIFY(p.answer(false).done());
+        QCOMPARE(p.row(0).stock, QStringLiteral("10"));
+        // Written from another row, the refused figure must not be in the slot either.
+        typeInto(p, 1, Field::Description, QStringLiteral("SUCO"));
+        p.nextPage();
+        QCOMPARE(stored(Beer, "Estoque"), 10.0);
+    }
+
     void aStockChangeAnsweredNoPutsTheOldOneBack()
     {
         ProductRegister& p = opened();

@@ -239,6 +239,17 @@ private slots:
         QCOMPARE(f->waiter(9).text("Telefone"), QStringLiteral("5555-9999"));
     }
 
+    void onlyTheRowsThatChangedAreWritten()
+    {
+        WaiterList& w = loaded();
+        typeInto(w, 9, Field::Name, QStringLiteral("BETO"));
+        // Changed elsewhere meanwhile: a row the screen left alone keeps it.
+        f->setWaiter(3, QStringLiteral("ANA MARIA"));
+        w.save();
+        QCOMPARE(f->waiter(9).text("Nome"), QStringLiteral("BETO"));
+        QCOMPARE(f->waiter(3).text("Nome"), QStringLiteral("ANA MARIA"));
+    }
+
     void theHouseRowTakesNoTyping()
     {
         WaiterList& w = loaded();
