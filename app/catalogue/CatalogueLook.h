@@ -92,11 +92,24 @@ inline QLineEdit* lockedBox(QWidget* parent, const QString& name, const QRect& a
     return b;
 }
 
-// Sets the text only when it differs, so a box being typed in keeps its caret.
+// Sets the text only when it differs, so a box being typed in keeps its
+// caret. A box's length limits typing only: a stored figure wider than the
+// box is shown whole, not cut.
 inline void putText(QLineEdit* box, const QString& text)
 {
+    const char* const designed = "designedLength";
+    if (!box->property(designed).isValid())
+        box->setProperty(designed, box->maxLength());
+    const int length = box->property(designed).toInt();
+    if (text.size() > length) {
+        box->setMaxLength(int(text.size()));
+        if (box->text() != text)
+            box->setText(text);
+        return;
+    }
     if (box->text() != text)
         box->setText(text);
+    box->setMaxLength(length);
 }
 
 inline void putText(QLabel* label, const QString& text)

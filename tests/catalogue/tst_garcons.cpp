@@ -188,6 +188,10 @@ private slots:
         QCOMPARE(f->text(row("txtComissao", 5)), QStringLiteral("55,50"));
         w->findChild<QDateEdit*>(QStringLiteral("cboData(1)"))->setDate(today.addDays(-1));
         QCOMPARE(f->text(row("txtComissao", 5)), QStringLiteral("45,50"));
+        // Wider than the box's eight characters, the amount is shown whole.
+        f->addCashRecord(QStringLiteral("05"), today.addDays(-2), Money::fromCents(1234500));
+        w->findChild<QDateEdit*>(QStringLiteral("cboData(1)"))->setDate(today);
+        QCOMPARE(f->text(row("txtComissao", 5)), QStringLiteral("12.400,50"));
     }
 
     void afterTheFinalDateComesTheFirstName()

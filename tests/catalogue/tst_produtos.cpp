@@ -117,6 +117,20 @@ private slots:
         QCOMPARE(stored(QStringLiteral("000"), "Vendas"), readOnly ? 3.0 : 44.0);
     }
 
+    void aStoredFigureWiderThanItsBoxIsShownWholeAndTypingStaysLimited()
+    {
+        f->setProduct(QStringLiteral("002"), QStringLiteral("GELO"), Money::fromCents(100), -12345, 1234567);
+        QVERIFY(open());
+        QCOMPARE(f->text(row("txtEstoque", 2)), QStringLiteral("-12345"));
+        QCOMPARE(f->text(row("txtVendas", 2)), QStringLiteral("1234567"));
+        // The next half-page shows short figures again in the same boxes, limited as designed.
+        f->press(Qt::Key_Up);
+        QCOMPARE(f->box(row("txtEstoque", 2))->maxLength(), 5);
+        f->focusBox(row("txtEstoque", 2));
+        f->retype(QStringLiteral("1234567"));
+        QCOMPARE(f->text(row("txtEstoque", 2)), QStringLiteral("12345"));
+    }
+
     void theArrowsTurnTheHalfPagesRoundTheRing()
     {
         QVERIFY(open());
