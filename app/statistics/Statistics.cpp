@@ -90,13 +90,11 @@ void StatisticsModel::showWaitTimes()
     m_lastMinute = Format::hourMinute(now);
     StatisticsStore store(m_db);
     std::vector<TableFigures> rows = read();
+    // The store writes open tables only; a free table's row keeps its own.
     for (TableFigures& r : rows) {
-        if (!r.open())
-            continue;
         const QTime difference = Statistics::elapsed(today, now, r.openedOn, r.lastItemAt);
         try {
             store.writeDifference(r.table, difference);
-            r.difference = difference;
         } catch (const DbError&) {
             // This row keeps what it held; the others go on.
         }

@@ -88,6 +88,26 @@ private slots:
         QCOMPARE(model.ranks().back().table, open.contains(80) ? model.ranks().back().table : QStringLiteral("080"));
     }
 
+    void rankingsOfUnorderedRows()
+    {
+        auto figures = [](const char* table, qint64 cents, const char* difference) {
+            TableFigures f;
+            f.table = QLatin1String(table);
+            f.total = Money::fromCents(cents);
+            if (difference)
+                f.difference = QTime::fromString(QLatin1String(difference), QStringLiteral("HH:mm:ss"));
+            return f;
+        };
+        const std::vector<TableFigures> rows = {figures("030", 1500, "00:10:00"), figures("002", 0, nullptr),
+                                                figures("007", 1500, "00:10:00"), figures("001", 0, "00:00:00"),
+                                                figures("012", 2000, "01:00:00")};
+        QCOMPARE(tables(Statistics::byConsumption(rows), 5),
+                 (QStringList{"012=20,00/red", "007=15,00/red", "030=15,00/red", "001=0,00/grey", "002=0,00/grey"}));
+        QCOMPARE(tables(Statistics::byWaitingTime(rows), 5),
+                 (QStringList{"012=01:00:00/red", "007=00:10:00/red", "030=00:10:00/red", "001=00:00:00/grey",
+                              "002=00:00:00/grey"}));
+    }
+
     void waitingRanking_data()
     {
         QTest::addColumn<QList<int>>("open");
