@@ -215,16 +215,12 @@ QLineEdit* frmProdutos::boxAt(const BoxRef& ref) const
     }
 }
 
-bool frmProdutos::find(const QWidget* w, int& row, ProductRegister::Field& field) const
+int frmProdutos::stockRowOf(const QWidget* w) const
 {
-    for (int r = 0; r < Rows; ++r) {
-        if (w == txtEstoque[size_t(r)]) {
-            row = r;
-            field = ProductRegister::Stock;
-            return true;
-        }
-    }
-    return false;
+    for (int r = 0; r < Rows; ++r)
+        if (w == txtEstoque[size_t(r)])
+            return r;
+    return -1;
 }
 
 bool frmProdutos::run(const std::function<void()>& work)
@@ -277,9 +273,8 @@ bool frmProdutos::handleKey(QKeyEvent* event)
         break;
     }
     const QString text = event->text();
-    int row = 0;
-    ProductRegister::Field field;
-    if ((text == QLatin1String("+") || text == QLatin1String("-")) && find(focusWidget(), row, field)) {
+    const int row = stockRowOf(focusWidget());
+    if ((text == QLatin1String("+") || text == QLatin1String("-")) && row >= 0) {
         // The sign never reaches the box: it asks for the quantity instead.
         adjustStock(row, text.at(0));
         return true;

@@ -34,8 +34,8 @@ private:
     void buildWidgets();
     void draw();
     QLineEdit* boxAt(const BoxRef& ref) const;
-    // The row and field of a box of the rows; false for any other widget.
-    bool find(const QWidget* w, int& row, ProductRegister::Field& field) const;
+    // The row whose stock box w is; -1 for any other widget.
+    int stockRowOf(const QWidget* w) const;
     void follow(const Reply& reply);
     // Runs work that reaches the database; false after showing its failure.
     bool run(const std::function<void()>& work);
