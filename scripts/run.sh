@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs, builds, prepares the program's folder on first use and starts Tavolaria.
+# Installs what is missing, builds, prepares the configuration (~/.config/tavolaria)
+# and the data folder (~/.local/share/tavolaria) on first use and starts Tavolaria.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
