@@ -118,27 +118,7 @@ QPixmap printMenu()
 
 namespace {
 
-QPixmap arrowPicture(qreal turn, const QColor& colour)
-{
-    QPixmap pixmap = PictureButton::blank(ArrowSize);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(1, 1, ArrowSize.width() - 2, ArrowSize.height() - 2);
-    QLinearGradient shade(r.topLeft(), r.bottomLeft());
-    shade.setColorAt(0, QColor(0xfa, 0xfa, 0xfa));
-    shade.setColorAt(1, QColor(0xc8, 0xc8, 0xc8));
-    p.setPen(QPen(QColor(0x70, 0x70, 0x70), 1));
-    p.setBrush(shade);
-    p.drawRoundedRect(r, 5, 5);
-    QPolygonF head;
-    head << QPointF(0, -8) << QPointF(8, 5) << QPointF(-8, 5);
-    p.translate(r.center());
-    p.rotate(turn);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawPolygon(head);
-    return pixmap;
-}
+QPixmap arrowPicture(qreal turn, const QColor& colour) { return PictureButton::arrow(ArrowSize, turn, colour); }
 
 } // namespace
 

@@ -12,6 +12,9 @@ public:
 
     // A transparent pixmap to paint a picture on.
     static QPixmap blank(QSize size);
+    // The arrow key picture: a grey key with a triangle pointing up, turned
+    // by turn degrees clockwise, in colour.
+    static QPixmap arrow(QSize size, qreal turn, const QColor& colour);
 
 signals:
     void clicked();

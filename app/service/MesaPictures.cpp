@@ -129,26 +129,10 @@ QPixmap button(int i)
 
 QPixmap arrow(int i)
 {
-    QPixmap pixmap = PictureButton::blank(ArrowSize);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(1, 1, ArrowSize.width() - 2, ArrowSize.height() - 2);
-    QLinearGradient shade(r.topLeft(), r.bottomLeft());
-    shade.setColorAt(0, QColor(0xfa, 0xfa, 0xfa));
-    shade.setColorAt(1, QColor(0xc8, 0xc8, 0xc8));
-    p.setPen(QPen(QColor(0x70, 0x70, 0x70), 1));
-    p.setBrush(shade);
-    p.drawRoundedRect(r, 5, 5);
     // Pointing up, then turned for the other three.
-    QPolygonF head;
-    head << QPointF(0, -8) << QPointF(8, 5) << QPointF(-8, 5);
-    p.translate(r.center());
     static const qreal turns[4] = {0, 180, 270, 90};
-    p.rotate(turns[qBound(0, i, 3)]);
-    p.setPen(Qt::NoPen);
-    p.setBrush(i < 2 ? QColor(0x1f, 0x4e, 0x9a) : QColor(0x2e, 0x7d, 0x32));
-    p.drawPolygon(head);
-    return pixmap;
+    return PictureButton::arrow(ArrowSize, turns[qBound(0, i, 3)],
+                                i < 2 ? QColor(0x1f, 0x4e, 0x9a) : QColor(0x2e, 0x7d, 0x32));
 }
 
 QPixmap strip(int picture, int height)

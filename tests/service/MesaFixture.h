@@ -66,6 +66,8 @@ public:
     double todaysSales(const QString& code);
     int storedLines(const QString& order);
 
+    // Types a product code and a quantity, then Enter.
+    void record(const QString& code, const QString& quantity);
     // Opens table 12 with waiter 05 and records these (code, quantity) pairs.
     void openAndRecord(const QList<std::pair<QString, QString>>& items);
 
@@ -261,9 +263,13 @@ inline void MesaFixture::openAndRecord(const QList<std::pair<QString, QString>>&
         QFAIL("the table screen did not come up");
     type(QStringLiteral("5"));
     press(Qt::Key_Return);
-    for (const auto& [code, quantity] : items) {
-        type(code);
-        type(quantity);
-        press(Qt::Key_Return);
-    }
+    for (const auto& [code, quantity] : items)
+        record(code, quantity);
+}
+
+inline void MesaFixture::record(const QString& code, const QString& quantity)
+{
+    type(code);
+    type(quantity);
+    press(Qt::Key_Return);
 }

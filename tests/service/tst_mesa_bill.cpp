@@ -93,12 +93,7 @@ class TestMesaBill : public QObject
 
     std::unique_ptr<MesaFixture> f;
 
-    void record(const QString& code, const QString& quantity)
-    {
-        f->type(code);
-        f->type(quantity);
-        f->press(Qt::Key_Return);
-    }
+    void record(const QString& code, const QString& quantity) { f->record(code, quantity); }
     Recordset table12() { return f->row(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = '012';")); }
     int cashRecords() { return f->row(QStringLiteral("SELECT * FROM T_Caixa;")).recordCount(); }
     void securityWith(const QString& rights)

@@ -22,12 +22,7 @@ class TestMesaItems : public QObject
         f->type(QStringLiteral("5"));
         f->press(Qt::Key_Return);
     }
-    void record(const QString& code, const QString& quantity)
-    {
-        f->type(code);
-        f->type(quantity);
-        f->press(Qt::Key_Return);
-    }
+    void record(const QString& code, const QString& quantity) { f->record(code, quantity); }
 
 private slots:
     void init() { f = std::make_unique<MesaFixture>(); }

@@ -33,12 +33,7 @@ class TestMesaStore : public QObject
 
     std::unique_ptr<MesaFixture> f;
 
-    void record(const QString& code, const QString& quantity)
-    {
-        f->type(code);
-        f->type(quantity);
-        f->press(Qt::Key_Return);
-    }
+    void record(const QString& code, const QString& quantity) { f->record(code, quantity); }
     void reopen()
     {
         f->press(Qt::Key_Escape);
