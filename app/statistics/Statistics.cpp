@@ -18,33 +18,33 @@ QTime elapsed(QDate today, QTime now, QDate openedOn, QTime lastItemAt)
     return QTime(0, 0).addSecs(seconds);
 }
 
-std::vector<Rank> byConsumption(const std::vector<TableFigures>& rows)
+std::vector<Rank> byConsumption(const std::vector<TableRow>& rows)
 {
-    std::vector<const TableFigures*> order;
-    for (const TableFigures& r : rows)
+    std::vector<const TableRow*> order;
+    for (const TableRow& r : rows)
         order.push_back(&r);
-    std::stable_sort(order.begin(), order.end(), [](const TableFigures* a, const TableFigures* b) {
+    std::stable_sort(order.begin(), order.end(), [](const TableRow* a, const TableRow* b) {
         return a->total != b->total ? a->total > b->total : a->table < b->table;
     });
     std::vector<Rank> ranks;
-    for (const TableFigures* r : order)
+    for (const TableRow* r : order)
         ranks.push_back({r->table, Format::pattern(r->total, "#,##0.00"), r->total.isZero()});
     return ranks;
 }
 
-std::vector<Rank> byWaitingTime(const std::vector<TableFigures>& rows)
+std::vector<Rank> byWaitingTime(const std::vector<TableRow>& rows)
 {
-    auto text = [](const TableFigures* r) { return Format::time(r->difference.value_or(QTime(0, 0))); };
-    std::vector<const TableFigures*> order;
-    for (const TableFigures& r : rows)
+    auto text = [](const TableRow* r) { return Format::time(r->difference.value_or(QTime(0, 0))); };
+    std::vector<const TableRow*> order;
+    for (const TableRow& r : rows)
         order.push_back(&r);
-    std::stable_sort(order.begin(), order.end(), [&](const TableFigures* a, const TableFigures* b) {
+    std::stable_sort(order.begin(), order.end(), [&](const TableRow* a, const TableRow* b) {
         const QString ta = text(a);
         const QString tb = text(b);
         return ta != tb ? ta > tb : a->table < b->table;
     });
     std::vector<Rank> ranks;
-    for (const TableFigures* r : order) {
+    for (const TableRow* r : order) {
         const QString value = text(r);
         ranks.push_back({r->table, value, value == QLatin1String("00:00:00")});
     }
@@ -67,10 +67,10 @@ QString StatisticsModel::title() const
                       : QStringLiteral("CONSUMO DAS MESAS ABERTAS");
 }
 
-std::vector<TableFigures> StatisticsModel::read()
+std::vector<TableRow> StatisticsModel::read()
 {
     try {
-        return StatisticsStore(m_db).all();
+        return TablesStore(m_db).all();
     } catch (const DbError&) {
         return {};
     }
@@ -88,10 +88,10 @@ void StatisticsModel::showWaitTimes()
     const QDate today = m_clock.today();
     const QTime now = m_clock.now();
     m_lastMinute = Format::hourMinute(now);
-    StatisticsStore store(m_db);
-    std::vector<TableFigures> rows = read();
+    TablesStore store(m_db);
+    std::vector<TableRow> rows = read();
     // The store writes open tables only; a free table's row keeps its own.
-    for (TableFigures& r : rows) {
+    for (TableRow& r : rows) {
         const QTime difference = Statistics::elapsed(today, now, r.openedOn, r.lastItemAt);
         try {
             store.writeDifference(r.table, difference);
@@ -100,7 +100,7 @@ void StatisticsModel::showWaitTimes()
         }
     }
     // Ranked from the file, as written, so a row that could not be written shows what it holds.
-    std::vector<TableFigures> written = read();
+    std::vector<TableRow> written = read();
     m_ranks = Statistics::byWaitingTime(written.empty() ? rows : written);
 }
 

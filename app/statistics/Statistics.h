@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StatisticsStore.h"
+#include "TablesStore.h"
 
 #include <QDate>
 #include <QString>
@@ -32,10 +32,10 @@ inline constexpr int LongestWait = 86399;
 // away from 23:59:59.
 QTime elapsed(QDate today, QTime now, QDate openedOn, QTime lastItemAt);
 // The rows by consumption, highest first; ties by table number.
-std::vector<Rank> byConsumption(const std::vector<TableFigures>& rows);
+std::vector<Rank> byConsumption(const std::vector<TableRow>& rows);
 // The rows by the elapsed time written last, longest first; ties by table
 // number; a row without one counts as 00:00:00.
-std::vector<Rank> byWaitingTime(const std::vector<TableFigures>& rows);
+std::vector<Rank> byWaitingTime(const std::vector<TableRow>& rows);
 
 } // namespace Statistics
 
@@ -61,7 +61,7 @@ public:
     const QString& lastMinute() const { return m_lastMinute; }
 
 private:
-    std::vector<TableFigures> read();
+    std::vector<TableRow> read();
 
     Database& m_db;
     const Clock& m_clock;

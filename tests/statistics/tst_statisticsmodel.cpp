@@ -91,14 +91,14 @@ private slots:
     void rankingsOfUnorderedRows()
     {
         auto figures = [](const char* table, qint64 cents, const char* difference) {
-            TableFigures f;
+            TableRow f;
             f.table = QLatin1String(table);
             f.total = Money::fromCents(cents);
             if (difference)
                 f.difference = QTime::fromString(QLatin1String(difference), QStringLiteral("HH:mm:ss"));
             return f;
         };
-        const std::vector<TableFigures> rows = {figures("030", 1500, "00:10:00"), figures("002", 0, nullptr),
+        const std::vector<TableRow> rows = {figures("030", 1500, "00:10:00"), figures("002", 0, nullptr),
                                                 figures("007", 1500, "00:10:00"), figures("001", 0, "00:00:00"),
                                                 figures("012", 2000, "01:00:00")};
         QCOMPARE(tables(Statistics::byConsumption(rows), 5),

@@ -30,11 +30,13 @@ TableRow rowOf(const QueryRow& r)
     if (!r.isNull(Fld::resp))
         row.responsible = r.text(Fld::resp);
     row.printed = r.yesNo(Fld::Impressao);
+    if (!r.isNull(Fld::Diferenca) && !r.text(Fld::Diferenca).isEmpty())
+        row.difference = r.time(Fld::Diferenca);
     return row;
 }
 
 const QString RowColumns = QStringLiteral("SELECT IdMesa, IdPedido, IdGarcom, DataAbertura, HoraAbertura, "
-                                          "HoraUltimoPedido, Total, Abatimento, resp, Impressao FROM T_Abertas ");
+                                          "HoraUltimoPedido, Total, Abatimento, resp, Impressao, Diferenca FROM T_Abertas ");
 
 } // namespace
 
@@ -294,4 +296,10 @@ bool TablesStore::transfer(const QString& source, const QString& target, qint64 
         freeNumber(s.toLongLong());
     transaction.commit();
     return merge;
+}
+
+void TablesStore::writeDifference(const QString& table, QTime difference)
+{
+    m_db.execute(Sql(QStringLiteral("UPDATE T_Abertas SET Diferenca = ? WHERE IdMesa = ? AND IdGarcom <> '';"),
+                     {difference, table}));
 }

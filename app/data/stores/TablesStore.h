@@ -26,6 +26,8 @@ struct TableRow
     // Null (never asked) is not the same as an empty name.
     std::optional<QString> responsible;
     bool printed = false;
+    // Diferenca, the elapsed time the statistics last wrote; nullopt when none.
+    std::optional<QTime> difference;
 };
 
 // One stored line of an order (T_Pedidos) with its product's description.
@@ -74,6 +76,8 @@ public:
     void writeDeduction(const QString& orderNumber, Money deduction);
     // The consumption after a line was taken away; the printed mark is cleared.
     void writeTotal(const QString& orderNumber, Money total);
+    // Diferenca of an open table; a free table keeps its own.
+    void writeDifference(const QString& table, QTime difference);
     // The responsible person on every line of the order.
     void writeResponsible(const QString& orderNumber, const QString& responsible);
 
