@@ -1,0 +1,6 @@
+#include "Navigator.h"
+#include "Screens.h"
+
+void registerSettingsScreens()
+{
+}
