@@ -29,6 +29,7 @@ enum class Screen {
     Parametros,
     TransferirMesa,
     Zentrim,
+    DarBaixa,
 };
 
 // Each subsystem registers how to build its screens; a screen opens another
