@@ -1,0 +1,5 @@
+#include "CommissionWriteOff.h"
+
+void OpenCommissionWriteOff(const TillSelection&, std::function<void()>, QWidget*)
+{
+}
