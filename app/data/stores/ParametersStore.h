@@ -6,6 +6,7 @@
 #include <optional>
 
 class Database;
+class Recordset;
 
 // The business settings of the T_Parametros row that the screens share.
 struct Parameters
@@ -16,11 +17,13 @@ struct Parameters
     QString supplier, supplierPhone;
 };
 
-// What start-up reads from the settings row.
+// The settings row as the parameters screen and start-up read it.
 struct StoredParameters
 {
     Parameters settings;
     int servicePercent = 0;
+    Money cover;        // PercCover, an amount in reais
+    int mesaStatus = 0; // the map's picture set: 0 the first, 1 the second
 };
 
 // The settings row, T_Parametros; adding it is the seeding's job.
@@ -37,6 +40,16 @@ public:
     // The map's picture set: 1 when MesaStatus is 0 or there is no row, 2 otherwise.
     int pictureSet();
 
+    // The parameters screen's fields of the first row: the five texts, margin,
+    // blank lines, service charge, cover and picture set; the supplier's two
+    // are left as they are. A table without a row gets one.
+    void write(const StoredParameters& values);
+    // The supplier's name and phone, Fabricante and FoneFabricante.
+    void writeSupplier(const QString& name, const QString& phone);
+
 private:
+    // The first row, ready to be changed and updated.
+    Recordset editFirst();
+
     Database& m_db;
 };

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class Database;
+
+// Backup copies of the database file, and putting one back.
+namespace Backup {
+
+// Writes a consistent copy of the open database to file, encrypted with the
+// same password, while the database stays open. The copy is written under a
+// temporary name in the same folder and then renamed, so file is either the
+// old copy or the whole new one, never half written. Raises DbError; the
+// temporary file is removed on a failure.
+void copyTo(Database& db, const QString& file, const QString& password);
+
+// Raises DbError unless file opens with password and holds every table of
+// this program in good order. Only a copy should be checked this way: opening
+// leaves the file in our journal mode.
+void check(const QString& file, const QString& password);
+
+// Puts the copy at source in place of the open database's file and opens the
+// database on it. The copy is first brought beside the database under another
+// name and checked; only then is the database closed, the old file kept at
+// keepOldAt (when given; a failure there does not stop the restore) and
+// replaced by rename. Raises DbError; when the copy or the check fails,
+// nothing has changed and the database is open as it was.
+void restore(Database& db, const QString& source, const QString& password, const QString& keepOldAt = {});
+
+// The files SQLite keeps beside a database in WAL mode.
+QString walOf(const QString& file);
+QString shmOf(const QString& file);
+
+} // namespace Backup

@@ -1,0 +1,138 @@
+#include "frmBackUp.h"
+
+#include "PictureButton.h"
+#include "Platform.h"
+#include "SettingsPictures.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+frmBackUp::frmBackUp(QWidget* opener) : Form(opener)
+{
+    setObjectName(QStringLiteral("frmBackUp"));
+    buildWidgets();
+}
+
+void frmBackUp::buildWidgets()
+{
+    using SettingsPictures::Picture;
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(14, 12, 14, 12);
+    root->setSpacing(8);
+    auto* caption = new QLabel(QStringLiteral("Drive para backup"), this);
+    caption->setObjectName(QStringLiteral("lblDrive"));
+    Drive1 = new QComboBox(this);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    Drive1->setMinimumWidth(320);
+    Drive1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    caption->setBuddy(Drive1);
+    root->addWidget(caption);
+    root->addWidget(Drive1);
+
+    struct Button
+    {
+        Picture picture;
+        const char* tip;
+    };
+    static const Button buttons[3] = {{Picture::Save, "SALVAR BANCO DE DADOS"},
+                                      {Picture::Restore, "RESTAURAR BANCO DE DADOS"},
+                                      {Picture::Close, "FECHAR TELA"}};
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new PictureButton(this);
+        b->setObjectName(QStringLiteral("imgBotao(%1)").arg(i));
+        b->setPixmap(SettingsPictures::button(buttons[i].picture));
+        b->setToolTip(QString::fromUtf8(buttons[i].tip));
+        b->setFixedSize(SettingsPictures::ButtonSize);
+        row->addWidget(b);
+        imgBotao[size_t(i)] = b;
+    }
+    row->addStretch();
+    root->addLayout(row);
+    connect(imgBotao[0], &PictureButton::clicked, this, &frmBackUp::Save);
+    connect(imgBotao[1], &PictureButton::clicked, this, &frmBackUp::Restore);
+    connect(imgBotao[2], &PictureButton::clicked, this, &QWidget::close);
+}
+
+void frmBackUp::load()
+{
+    WaitCursor wait;
+    if (opener())
+        setWindowIcon(opener()->window()->windowIcon());
+    setWindowTitle(QStringLiteral("Cópia de Segurança"));
+    setVolumes(Volumes::mounted());
+}
+
+void frmBackUp::setVolumes(const QList<Volume>& volumes)
+{
+    m_volumes = volumes;
+    Drive1->clear();
+    for (const Volume& v : volumes)
+        Drive1->addItem(v.name);
+    // Removable media come first: a copy belongs away from the machine.
+    Drive1->setCurrentIndex(volumes.isEmpty() ? -1 : 0);
+    setFixedSize(sizeHint());
+}
+
+std::optional<Volume> frmBackUp::chosen() const
+{
+    const int i = Drive1->currentIndex();
+    if (i < 0 || i >= m_volumes.size())
+        return std::nullopt;
+    return m_volumes.at(i);
+}
+
+void frmBackUp::tell(const BackupNotice& notice)
+{
+    if (notice.ok())
+        Platform::dialogs().information(notice.text);
+    else
+        Platform::dialogs().warning(notice.text);
+}
+
+void frmBackUp::Save()
+{
+    const std::optional<Volume> volume = chosen();
+    if (!volume)
+        return tell({BackupNotice::Icon::Warning, QStringLiteral("Nenhum drive foi encontrado para a cópia.")});
+    WaitCursor wait;
+    tell(m_model.Save(*volume));
+}
+
+void frmBackUp::Restore()
+{
+    const std::optional<Volume> volume = chosen();
+    if (!volume)
+        return tell({BackupNotice::Icon::Warning, BackupModel::notFoundText()});
+    WaitCursor wait;
+    tell(m_model.Restore(*volume));
+}
+
+bool frmBackUp::handleKey(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_F1:
+        Save();
+        return true;
+    case Qt::Key_F2:
+        Restore();
+        return true;
+    default:
+        return Form::handleKey(event);
+    }
+}
+
+void frmBackUp::closeEvent(QCloseEvent* event)
+{
+    if (!m_closed) {
+        m_closed = true;
+        if (const std::optional<BackupNotice> failure = m_model.Close())
+            tell(*failure);
+    }
+    Form::closeEvent(event);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "AppState.h"
+#include "Form.h"
+
+#include <array>
+
+class PictureButton;
+
+// The tools window: security or the change of one's own password, the
+// backup screen and the parameters screen. It opens none of them: it leaves
+// the choice for the table map and closes.
+class frmFerramentas : public Form
+{
+    Q_OBJECT
+public:
+    explicit frmFerramentas(QWidget* opener);
+
+    void load();
+    // Button 0 to 4 (4, the change of password, counts as 0).
+    void choose(int button);
+
+protected:
+    bool handleKey(QKeyEvent* event) override;
+
+private:
+    void buildWidgets();
+
+    std::array<PictureButton*, 5> imgBotao{};
+};
