@@ -1,0 +1,135 @@
+#include "TillStore.h"
+
+#include "Database.h"
+#include "Fields.h"
+#include "Transaction.h"
+
+namespace {
+
+// head + condition + tail, the condition's values after any of the head's.
+Sql around(Sql head, const Sql& condition, const QString& tail = {})
+{
+    head.text += condition.text + tail;
+    head.params.insert(head.params.end(), condition.params.begin(), condition.params.end());
+    return head;
+}
+
+void equalTo(Sql& where, const QString& field, const QString& code)
+{
+    if (!code.isEmpty())
+        where.append(QStringLiteral(" AND ") + field + QStringLiteral(" = ?"), {code});
+}
+
+void within(Sql& where, const QString& field, const std::optional<HourSpan>& hours)
+{
+    if (hours)
+        where.append(QStringLiteral(" AND ") + field + QStringLiteral(" >= ? AND ") + field + QStringLiteral(" <= ?"),
+                     {hours->from, hours->to});
+}
+
+} // namespace
+
+Sql TillStore::cashCondition(const CashFilter& f)
+{
+    Sql where(QStringLiteral("WHERE DataEncerramento BETWEEN ? AND ?"), {f.from, f.to});
+    within(where, Fld::HoraEncerramento, f.hours);
+    equalTo(where, Fld::IdPedido, f.order);
+    equalTo(where, Fld::IdMesa, f.table);
+    equalTo(where, Fld::IdGarcom, f.waiter);
+    equalTo(where, Fld::IdUsuario, f.user);
+    // The waiter's mark alone: a paid cover says nothing about the commission.
+    if (f.status != WaiterStatus::All)
+        equalTo(where, Fld::StatusGarcom, f.status == WaiterStatus::Paid ? QStringLiteral("X") : QStringLiteral("-"));
+    return where;
+}
+
+const QStringList& TillStore::cashColumns()
+{
+    static const QStringList columns = {Fld::IdPedido,         Fld::IdMesa,       Fld::IdGarcom,    Fld::IdUsuario,
+                                        Fld::Consumo,          Fld::ValorGarcom,  Fld::StatusGarcom, Fld::ValorCover,
+                                        Fld::StatusCover,      Fld::DataAbertura, Fld::HoraAbertura,
+                                        Fld::DataEncerramento, Fld::HoraEncerramento};
+    return columns;
+}
+
+Query TillStore::cashRecords(const Sql& condition)
+{
+    return m_db.query(around(Sql(QStringLiteral("SELECT ") + cashColumns().join(QStringLiteral(", ")) +
+                                 QStringLiteral(" FROM T_Caixa ")),
+                             condition, QStringLiteral(" ORDER BY DataEncerramento, IdPedido;")));
+}
+
+CashTotals TillStore::cashTotals(const Sql& condition)
+{
+    const Query q = m_db.query(around(Sql("SELECT SUM(Consumo) AS Total, SUM(ValorGarcom) AS Garcom, "
+                                          "SUM(ValorCover) AS Cover, COUNT(DataAbertura) AS Registros "
+                                          "FROM T_Caixa "),
+                                      condition, QStringLiteral(";")));
+    CashTotals totals;
+    if (q.isEmpty())
+        return totals;
+    // No record: the sums are null, read as 0.
+    totals.consumption = q[0].money(QStringLiteral("Total"));
+    totals.commission = q[0].money(QStringLiteral("Garcom"));
+    totals.cover = q[0].money(QStringLiteral("Cover"));
+    totals.count = int(q[0].integer(QStringLiteral("Registros")));
+    return totals;
+}
+
+int TillStore::deleteCashRecords(const Sql& condition)
+{
+    return m_db.execute(around(Sql("DELETE FROM T_Caixa "), condition, QStringLiteral(";")));
+}
+
+Sql TillStore::salesCondition(QDate from, QDate to, const std::optional<HourSpan>& hours)
+{
+    Sql where(QStringLiteral("WHERE DataVenda BETWEEN ? AND ?"), {from, to});
+    within(where, Fld::Horavenda, hours);
+    return where;
+}
+
+void TillStore::buildProductSales(QDate from, QDate to, const Sql& condition)
+{
+    Transaction transaction(m_db);
+    clearProductSales();
+    // Emptied slots lose their sales records of every date once the period meets one.
+    m_db.execute(around(Sql("DELETE FROM T_Vendas1 WHERE IdProduto IN "
+                            "(SELECT IdProduto FROM T_Produtos WHERE Descricao = 'z') "
+                            "AND IdProduto IN (SELECT IdProduto FROM T_Vendas1 "),
+                        condition, QStringLiteral(");")));
+    // One row per product and day: the first day under the condition names
+    // the sales record whose digit is kept.
+    m_db.execute(around(
+        Sql(QStringLiteral(
+                "INSERT INTO T_Vendas2 (IdProduto, Digito, Descricao, Qtde) "
+                "SELECT s.IdProduto, "
+                "(SELECT MIN(f.Digito) FROM T_Vendas1 f WHERE f.IdProduto = s.IdProduto AND f.DataVenda = s.FirstDay), "
+                "p.Descricao, "
+                "(SELECT SUM(q.Qtde) FROM T_Vendas1 q WHERE q.IdProduto = s.IdProduto AND q.DataVenda BETWEEN ? AND ?) "
+                "FROM (SELECT IdProduto, MIN(DataVenda) AS FirstDay FROM T_Vendas1 "),
+            {from, to}),
+        condition,
+        QStringLiteral(" GROUP BY IdProduto) s JOIN T_Produtos p ON p.IdProduto = s.IdProduto "
+                       "WHERE p.Descricao <> 'z';")));
+    transaction.commit();
+}
+
+Query TillStore::productSales(bool byGroup)
+{
+    return m_db.query(byGroup ? Sql("SELECT IdProduto, Descricao, Qtde, Digito FROM T_Vendas2 "
+                                    "ORDER BY Digito, Qtde DESC, IdProduto;")
+                              : Sql("SELECT IdProduto, Descricao, Qtde, Digito FROM T_Vendas2 "
+                                    "ORDER BY Qtde DESC, IdProduto;"));
+}
+
+int TillStore::productSalesCount()
+{
+    return int(Stored::integer(m_db.scalar(Sql("SELECT COUNT(IdProduto) AS Registros FROM T_Vendas2;"))));
+}
+
+int TillStore::deleteSalesRecords(const Sql& condition)
+{
+    return m_db.execute(around(Sql("DELETE FROM T_Vendas1 "), condition, QStringLiteral(";")));
+}
+
+void TillStore::clearProductSales() { m_db.execute(Sql("DELETE FROM T_Vendas2;")); }

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Money.h"
+#include "Query.h"
+#include "SqlValue.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <optional>
+
+class Database;
+
+// The limits of a time of day applied on every day of a period, both ends
+// included. A start later than the end selects nothing.
+struct HourSpan
+{
+    QTime from;
+    QTime to;
+};
+
+// Which waiter commissions the till lists by their paid mark (StatusGarcom).
+enum class WaiterStatus { All, Paid, Unpaid };
+
+// The cash records the till selects: closing date in the period, closing
+// time within the hours on each day, and the codes exactly as given (an
+// empty code does not limit).
+struct CashFilter
+{
+    QDate from;
+    QDate to;
+    std::optional<HourSpan> hours;
+    QString order;
+    QString table;
+    QString waiter;
+    QString user;
+    WaiterStatus status = WaiterStatus::All;
+};
+
+// The figures under the till's list, from one aggregate over its condition.
+struct CashTotals
+{
+    Money consumption;
+    Money commission;
+    Money cover;
+    int count = 0;
+};
+
+// The till's reading and deleting of the cash record (T_Caixa) and the
+// product sales (T_Vendas1 into the scratch table T_Vendas2). A condition is
+// an Sql beginning with "WHERE ", its values bound; the same condition
+// lists, totals and deletes, so they always agree.
+class TillStore
+{
+public:
+    explicit TillStore(Database& db) : m_db(db) {}
+
+    // "WHERE DataEncerramento BETWEEN ? AND ?", then the hours, order,
+    // table, waiter, user and paid mark, each only when given.
+    static Sql cashCondition(const CashFilter& filter);
+    // The cash records of the condition by closing date and order number,
+    // the grid's columns in the grid's order (cashColumns()).
+    Query cashRecords(const Sql& condition);
+    static const QStringList& cashColumns();
+    CashTotals cashTotals(const Sql& condition);
+    // Returns the rows deleted.
+    int deleteCashRecords(const Sql& condition);
+
+    // "WHERE DataVenda BETWEEN ? AND ?" and, when given, the time of the
+    // day's first sale within the hours.
+    static Sql salesCondition(QDate from, QDate to, const std::optional<HourSpan>& hours);
+    // Fills T_Vendas2 afresh, one row per product with a sale under the
+    // condition: its group digit from its first such day, its current
+    // description, and the units it sold over the whole period from..to
+    // (the hours choose the products, not the units). Every sales record of
+    // a product whose slot is empty ("z") and that the condition meets is
+    // deleted, of any date. All in one transaction.
+    void buildProductSales(QDate from, QDate to, const Sql& condition);
+    // T_Vendas2 by group digit then units, or by units alone; most units first.
+    Query productSales(bool byGroup);
+    int productSalesCount();
+    // Every sales record of the condition; returns the rows deleted.
+    int deleteSalesRecords(const Sql& condition);
+    void clearProductSales();
+
+private:
+    Database& m_db;
+};

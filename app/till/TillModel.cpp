@@ -1,0 +1,396 @@
+#include "TillModel.h"
+
+#include "AppState.h"
+#include "Clock.h"
+#include "DbError.h"
+#include "Fields.h"
+#include "Format.h"
+#include "Rights.h"
+
+namespace {
+
+const QString NothingToDelete = QStringLiteral("Não há registro(s) selecionado(s) para excluir.");
+const QString CannotDelete = QStringLiteral("Impossível Excluir Registro(s)");
+
+// The same closed order however often the list is read.
+QString rowKey(const QueryRow& r)
+{
+    return r.text(Fld::IdPedido) + u'|' + r.text(Fld::IdMesa) + u'|' + r.text(Fld::DataEncerramento) + u'|' +
+           r.text(Fld::HoraEncerramento);
+}
+
+QTime hourOf(const QString& text)
+{
+    const std::optional<QTime> t = Format::parseTime(text);
+    if (!t)
+        throw DbError(DbError::BadValue, QStringLiteral("Hora inválida: ") + text);
+    return *t;
+}
+
+} // namespace
+
+TillModel::TillModel(Database& db, const Clock& clock) : m_db(db), m_clock(clock) {}
+
+TillNotice TillModel::failure(int number, const QString& description)
+{
+    return {QStringLiteral("Ocorreram erros confira os dados digitados\r\n\r\n") + QString::number(number) +
+                QStringLiteral(" - ") + description,
+            QStringLiteral("Aviso")};
+}
+
+TillModel::Notices TillModel::open()
+{
+    const QDate today = m_clock.today();
+    const QString now = Format::hourMinute(m_clock.now());
+    m_mode = Mode::Cash;
+    m_cash.from = m_cash.to = today;
+    m_products.from = m_products.to = today;
+    m_cash.startHour = m_cash.endHour = now;
+    m_products.startHour = m_products.endHour = now;
+    Notices notices = refreshCashMovement();
+    for (const TillNotice& n : buildProductSales())
+        notices.push_back(n);
+    return notices;
+}
+
+void TillModel::close() { TillStore(m_db).clearProductSales(); }
+
+// ---- Cash movement -------------------------------------------------------
+
+const std::vector<TillColumn>& TillModel::cashColumns()
+{
+    static const std::vector<TillColumn> columns = {
+        {QStringLiteral("Pedido"), Fld::IdPedido},
+        {QStringLiteral("Mesa"), Fld::IdMesa},
+        {QStringLiteral("Garçom"), Fld::IdGarcom},
+        {QStringLiteral("Usuário"), Fld::IdUsuario},
+        {QStringLiteral("Consumo R$"), Fld::Consumo, true},
+        {QStringLiteral("Garçom R$"), Fld::ValorGarcom, true},
+        {QStringLiteral("Pg"), Fld::StatusGarcom},
+        {QStringLiteral("Cover R$"), Fld::ValorCover, true},
+        {QStringLiteral("Pg"), Fld::StatusCover},
+        {QStringLiteral("Data Aber"), Fld::DataAbertura},
+        {QStringLiteral("Hora Abert"), Fld::HoraAbertura},
+        {QStringLiteral("Data Encer"), Fld::DataEncerramento},
+        {QStringLiteral("Hora Encer"), Fld::HoraEncerramento},
+    };
+    return columns;
+}
+
+int TillModel::maxLength(Box box)
+{
+    switch (box) {
+    case Box::Order:
+        return 6;
+    case Box::Table:
+        return 3;
+    case Box::Waiter:
+    case Box::User:
+        return 2;
+    }
+    return 0;
+}
+
+QString TillModel::normalised(Box box, const QString& text)
+{
+    const int width = maxLength(box);
+    if (text.size() < width)
+        return text;
+    const int value = text.toInt();
+    auto within = [&](int least, int most) {
+        return Format::code(qBound(least, value, most), width);
+    };
+    switch (box) {
+    case Box::Order:
+        return value < 1 ? Format::code(1, width) : text;
+    case Box::Table:
+        return value < 1 || value > 200 ? within(1, 200) : text;
+    case Box::Waiter:
+        return value > 24 ? within(0, 24) : text;
+    case Box::User:
+        return value > 10 ? within(0, 10) : text;
+    }
+    return text;
+}
+
+TillModel::Notices TillModel::typeBox(Box box, const QString& text)
+{
+    const QString shown = normalised(box, text);
+    switch (box) {
+    case Box::Order:
+        m_cash.order = shown;
+        break;
+    case Box::Table:
+        m_cash.table = shown;
+        break;
+    case Box::Waiter:
+        m_cash.waiter = shown;
+        break;
+    case Box::User:
+        m_cash.user = shown;
+        break;
+    }
+    return refreshCashMovement();
+}
+
+TillModel::Notices TillModel::typeHour(Hour hour, const QString& text)
+{
+    constexpr int Full = 5;
+    QString* changed = nullptr;
+    const QString* other = nullptr;
+    switch (hour) {
+    case Hour::CashStart:
+        changed = &m_cash.startHour;
+        other = &m_cash.endHour;
+        break;
+    case Hour::CashEnd:
+        changed = &m_cash.endHour;
+        other = &m_cash.startHour;
+        break;
+    case Hour::ProductStart:
+        changed = &m_products.startHour;
+        other = &m_products.endHour;
+        break;
+    case Hour::ProductEnd:
+        changed = &m_products.endHour;
+        other = &m_products.startHour;
+        break;
+    }
+    *changed = text;
+    if (text.size() != Full || other->isEmpty())
+        return {};
+    if (hour == Hour::CashStart || hour == Hour::CashEnd)
+        return refreshCashMovement();
+    return buildProductSales();
+}
+
+TillModel::Notices TillModel::setCashDate(int which, QDate date)
+{
+    (which == 0 ? m_cash.from : m_cash.to) = date;
+    return refreshCashMovement();
+}
+
+TillModel::Notices TillModel::setStatus(WaiterStatus status)
+{
+    m_cash.status = status;
+    return refreshCashMovement();
+}
+
+TillModel::Notices TillModel::dayView()
+{
+    m_cash.from = m_cash.to = m_clock.today();
+    return refreshCashMovement();
+}
+
+TillModel::Notices TillModel::monthView()
+{
+    const QDate today = m_clock.today();
+    m_cash.from = QDate(today.year(), today.month(), 1);
+    m_cash.to = today;
+    return refreshCashMovement();
+}
+
+std::optional<HourSpan> TillModel::hoursOf(const QString& start, const QString& end)
+{
+    if (start == end)
+        return std::nullopt;
+    return HourSpan{hourOf(start), hourOf(end)};
+}
+
+QString TillModel::periodCaption(const QString& same, const QString& from, QDate a, QDate b)
+{
+    if (a == b)
+        return same + Format::date(a);
+    return from + Format::date(a) + QStringLiteral(" até ") + Format::date(b);
+}
+
+TillModel::Notices TillModel::refreshCashMovement()
+{
+    m_cashCaption = periodCaption(QStringLiteral("Movimento do Caixa de "), QStringLiteral("Movimento do Caixa de "),
+                                  m_cash.from, m_cash.to);
+    try {
+        CashFilter filter{m_cash.from,  m_cash.to,     hoursOf(m_cash.startHour, m_cash.endHour),
+                          m_cash.order, m_cash.table,  m_cash.waiter,
+                          m_cash.user,  m_cash.status};
+        m_cashWhere = TillStore::cashCondition(filter);
+        m_listed = filter;
+        app().TillFilterClause = m_cashWhere;
+        TillStore store(m_db);
+        m_cashRows = store.cashRecords(m_cashWhere);
+        m_statuses.clear();
+        m_totals = store.cashTotals(m_cashWhere);
+    } catch (const DbError& e) {
+        return {failure(e.number(), e.description())};
+    }
+    return {};
+}
+
+const QueryRow& TillModel::cashRow(int row) const
+{
+    if (!m_cashRows)
+        throw DbError(DbError::NoCurrentRecord, QStringLiteral("Não há registro atual"));
+    return (*m_cashRows)[row];
+}
+
+QString TillModel::cashText(int row, int column) const
+{
+    const TillColumn& c = cashColumns().at(size_t(column));
+    const QueryRow& r = cashRow(row);
+    if (c.money)
+        return Format::pattern(r.money(c.field), "Fixed");
+    if (c.field == Fld::StatusGarcom || c.field == Fld::StatusCover) {
+        const auto again = m_statuses.constFind(row);
+        if (again != m_statuses.constEnd())
+            return c.field == Fld::StatusGarcom ? again->first : again->second;
+    }
+    if (c.field == Fld::DataAbertura || c.field == Fld::DataEncerramento)
+        return Format::date(r.date(c.field));
+    return r.text(c.field);
+}
+
+QString TillModel::totalText(int i) const
+{
+    switch (i) {
+    case 0:
+        return Format::money(m_totals.consumption);
+    case 1:
+        return Format::money(m_totals.commission);
+    case 2:
+        return Format::money(m_totals.cover);
+    default:
+        return QString::number(m_totals.count);
+    }
+}
+
+TillSelection TillModel::selection() const
+{
+    return {m_cash.from, m_cash.to, m_cash.waiter, m_totals.commission, m_totals.cover, m_totals.count};
+}
+
+void TillModel::reloadStatuses()
+{
+    if (!m_cashRows)
+        return;
+    // The marks are all that a write-off changes; rows that no longer meet
+    // the paid filter stay listed until the next refresh.
+    CashFilter any = m_listed;
+    any.status = WaiterStatus::All;
+    const Query again = TillStore(m_db).cashRecords(TillStore::cashCondition(any));
+    QHash<QString, std::pair<QString, QString>> marks;
+    for (const QueryRow& r : again)
+        marks.insert(rowKey(r), {r.text(Fld::StatusGarcom), r.text(Fld::StatusCover)});
+    for (int i = 0; i < m_cashRows->size(); ++i) {
+        const auto found = marks.constFind(rowKey((*m_cashRows)[i]));
+        if (found != marks.constEnd())
+            m_statuses.insert(i, *found);
+    }
+}
+
+// ---- Product sales ---------------------------------------------------------
+
+const std::vector<TillColumn>& TillModel::productColumns()
+{
+    static const std::vector<TillColumn> columns = {
+        {QStringLiteral("Cód."), Fld::IdProduto},
+        {QStringLiteral("Descrição do Produto"), Fld::Descricao},
+        {QStringLiteral("Qtde."), Fld::Qtde},
+    };
+    return columns;
+}
+
+TillModel::Notices TillModel::setProductDate(int which, QDate date)
+{
+    (which == 0 ? m_products.from : m_products.to) = date;
+    return buildProductSales();
+}
+
+TillModel::Notices TillModel::setByGroup(bool byGroup)
+{
+    m_products.byGroup = byGroup;
+    return resort();
+}
+
+TillModel::Notices TillModel::resort()
+{
+    try {
+        m_productRows = TillStore(m_db).productSales(m_products.byGroup);
+    } catch (const DbError& e) {
+        return {failure(e.number(), e.description())};
+    }
+    return {};
+}
+
+TillModel::Notices TillModel::buildProductSales()
+{
+    m_productCaption = periodCaption(QStringLiteral("Vendas de Produtos "), QStringLiteral("Vendas de Produtos de "),
+                                     m_products.from, m_products.to);
+    try {
+        m_salesWhere = TillStore::salesCondition(m_products.from, m_products.to,
+                                                 hoursOf(m_products.startHour, m_products.endHour));
+        TillStore store(m_db);
+        store.buildProductSales(m_products.from, m_products.to, m_salesWhere);
+        m_productRows = store.productSales(m_products.byGroup);
+        m_productCount = store.productSalesCount();
+    } catch (const DbError& e) {
+        return {failure(e.number(), e.description())};
+    }
+    return {};
+}
+
+const QueryRow& TillModel::productRow(int row) const
+{
+    if (!m_productRows)
+        throw DbError(DbError::NoCurrentRecord, QStringLiteral("Não há registro atual"));
+    return (*m_productRows)[row];
+}
+
+QString TillModel::productText(int row, int column) const
+{
+    return productRow(row).text(productColumns().at(size_t(column)).field);
+}
+
+// ---- Deleting ----------------------------------------------------------------
+
+TillPrompt TillModel::askDelete() const
+{
+    const bool cash = m_mode == Mode::Cash;
+    if (!AdministratorAllowed())
+        return {false,
+                cash ? QStringLiteral("Só o Administrador pode excluir registros do Controle do Caixa.")
+                     : QStringLiteral("Só o Administrador pode excluir registros de Vendas de Produtos."),
+                CannotDelete};
+    const int n = cash ? m_totals.count : m_productCount;
+    if (n == 0)
+        return {false, NothingToDelete, CannotDelete};
+    if (cash)
+        return n == 1 ? TillPrompt{true, QStringLiteral("Deseja realmente excluir o Movimento do Caixa selecionado?"),
+                                   QStringLiteral("Excluir Movimento do Caixa")}
+                      : TillPrompt{true,
+                                   QStringLiteral("Deseja realmente excluir os %1 Movimentos do Caixa selecionados?").arg(n),
+                                   QStringLiteral("Excluir Movimentos do Caixa")};
+    return n == 1 ? TillPrompt{true, QStringLiteral("Deseja realmente excluir a(s) Venda(s) do Produto selecionado?"),
+                               QStringLiteral("Excluir Venda(s) de Produto")}
+                  : TillPrompt{true, QStringLiteral("Deseja realmente excluir as Vendas dos Produtos selecionados?"),
+                               QStringLiteral("Excluir Vendas de Produtos")};
+}
+
+TillModel::Notices TillModel::confirmDelete()
+{
+    const bool cash = m_mode == Mode::Cash;
+    auto rebuild = [&]() { return cash ? refreshCashMovement() : buildProductSales(); };
+    // The condition must be the one of the filters on screen: a list that
+    // could not be brought up to date is not deleted.
+    Notices notices = rebuild();
+    if (!notices.empty())
+        return notices;
+    try {
+        TillStore store(m_db);
+        if (cash)
+            store.deleteCashRecords(m_cashWhere);
+        else
+            store.deleteSalesRecords(m_salesWhere);
+    } catch (const DbError&) {
+        // Goes on to show the list as it now is.
+    }
+    return rebuild();
+}

@@ -1,0 +1,199 @@
+#include "TillReports.h"
+
+#include "AppState.h"
+#include "DbError.h"
+#include "Fields.h"
+#include "Format.h"
+#include "printer/Printers.h"
+
+#include <memory>
+
+namespace {
+
+using Items = QList<PrintItem>;
+
+// The headings band of a page that continues the list.
+constexpr int ContinuedTop = 200;
+constexpr int RowGap = 100;
+
+TillNotice printFailure(int number, const QString& description)
+{
+    return {QStringLiteral("Ocorreram erros, confira os dados solicitados\r\n\r\n") + QString::number(number) +
+                QStringLiteral(" - ") + description,
+            {}};
+}
+
+void centred(Printer& p, const QString& sample, const QString& text)
+{
+    p.setCurrentX(qMax(0, (p.scaleWidth() - p.textWidth(sample)) / 2));
+    p.print({text});
+}
+
+// The boxed band with the column headings in bold; the rows follow below it in 9 points.
+void headingsBand(Printer& p, int top, int textY, const Items& headings)
+{
+    p.box({10, top}, {p.scaleWidth() - 20, top + 300}, BoxStyle::Outlined);
+    p.setBold(true);
+    p.setFontSize(10);
+    p.setCurrentY(textY);
+    p.print(headings);
+    p.setBold(false);
+    p.setFontSize(9);
+    p.setCurrentY(top + 350);
+}
+
+void pageHead(Printer& p, const QString& title, const Items& headings)
+{
+    const int w = p.scaleWidth();
+    p.setFontName(QStringLiteral("Courier new"));
+    // A frame with its shadow 10 twips to the right and below.
+    p.box({10, 500}, {w - 20, 1500}, BoxStyle::Outlined);
+    p.box({20, 510}, {w - 10, 1510}, BoxStyle::Outlined);
+    p.setCurrentY(550);
+    p.setBold(true);
+    p.setFontSize(14);
+    centred(p, app().title(), app().title());
+    p.print({});
+    p.setFontSize(12);
+    p.setCurrentX(qMax(0, (w - p.textWidth(title)) / 2));
+    p.setCurrentY(1100);
+    p.print({title});
+    headingsBand(p, 1600, 1635, headings);
+}
+
+// Rows one under the other; one that would pass the bottom of the page
+// starts the next page under the same headings.
+class RowWriter
+{
+public:
+    RowWriter(Printer& p, Items headings) : m_p(p), m_headings(std::move(headings)) {}
+
+    void row(const Items& items)
+    {
+        if (m_step > 0 && m_p.currentY() + m_step > m_p.pageHeight()) {
+            m_p.newPage();
+            headingsBand(m_p, ContinuedTop, ContinuedTop + 35, m_headings);
+        }
+        const int before = m_p.currentY();
+        m_p.print(items);
+        if (m_step == 0)
+            m_step = m_p.currentY() - before;
+        m_p.setCurrentY(m_p.currentY() + RowGap);
+    }
+    // One line of 10 points, as far as the rows tell.
+    int line10() const { return m_step > 0 ? (m_step * 10 + 8) / 9 : 240; }
+
+private:
+    Printer& m_p;
+    Items m_headings;
+    int m_step = 0;
+};
+
+struct FootLine
+{
+    QString sample; // centres the line, whatever its own length
+    QString text;
+    int gapAfter = 0;
+};
+
+void pageFoot(Printer& p, const RowWriter& rows, const QList<FootLine>& lines)
+{
+    p.box({10, p.currentY()}, {p.scaleWidth() - 20, p.currentY() + 20}, BoxStyle::Filled);
+    p.setCurrentY(p.currentY() + 300);
+    p.setFontSize(10);
+    int needed = 0;
+    for (const FootLine& l : lines)
+        needed += rows.line10() + l.gapAfter;
+    // The summary stays together, on a page of its own when this one is full.
+    if (p.currentY() + needed > p.pageHeight()) {
+        p.newPage();
+        p.setCurrentY(ContinuedTop);
+    }
+    for (const FootLine& l : lines) {
+        centred(p, l.sample, l.text);
+        p.setCurrentY(p.currentY() + l.gapAfter);
+    }
+}
+
+QString period(const QString& head, QDate from, const QString& startHour, QDate to, const QString& endHour)
+{
+    return head + Format::date(from) + QStringLiteral(" - ") + startHour + QStringLiteral("   Á   ") +
+           Format::date(to) + QStringLiteral(" - ") + endHour;
+}
+
+template <class Draw>
+TillModel::Notices printed(TillModel::Notices notices, const QString& kind, Draw draw)
+{
+    QString why;
+    std::unique_ptr<Printer> printer = Printers::count() > 0 ? Printers::open(kind, &why) : nullptr;
+    if (!printer) {
+        notices.push_back(printFailure(TillReports::NoPrinter,
+                                       why.isEmpty() ? QStringLiteral("Não há impressora instalada.") : why));
+        return notices;
+    }
+    try {
+        draw(*printer);
+        if (!printer->endDocument()) {
+            notices.push_back(printFailure(TillReports::PrinterRefused, printer->errorString()));
+            printer->killDocument();
+            return notices;
+        }
+    } catch (const DbError& e) {
+        notices.push_back(printFailure(e.number(), e.description()));
+        printer->killDocument();
+        return notices;
+    }
+    notices.push_back({QStringLiteral("Impressão realizada com sucesso"), {}});
+    return notices;
+}
+
+} // namespace
+
+TillModel::Notices PrintCashMovementReport(TillModel& model)
+{
+    return printed(model.refreshCashMovement(), QStringLiteral("Caixa"), [&model](Printer& p) {
+        const Items headings = {Tab(2, QStringLiteral("PEDIDO")),  Tab(15, QStringLiteral("MESA")),
+                                Tab(25, QStringLiteral("GARÇOM")), Tab(42, QStringLiteral("CONSUMO")),
+                                Tab(55, QStringLiteral("ABERTURA")), Tab(80, QStringLiteral("ENCERRAMENTO"))};
+        pageHead(p, QStringLiteral("MOVIMENTAÇÃO DO CAIXA"), headings);
+        RowWriter rows(p, headings);
+        Money total;
+        for (int i = 0; i < model.cashRowCount(); ++i) {
+            const QueryRow& r = model.cashRow(i);
+            rows.row({Tab(2, r.text(Fld::IdPedido)), Tab(16, r.text(Fld::IdMesa)),
+                      Tab(27, r.text(Fld::IdGarcom) + QStringLiteral(" - ") + Format::currency(r.money(Fld::ValorGarcom))),
+                      Tab(45, Format::currency(r.money(Fld::Consumo))),
+                      Tab(59, Format::date(r.date(Fld::DataAbertura)) + QStringLiteral(" - ") +
+                                  r.text(Fld::HoraAbertura).left(5)),
+                      Tab(86, Format::date(r.date(Fld::DataEncerramento)) + QStringLiteral(" - ") +
+                                  r.text(Fld::HoraEncerramento).left(5))});
+            total += r.money(Fld::Consumo);
+        }
+        const TillModel::CashInputs& in = model.cashInputs();
+        pageFoot(p, rows,
+                 {{QStringLiteral("SALDO DO MOVIMENTO : R$ 9.999,99"),
+                   QStringLiteral("SALDO DO MOVIMENTO : ") + Format::currency(total), 200},
+                  {QStringLiteral("TOTAL DE COMISSÃO GARCOM: R$ 9.999,99"),
+                   QStringLiteral("TOTAL DE COMISSÃO GARCOM: ") + Format::currency(model.totals().commission), 300},
+                  {QStringLiteral("PERÍODO DA MOVIMENTAÇÃO: 99/99/9999 - 11:11  a   99/99/9999 - 11:11"),
+                   period(QStringLiteral("PERÍODO DA MOVIMENTAÇÃO: "), in.from, in.startHour, in.to, in.endHour), 0}});
+    });
+}
+
+TillModel::Notices PrintProductSalesReport(TillModel& model)
+{
+    return printed(model.buildProductSales(), QStringLiteral("Vendas"), [&model](Printer& p) {
+        const Items headings = {Tab(2, QStringLiteral("CÓD")), Tab(15, QStringLiteral("DESCRIÇÃO DO PRODUTO")),
+                                Tab(75, QStringLiteral("QTD"))};
+        pageHead(p, QStringLiteral("VENDAS DE PRODUTOS"), headings);
+        RowWriter rows(p, headings);
+        for (int i = 0; i < model.productRowCount(); ++i) {
+            const QueryRow& r = model.productRow(i);
+            rows.row({Tab(2, r.text(Fld::IdProduto)), Tab(16, r.text(Fld::Descricao)), Tab(80, r.text(Fld::Qtde))});
+        }
+        const TillModel::ProductInputs& in = model.productInputs();
+        pageFoot(p, rows,
+                 {{QStringLiteral("PERÍODO DA VENDA: 99/99/9999 - 11:11  a   99/99/9999 - 11:11"),
+                   period(QStringLiteral("PERÍODO DA VENDA: "), in.from, in.startHour, in.to, in.endHour), 0}});
+    });
+}
