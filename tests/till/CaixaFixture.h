@@ -112,10 +112,9 @@ struct CaixaFixture
     {
         map.setEnabled(false);
         screen = qobject_cast<frmCaixa*>(Navigator::open(Screen::Caixa, &map));
-        if (screen) {
-            QApplication::setActiveWindow(screen);
-            QCoreApplication::processEvents();
-        }
+        if (!screen || !QTest::qWaitForWindowActive(screen))
+            return nullptr;
+        QCoreApplication::processEvents();
         return screen;
     }
     template <class W>
