@@ -1,9 +1,10 @@
-# cmake --install: the two programs, the menu entry with its icon and the
-# README. cpack -G DEB: a Debian package of the same, its library
-# dependencies found by dpkg-shlibdeps (package dpkg-dev).
+# cmake --install: the programs (Impress prints the commission receipt),
+# the menu entry with its icon and the README. cpack -G DEB: a Debian
+# package of the same, its library dependencies found by dpkg-shlibdeps
+# (package dpkg-dev).
 include(GNUInstallDirs)
 
-install(TARGETS tavolaria tavolaria-setup RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tavolaria tavolaria-setup impress RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tavolaria.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tavolaria.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

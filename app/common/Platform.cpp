@@ -25,11 +25,12 @@ public:
 class ProcessShell final : public Shell
 {
 public:
-    bool start(const QString& program, const QStringList& arguments) override
+    bool start(const QString& program, const QStringList& arguments, const QString& workingFolder) override
     {
         QProcess process;
         process.setProgram(program);
         process.setArguments(arguments);
+        process.setWorkingDirectory(workingFolder);
         process.setStandardInputFile(QProcess::nullDevice());
         process.setStandardOutputFile(QProcess::nullDevice());
         process.setStandardErrorFile(QProcess::nullDevice());

@@ -8,6 +8,7 @@ class Shell
 {
 public:
     virtual ~Shell() = default;
-    // False when the program could not be started.
-    virtual bool start(const QString& program, const QStringList& arguments) = 0;
+    // False when the program could not be started. An empty working folder
+    // leaves the program in ours.
+    virtual bool start(const QString& program, const QStringList& arguments, const QString& workingFolder = {}) = 0;
 };

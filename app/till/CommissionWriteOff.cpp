@@ -1,5 +1,17 @@
 #include "CommissionWriteOff.h"
 
-void OpenCommissionWriteOff(const TillSelection&, std::function<void()>, QWidget*)
+#include "DarBaixaModel.h"
+#include "Platform.h"
+#include "frmDarBaixa.h"
+
+void OpenCommissionWriteOff(const TillSelection& selection, std::function<void()> repaint, QWidget* till)
 {
+    if (const std::optional<WriteOffNotice> refused = WriteOffRefusal(selection)) {
+        Platform::dialogs().information(refused->text, refused->title);
+        return;
+    }
+    auto* screen = new frmDarBaixa(till, selection, std::move(repaint));
+    screen->load();
+    // Disables the till until the screen closes.
+    screen->showScreen();
 }

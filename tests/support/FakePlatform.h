@@ -23,12 +23,13 @@ public:
     {
         QString program;
         QStringList arguments;
+        QString workingFolder;
     };
     QList<Started> started;
     bool succeeds = true;
-    bool start(const QString& program, const QStringList& arguments) override
+    bool start(const QString& program, const QStringList& arguments, const QString& workingFolder) override
     {
-        started.append({program, arguments});
+        started.append({program, arguments, workingFolder});
         return succeeds;
     }
 };

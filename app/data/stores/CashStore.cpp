@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Fields.h"
 #include "Query.h"
+#include "Transaction.h"
 
 void CashStore::add(const CashRecord& r)
 {
@@ -42,4 +43,34 @@ std::vector<CashRecord> CashStore::forOrder(const QString& orderNumber)
         rows.push_back(c);
     }
     return rows;
+}
+
+int CashStore::writeOffCommissions(const Sql& where, Commission commission, WriteOffType type)
+{
+    if (where.text.trimmed().isEmpty())
+        return 0;
+    const QString& field = commission == Commission::Waiter ? Fld::StatusGarcom : Fld::StatusCover;
+    const QString paid = QStringLiteral("X");
+    const QString unpaid = QStringLiteral("-");
+    // The two turns the type makes; a type that turns one way names it twice.
+    std::vector<SqlValue> turns;
+    switch (type) {
+    case WriteOffType::Pay:
+        turns = {unpaid, paid, unpaid, paid};
+        break;
+    case WriteOffType::Unpay:
+        turns = {paid, unpaid, paid, unpaid};
+        break;
+    case WriteOffType::Toggle:
+        turns = {paid, unpaid, unpaid, paid};
+        break;
+    }
+    Sql update(QStringLiteral("UPDATE T_Caixa SET %1 = CASE %1 WHEN ? THEN ? WHEN ? THEN ? ELSE %1 END ").arg(field) +
+               where.text + QStringLiteral(";"));
+    update.params = turns;
+    update.params.insert(update.params.end(), where.params.begin(), where.params.end());
+    Transaction transaction(m_db);
+    const int changed = m_db.execute(update);
+    transaction.commit();
+    return changed;
 }

@@ -8,6 +8,15 @@
 #include <vector>
 
 class Database;
+struct Sql;
+
+// The commission a write-off marks: the waiter's (StatusGarcom) or the
+// artist's cover (StatusCover).
+enum class Commission { Waiter = 0, Cover = 1 };
+
+// How a write-off turns each status: "-" to "X", "X" to "-", or both ways.
+// Any other value is left as it is.
+enum class WriteOffType { Pay = 0, Unpay = 1, Toggle = 2 };
 
 // One closed order in the cash record (T_Caixa), as closing writes it: the
 // amounts shown on the table screen, the commissions not yet written off.
@@ -37,6 +46,11 @@ public:
     void add(const CashRecord& record);
     // The rows of one order number, in the order they were written.
     std::vector<CashRecord> forOrder(const QString& orderNumber);
+
+    // Turns the status of the commission on every record the condition (a
+    // WHERE clause with its values) selects: all of them or, on a failure,
+    // none. An empty condition selects nothing. Returns the records selected.
+    int writeOffCommissions(const Sql& where, Commission commission, WriteOffType type);
 
 private:
     Database& m_db;

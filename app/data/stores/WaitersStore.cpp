@@ -25,10 +25,14 @@ std::vector<WaiterRow> WaitersStore::named()
     return rows;
 }
 
-QString WaitersStore::name(qint64 number)
+QString WaitersStore::name(qint64 number) { return slotName(number).value_or(QString()); }
+
+std::optional<QString> WaitersStore::slotName(qint64 number)
 {
     const Query q = m_db.query(Sql(QStringLiteral("SELECT Nome FROM T_Garcons WHERE IdGarcom = ?;"), {number}));
-    return q.isEmpty() ? QString() : q[0].text(Fld::Nome);
+    if (q.isEmpty())
+        return std::nullopt;
+    return q[0].text(Fld::Nome);
 }
 
 std::vector<WaiterRow> WaitersStore::all()

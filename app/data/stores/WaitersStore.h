@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <map>
+#include <optional>
 #include <vector>
 
 class Database;
@@ -28,6 +29,8 @@ public:
     std::vector<WaiterRow> named();
     // The name of waiter n; empty when the slot is missing or free.
     QString name(qint64 number);
+    // The same, but nullopt when T_Garcons has no slot n at all.
+    std::optional<QString> slotName(qint64 number);
 
     // Every slot, in number order.
     std::vector<WaiterRow> all();

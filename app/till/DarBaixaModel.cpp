@@ -1,0 +1,95 @@
+#include "DarBaixaModel.h"
+
+#include "AppState.h"
+#include "DbError.h"
+#include "Format.h"
+#include "Platform.h"
+#include "Rights.h"
+#include "WaitersStore.h"
+#include "printer/Printers.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString RefusedTitle = QStringLiteral("Impossível Dar Baixa");
+
+WriteOffNotice printFailure()
+{
+    return {QStringLiteral("Não há impressora instalada, ou a mesma não está pronta."),
+            QStringLiteral("Impossível Imprimir Nota")};
+}
+
+} // namespace
+
+std::optional<WriteOffNotice> WriteOffRefusal(const TillSelection& selection)
+{
+    if (!AdministratorAllowed())
+        return WriteOffNotice{QStringLiteral("Só o Administrador pode dar baixa nas comissões."), RefusedTitle};
+    if (selection.count == 0)
+        return WriteOffNotice{QStringLiteral("Não há comissões selecionadas para Dar Baixa."), RefusedTitle};
+    return std::nullopt;
+}
+
+DarBaixaModel::DarBaixaModel(Database& db, const TillSelection& selection, const Sql& where)
+    : m_db(db), m_selection(selection), m_where(where)
+{
+}
+
+QString DarBaixaModel::question() { return QStringLiteral("Deseja realmente Dar Baixa nas comissões selecionadas?"); }
+
+QString DarBaixaModel::title() { return QStringLiteral("Dar Baixa nas Comissões"); }
+
+std::optional<WriteOffNotice> DarBaixaModel::WriteOffCommissions()
+{
+    try {
+        CashStore(m_db).writeOffCommissions(m_where, m_commission, m_type);
+    } catch (const DbError& error) {
+        return WriteOffNotice{QStringLiteral("Ocorreram erros ao dar baixa nas comissões, nenhuma comissão foi "
+                                             "alterada.\r\n\r\n") +
+                                  error.numbered(),
+                              title()};
+    }
+    return std::nullopt;
+}
+
+std::optional<ReceiptFacts> DarBaixaModel::receiptFacts() const
+{
+    ReceiptFacts f;
+    if (m_commission == Commission::Waiter && !m_selection.waiter.isEmpty()) {
+        const std::optional<QString> name = WaitersStore(m_db).slotName(m_selection.waiter.toLongLong());
+        if (!name)
+            return std::nullopt;
+        f.waiterName = *name;
+    }
+    f.businessName = app().title();
+    f.amount = Format::money(m_commission == Commission::Waiter ? m_selection.commissionTotal : m_selection.coverTotal);
+    f.from = m_selection.from;
+    f.to = m_selection.to;
+    f.today = Platform::clock().today();
+    f.leftMargin = app().Settings.leftMargin;
+    f.blankLines = app().Settings.blankLines;
+    return f;
+}
+
+std::optional<WriteOffNotice> DarBaixaModel::PrintCommissionReceipt() const
+{
+    if (Printers::count() == 0)
+        return printFailure();
+    std::optional<ReceiptFacts> facts;
+    try {
+        facts = receiptFacts();
+    } catch (const DbError&) {
+        return printFailure();
+    }
+    if (!facts)
+        return printFailure();
+    const Config& config = app().config;
+    QSaveFile file(config.receiptFile());
+    if (!file.open(QIODevice::WriteOnly) || file.write(Receipt::file(*facts)) < 0 || !file.commit())
+        return printFailure();
+    if (!Platform::shell().start(config.receiptPrintCommand, {}, QFileInfo(file.fileName()).absolutePath()))
+        return printFailure();
+    return std::nullopt;
+}

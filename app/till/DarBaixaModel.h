@@ -1,0 +1,60 @@
+#pragma once
+
+#include "CashStore.h"
+#include "CommissionReceipt.h"
+#include "SqlValue.h"
+#include "TillSelection.h"
+
+#include <QString>
+#include <optional>
+
+class Database;
+
+// A message box of the write-off, in the words of its rules.
+struct WriteOffNotice
+{
+    QString text;
+    QString title;
+
+    friend bool operator==(const WriteOffNotice&, const WriteOffNotice&) = default;
+};
+
+// Why the till may not open the write-off now: a user other than the
+// administrator with security on, or nothing listed. nullopt: it may.
+std::optional<WriteOffNotice> WriteOffRefusal(const TillSelection& selection);
+
+// The write-off screen without widgets: which commission, which turn, the
+// write-off itself over the records the till's condition selects, and the
+// receipt for the till's total.
+class DarBaixaModel
+{
+public:
+    DarBaixaModel(Database& db, const TillSelection& selection, const Sql& where);
+
+    Commission commission() const { return m_commission; }
+    void setCommission(Commission commission) { m_commission = commission; }
+    WriteOffType type() const { return m_type; }
+    void setType(WriteOffType type) { m_type = type; }
+
+    static QString question();
+    static QString title();
+
+    // Turns the chosen status on every listed record, all or none; the
+    // message when nothing was written.
+    std::optional<WriteOffNotice> WriteOffCommissions();
+
+    // The receipt as it would be written now: nullopt when the waiter typed
+    // on the till has no slot. Raises DbError.
+    std::optional<ReceiptFacts> receiptFacts() const;
+    // Writes the receipt file in the data folder and starts the print
+    // program there; the message when there is no printer or anything fails,
+    // and then nothing is started.
+    std::optional<WriteOffNotice> PrintCommissionReceipt() const;
+
+private:
+    Database& m_db;
+    TillSelection m_selection;
+    Sql m_where;
+    Commission m_commission = Commission::Waiter;
+    WriteOffType m_type = WriteOffType::Pay;
+};

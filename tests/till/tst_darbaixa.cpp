@@ -1,0 +1,365 @@
+// The commission write-off: the till's checks before it opens, the screen's
+// options, keys and buttons, the three turns on the listed records only,
+// the whole write-off undone by a failure part-way, and the receipt's
+// refusals.
+#include "CommissionWriteOff.h"
+#include "DarBaixaFixture.h"
+#include "DarBaixaModel.h"
+#include "Rights.h"
+#include "frmDarBaixa.h"
+#include "printer/Printers.h"
+#include "RecordingPrinter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QPointer>
+#include <QRadioButton>
+
+class TestDarBaixa : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DarBaixaFixture> f;
+    std::unique_ptr<PrinterRecorder> printers;
+
+    // Listed: 000001-000005 (the 1st to the 20th); 000006 on the 25th is not.
+    void addRecords()
+    {
+        f->add(QStringLiteral("000001"), 1, QStringLiteral("-"), QStringLiteral("X"));
+        f->add(QStringLiteral("000002"), 5, QStringLiteral("X"), QStringLiteral("-"));
+        f->add(QStringLiteral("000003"), 10, QStringLiteral("-"), QStringLiteral("-"));
+        f->add(QStringLiteral("000004"), 15, QStringLiteral(""), QStringLiteral("X"));
+        f->add(QStringLiteral("000005"), 20, DarBaixaFixture::Null, DarBaixaFixture::Null);
+        f->add(QStringLiteral("000006"), 25, QStringLiteral("-"), QStringLiteral("-"));
+    }
+
+    static frmDarBaixa* screen()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<frmDarBaixa*>(w); s && s->isVisible())
+                return s;
+        return nullptr;
+    }
+
+    // F3 on the till as the till makes it.
+    frmDarBaixa* open(const TillSelection& selection)
+    {
+        OpenCommissionWriteOff(selection, [this]() { ++f->repaints; }, &f->till);
+        frmDarBaixa* w = screen();
+        if (!w)
+            return nullptr;
+        if (!QTest::qWaitForWindowActive(w))
+            return nullptr;
+        return w;
+    }
+
+    static void click(QWidget* w, const QString& name)
+    {
+        QWidget* target = w->findChild<QWidget*>(name);
+        QVERIFY2(target, qPrintable(name));
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(5, target->height() / 2));
+        QCoreApplication::processEvents();
+    }
+
+    static void press(Qt::Key key)
+    {
+        QWidget* w = QApplication::focusWidget();
+        QVERIFY(w);
+        QTest::keyClick(w, key);
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<DarBaixaFixture>();
+        printers = std::make_unique<PrinterRecorder>();
+        addRecords();
+    }
+    void cleanup()
+    {
+        printers.reset();
+        f.reset();
+    }
+
+    // ---- Opening ------------------------------------------------------------
+
+    void opensOnlyForTheAdministratorAndAList_data()
+    {
+        QTest::addColumn<bool>("security");
+        QTest::addColumn<int>("user");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("message"); // empty: the screen opens
+
+        const QString admin = QStringLiteral("Só o Administrador pode dar baixa nas comissões.");
+        const QString none = QStringLiteral("Não há comissões selecionadas para Dar Baixa.");
+        QTest::newRow("another user, nothing listed") << true << 3 << 0 << admin;
+        QTest::newRow("another user, a list") << true << 3 << 5 << admin;
+        QTest::newRow("administrator, nothing listed") << true << 0 << 0 << none;
+        QTest::newRow("security off, nothing listed") << false << 3 << 0 << none;
+        QTest::newRow("administrator, a list") << true << 0 << 5 << QString();
+        QTest::newRow("security off, a list") << false << 3 << 5 << QString();
+    }
+    void opensOnlyForTheAdministratorAndAList()
+    {
+        QFETCH(bool, security);
+        QFETCH(int, user);
+        QFETCH(int, count);
+        QFETCH(QString, message);
+        app().PasswordUserCount = security ? 2 : 0;
+        app().CurrentUser = user;
+        OpenCommissionWriteOff(f->selection(QStringLiteral("03"), count), []() {}, &f->till);
+        QPointer<frmDarBaixa> w = screen();
+        if (message.isEmpty()) {
+            QVERIFY(w);
+            QVERIFY(f->env->dialogs.messages().isEmpty());
+            QVERIFY(!f->till.isEnabled());
+            QCOMPARE(w->windowTitle(), QStringLiteral("Dar Baixa nas Comissões"));
+            w->close();
+            DarBaixaFixture::settle();
+            QVERIFY(w.isNull());
+            QVERIFY(f->till.isEnabled());
+            return;
+        }
+        QVERIFY(!w);
+        QCOMPARE(f->env->dialogs.messages().size(), 1);
+        QCOMPARE(f->env->dialogs.lastText(), message);
+        QCOMPARE(f->env->dialogs.shown.last().title, QStringLiteral("Impossível Dar Baixa"));
+        QCOMPARE(f->env->dialogs.shown.last().kind, ScriptedDialogs::Kind::Information);
+        QVERIFY(f->till.isEnabled());
+    }
+
+    void screenShowsItsOptionsAndButtons()
+    {
+        frmDarBaixa* w = open(f->selection());
+        QVERIFY(w);
+        QCOMPARE(w->findChild<QGroupBox*>(QStringLiteral("fraComissao"))->title(), QStringLiteral("Dar Baixa"));
+        QCOMPARE(w->findChild<QGroupBox*>(QStringLiteral("fraTipo"))->title(), QStringLiteral("Tipos de Baixa"));
+        const QStringList options = {QStringLiteral("Comissão do Garçom"), QStringLiteral("Comissão Cover Artístico")};
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(w->findChild<QRadioButton*>(QStringLiteral("optComissao(%1)").arg(i))->text(), options[i]);
+        const QStringList types = {QStringLiteral("Não Pg -> Pg"), QStringLiteral("Pg -> Não Pg"),
+                                   QStringLiteral("Não Pg -> Pg / Pg -> Não Pg")};
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(w->findChild<QRadioButton*>(QStringLiteral("optTipo(%1)").arg(i))->text(), types[i]);
+        QVERIFY(w->findChild<QRadioButton*>(QStringLiteral("optComissao(0)"))->isChecked());
+        QVERIFY(w->findChild<QRadioButton*>(QStringLiteral("optTipo(0)"))->isChecked());
+        const QStringList tips = {QStringLiteral("CONFIRMAR BAIXA DE COMISSÕES"), QStringLiteral("IMPRIMIR RECIBO"),
+                                  QStringLiteral("FECHAR TELA")};
+        for (int i = 0; i < 3; ++i) {
+            QWidget* b = w->findChild<QWidget*>(QStringLiteral("imgBotao(%1)").arg(i));
+            QCOMPARE(b->toolTip(), tips[i]);
+            QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
+        }
+        // Every control inside the window: nothing clipped or overlapping.
+        const QRect inside = w->rect();
+        QList<QRect> buttons;
+        for (QWidget* child : w->findChildren<QWidget*>()) {
+            QVERIFY2(inside.contains(QRect(child->mapTo(w, QPoint(0, 0)), child->size())),
+                     qPrintable(child->objectName()));
+            if (child->objectName().startsWith(QLatin1String("imgBotao")))
+                buttons << QRect(child->mapTo(w, QPoint(0, 0)), child->size());
+        }
+        QVERIFY(!buttons[0].intersects(buttons[1]) && !buttons[1].intersects(buttons[2]));
+        w->grab().save(QDir::tempPath() + QStringLiteral("/frmDarBaixa.png"));
+        w->close();
+    }
+
+    // ---- The write-off --------------------------------------------------------
+
+    void turnsTheListedRecords_data()
+    {
+        QTest::addColumn<int>("commission");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("waiter"); // StatusGarcom of 000001-000006 after
+        QTest::addColumn<QString>("cover");
+
+        // Before: waiter "-X-_?-", cover "X--X?-"; the sixth is not listed.
+        QTest::newRow("waiter, unpaid to paid") << 0 << 0 << "XXX_?-" << "X--X?-";
+        QTest::newRow("waiter, paid to unpaid") << 0 << 1 << "---_?-" << "X--X?-";
+        QTest::newRow("waiter, both ways") << 0 << 2 << "X-X_?-" << "X--X?-";
+        QTest::newRow("cover, unpaid to paid") << 1 << 0 << "-X-_?-" << "XXXX?-";
+        QTest::newRow("cover, paid to unpaid") << 1 << 1 << "-X-_?-" << "----?-";
+        QTest::newRow("cover, both ways") << 1 << 2 << "-X-_?-" << "-XX-?-";
+    }
+    void turnsTheListedRecords()
+    {
+        QFETCH(int, commission);
+        QFETCH(int, type);
+        QFETCH(QString, waiter);
+        QFETCH(QString, cover);
+        QCOMPARE(DarBaixaFixture::statuses(Fld::StatusGarcom), QStringLiteral("-X-_?-"));
+        frmDarBaixa* w = open(f->selection());
+        QVERIFY(w);
+        click(w, QStringLiteral("optComissao(%1)").arg(commission));
+        click(w, QStringLiteral("optTipo(%1)").arg(type));
+        QCOMPARE(int(w->model().commission()), commission);
+        QCOMPARE(int(w->model().type()), type);
+        f->env->dialogs.answers = {true};
+        click(w, QStringLiteral("imgBotao(0)"));
+        QCOMPARE(f->env->dialogs.shown.last().kind, ScriptedDialogs::Kind::Question);
+        QCOMPARE(f->env->dialogs.lastText(), QStringLiteral("Deseja realmente Dar Baixa nas comissões selecionadas?"));
+        QCOMPARE(f->env->dialogs.shown.last().title, QStringLiteral("Dar Baixa nas Comissões"));
+        QCOMPARE(DarBaixaFixture::statuses(Fld::StatusGarcom), waiter);
+        QCOMPARE(DarBaixaFixture::statuses(Fld::StatusCover), cover);
+        QCOMPARE(f->repaints, 1);
+        // The screen stays for the receipt.
+        QVERIFY(w->isVisible());
+        w->close();
+    }
+
+    void answeredNoChangesNothing()
+    {
+        frmDarBaixa* w = open(f->selection());
+        QVERIFY(w);
+        f->env->dialogs.answers = {false};
+        QTest::keyClick(w, Qt::Key_F1);
+        QCOMPARE(f->env->dialogs.shown.last().kind, ScriptedDialogs::Kind::Question);
+        QCOMPARE(DarBaixaFixture::statuses(Fld::StatusGarcom), QStringLiteral("-X-_?-"));
+        QCOMPARE(f->repaints, 0);
+        // F1 writes off as the button does.
+        f->env->dialogs.answers = {true};
+        QTest::keyClick(w, Qt::Key_F1);
+        QCOMPARE(DarBaixaFixture::statuses(Fld::StatusGarcom), QStringLiteral("XXX_?-"));
+        QCOMPARE(f->repaints, 1);
+        w->close();
+    }
+
+    void aFailurePartWayLeavesEveryRecord()
+    {
+        // The third listed record cannot be written; the two before it were.
+        app().Database.execute(Sql("CREATE TRIGGER falha BEFORE UPDATE ON T_Caixa WHEN OLD.IdPedido = '000003' "
+                                   "BEGIN SELECT RAISE(FAIL, 'disco cheio'); END;"));
+        frmDarBaixa* w = open(f->selection());
+        QVERIFY(w);
+        click(w, QStringLiteral("optTipo(2)"));
+        f->env->dialogs.answers = {true};
+        QTest::keyClick(w, Qt::Key_F1);
+        QCOMPARE(DarBaixaFixture::statuses(Fld::StatusGarcom), QStringLiteral("-X-_?-"));
+        QCOMPARE(DarBaixaFixture::statuses(Fld::StatusCover), QStringLiteral("X--X?-"));
+        const ScriptedDialogs::Shown& shown = f->env->dialogs.shown.last();
+        QCOMPARE(shown.kind, ScriptedDialogs::Kind::Information);
+        QCOMPARE(shown.title, QStringLiteral("Dar Baixa nas Comissões"));
+        QVERIFY2(shown.text.startsWith(QStringLiteral("Ocorreram erros ao dar baixa nas comissões, nenhuma comissão "
+                                                      "foi alterada.\r\n\r\n")),
+                 qPrintable(shown.text));
+        QVERIFY(shown.text.contains(QLatin1String("disco cheio")));
+        QCOMPARE(f->repaints, 0);
+        QVERIFY(w->isVisible());
+        w->close();
+    }
+
+    void withoutAConditionNothingIsWritten()
+    {
+        QCOMPARE(CashStore(app().Database).writeOffCommissions(Sql(), Commission::Waiter, WriteOffType::Toggle), 0);
+        QCOMPARE(DarBaixaFixture::statuses(Fld::StatusGarcom), QStringLiteral("-X-_?-"));
+    }
+
+    // ---- Keys -------------------------------------------------------------------
+
+    void enterMovesOnAndEscOrF8Close_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Esc") << int(Qt::Key_Escape);
+        QTest::newRow("F8") << int(Qt::Key_F8);
+        QTest::newRow("FECHAR TELA") << 0;
+    }
+    void enterMovesOnAndEscOrF8Close()
+    {
+        QFETCH(int, key);
+        QPointer<frmDarBaixa> w = open(f->selection());
+        QVERIFY(w);
+        auto* waiter = w->findChild<QRadioButton*>(QStringLiteral("optComissao(0)"));
+        waiter->setFocus();
+        QCoreApplication::processEvents();
+        press(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->findChild<QWidget*>(QStringLiteral("optTipo(0)")));
+        QVERIFY(!f->till.isEnabled());
+        if (key)
+            press(Qt::Key(key));
+        else
+            click(w, QStringLiteral("imgBotao(2)"));
+        DarBaixaFixture::settle();
+        QVERIFY(w.isNull());
+        QVERIFY(f->till.isEnabled());
+        QVERIFY(f->env->dialogs.messages().isEmpty());
+    }
+
+    // ---- The receipt -------------------------------------------------------------
+
+    void receiptStartsThePrintProgramInTheDataFolder_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("F5") << true;
+        QTest::newRow("IMPRIMIR RECIBO") << false;
+    }
+    void receiptStartsThePrintProgramInTheDataFolder()
+    {
+        QFETCH(bool, byKey);
+        f->setWaiterName(3, QStringLiteral("MARIA SOUZA"));
+        frmDarBaixa* w = open(f->selection());
+        QVERIFY(w);
+        if (byKey)
+            QTest::keyClick(w, Qt::Key_F5);
+        else
+            click(w, QStringLiteral("imgBotao(1)"));
+        QVERIFY(f->env->dialogs.messages().isEmpty());
+        QCOMPARE(f->env->shell.started.size(), 1);
+        QCOMPARE(f->env->shell.started[0].program, app().config.receiptPrintCommand);
+        QVERIFY(f->env->shell.started[0].arguments.isEmpty());
+        QCOMPARE(f->env->shell.started[0].workingFolder, app().config.dataFolder);
+        QVERIFY(QFile::exists(app().config.dataFolder + QStringLiteral("/file.tmp")));
+        // As often as wanted.
+        QTest::keyClick(w, Qt::Key_F5);
+        QCOMPARE(f->env->shell.started.size(), 2);
+        QVERIFY(w->isVisible());
+        w->close();
+    }
+
+    void receiptRefusedStartsNothing_data()
+    {
+        QTest::addColumn<int>("printersInstalled");
+        QTest::addColumn<QString>("waiter");
+        QTest::addColumn<bool>("startFails");
+        QTest::newRow("no printer") << 0 << "03" << false;
+        QTest::newRow("no printer, no waiter typed") << 0 << "" << false;
+        QTest::newRow("waiter without a slot") << 1 << "07" << false;
+        QTest::newRow("print program missing") << 1 << "03" << true;
+    }
+    void receiptRefusedStartsNothing()
+    {
+        QFETCH(int, printersInstalled);
+        QFETCH(QString, waiter);
+        QFETCH(bool, startFails);
+        printers->setCount(printersInstalled);
+        app().Database.execute(Sql("DELETE FROM T_Garcons WHERE IdGarcom = 7;"));
+        f->env->shell.succeeds = !startFails;
+        frmDarBaixa* w = open(f->selection(waiter));
+        QVERIFY(w);
+        QTest::keyClick(w, Qt::Key_F5);
+        QCOMPARE(f->env->dialogs.messages().size(), 1);
+        QCOMPARE(f->env->dialogs.lastText(), QStringLiteral("Não há impressora instalada, ou a mesma não está pronta."));
+        QCOMPARE(f->env->dialogs.shown.last().title, QStringLiteral("Impossível Imprimir Nota"));
+        QCOMPARE(f->env->dialogs.shown.last().kind, ScriptedDialogs::Kind::Information);
+        QCOMPARE(f->env->shell.started.size(), startFails ? 1 : 0);
+        QVERIFY(w->isVisible());
+        w->close();
+    }
+
+    void coverReceiptNeedsNoWaiter()
+    {
+        // The waiter typed has no slot, but the cover receipt names nobody.
+        app().Database.execute(Sql("DELETE FROM T_Garcons WHERE IdGarcom = 7;"));
+        frmDarBaixa* w = open(f->selection(QStringLiteral("07")));
+        QVERIFY(w);
+        click(w, QStringLiteral("optComissao(1)"));
+        QTest::keyClick(w, Qt::Key_F5);
+        QVERIFY(f->env->dialogs.messages().isEmpty());
+        QCOMPARE(f->env->shell.started.size(), 1);
+        w->close();
+    }
+};
+
+QTEST_MAIN(TestDarBaixa)
+#include "tst_darbaixa.moc"

@@ -1,0 +1,183 @@
+// Impress, the receipt print program: file.tmp of its working folder on
+// paper through the printer layer, a page per copy in Courier with "#" and
+// "@" left blank; a missing or damaged file, or a printer that fails, is an
+// exit code and a line on stderr. The PDF folder of tavolaria.conf works.
+#include "CommissionReceipt.h"
+#include "ReceiptPrint.h"
+#include "RecordingPrinter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+ReceiptFacts facts(int margin, int blankLines)
+{
+    ReceiptFacts f;
+    f.waiterName = QStringLiteral("MARIA SOUZA");
+    f.businessName = QStringLiteral("TAVOLARIA");
+    f.amount = QStringLiteral("1.234,50");
+    f.from = QDate(2026, 12, 1);
+    f.to = QDate(2026, 12, 20);
+    f.today = QDate(2026, 12, 31);
+    f.leftMargin = margin;
+    f.blankLines = blankLines;
+    return f;
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+struct Run
+{
+    int code = -1;
+    QString err;
+};
+
+Run impress(const QString& folder)
+{
+    QProcess p;
+    QProcessEnvironment vars = QProcessEnvironment::systemEnvironment();
+    vars.insert(QStringLiteral("HOME"), folder);
+    vars.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/.config"));
+    p.setProcessEnvironment(vars);
+    p.setWorkingDirectory(folder);
+    p.start(QStringLiteral(IMPRESS_PROGRAM), {});
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+class TestImpress : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    QString receipt() const { return dir.filePath(QStringLiteral("file.tmp")); }
+
+private slots:
+    void printsACopyOnEachPage()
+    {
+        PrinterRecorder printers;
+        write(receipt(), Receipt::file(facts(2, 2)));
+        QString why;
+        QVERIFY2(ReceiptPrint::printFile(receipt(), &why), qPrintable(why));
+        QCOMPARE(printers.size(), 1);
+        const RecordedPrint& print = printers.last();
+        QVERIFY(print.ended());
+        QCOMPARE(print.kind, QStringLiteral("Recibo"));
+        QCOMPARE(print.document.pageCount(), 2);
+        for (const PrintedLine& line : print.document.lines)
+            QCOMPARE(line.font, (PrintFont{QStringLiteral("Courier new"), ReceiptPrint::FontSize, false}));
+        const QString page = QStringLiteral("                  R E C I B O\n"
+                                            "\n"
+                                            "  Eu  MARIA SOUZA\n"
+                                            "  recebi de TAVOLARIA\n"
+                                            "  a quantia de R$ 1.234,50         referente\n"
+                                            "  ao pagamento de comissao(oes) por servicos\n"
+                                            "  prestados entre 01/12/26 e 20/12/26  pagas\n"
+                                            "  em 31/12/26.\n"
+                                            "\n"
+                                            "\n"
+                                            "     ____________________________________\n"
+                                            "                 MARIA SOUZA\n"
+                                            "\n"
+                                            "\n");
+        const QString both = page + QStringLiteral("\f") + page;
+        QCOMPARE(print.text().split(QLatin1Char('\n')), both.split(QLatin1Char('\n')));
+    }
+
+    void refusesWhatItCannotPrint_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // "-": no file at all
+        QTest::addColumn<QString>("why");
+        QTest::newRow("no file") << QByteArray("-") << "não foi encontrado";
+        QTest::newRow("no copies line") << QByteArray("") << "número de cópias";
+        QTest::newRow("copies not a number") << QByteArray("dois\r\n 0 \r\n#\r\n") << "número de cópias";
+        QTest::newRow("no copies") << QByteArray(" 0 \r\n 0 \r\n#\r\n") << "número de cópias";
+        QTest::newRow("no margin line") << QByteArray(" 2 \r\n") << "número de cópias";
+    }
+    void refusesWhatItCannotPrint()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        PrinterRecorder printers;
+        QFile::remove(receipt());
+        if (bytes != "-")
+            write(receipt(), bytes);
+        QString error;
+        QVERIFY(!ReceiptPrint::printFile(receipt(), &error));
+        QVERIFY2(error.contains(why), qPrintable(error));
+        QCOMPARE(printers.size(), 0);
+    }
+
+    void aPrinterThatFailsIsSaid()
+    {
+        PrinterRecorder printers;
+        write(receipt(), Receipt::file(facts(0, 0)));
+        QString why;
+        printers.failOpen(QStringLiteral("sem papel"));
+        QVERIFY(!ReceiptPrint::printFile(receipt(), &why));
+        QVERIFY2(why.contains(QLatin1String("sem papel")), qPrintable(why));
+        printers.failOpen({});
+        printers.failEnd(QStringLiteral("fora de linha"));
+        QVERIFY(!ReceiptPrint::printFile(receipt(), &why));
+        QVERIFY2(why.contains(QLatin1String("fora de linha")), qPrintable(why));
+        QVERIFY(printers.last().killed());
+    }
+
+    void programPrintsToThePdfFolder()
+    {
+        QTemporaryDir data;
+        write(data.filePath(QStringLiteral("tavolaria.conf")),
+              "DatabasePassword=segredo\nPdfFolder=recibos\n");
+        write(data.filePath(QStringLiteral("file.tmp")), Receipt::file(facts(2, 3)));
+        const Run run = impress(data.path());
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        const QFileInfoList pdfs =
+            QDir(data.filePath(QStringLiteral("recibos"))).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files);
+        QCOMPARE(pdfs.size(), 1);
+        QVERIFY(pdfs[0].fileName().endsWith(QLatin1String("_Recibo.pdf")));
+        QFile pdf(pdfs[0].filePath());
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QByteArray bytes = pdf.readAll();
+        QVERIFY(bytes.startsWith("%PDF"));
+        // One page object per copy.
+        int pages = 0;
+        for (auto m = QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")).globalMatch(QString::fromLatin1(bytes));
+             m.hasNext(); m.next())
+            ++pages;
+        QCOMPARE(pages, 2);
+        // Kept for a look at it.
+        QFile::remove(QDir::tempPath() + QStringLiteral("/impress-recibo.pdf"));
+        QFile::copy(pdfs[0].filePath(), QDir::tempPath() + QStringLiteral("/impress-recibo.pdf"));
+    }
+
+    void programWithoutAFileFails()
+    {
+        QTemporaryDir data;
+        write(data.filePath(QStringLiteral("tavolaria.conf")), "DatabasePassword=segredo\nPdfFolder=recibos\n");
+        const Run run = impress(data.path());
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.startsWith(QLatin1String("Impress: ")) && run.err.contains(QLatin1String("file.tmp")),
+                 qPrintable(run.err));
+        QVERIFY(QDir(data.filePath(QStringLiteral("recibos"))).entryList({QStringLiteral("*.pdf")}).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestImpress)
+#include "tst_impress.moc"
