@@ -1,0 +1,311 @@
+#include "AppState.h"
+#include "Backup.h"
+#include "Database.h"
+#include "DbError.h"
+#include "Navigator.h"
+#include "ParametersStore.h"
+#include "Recordset.h"
+#include "Schema.h"
+#include "Screens.h"
+#include "Snapshot.h"
+#include "TestEnvironment.h"
+#include "Volumes.h"
+#include "frmBackUp.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+// The business name stands for everything a file holds.
+void setMark(Database& db, const QString& mark)
+{
+    Recordset rs = db.openRecordset(Sql("SELECT * FROM T_Parametros;"));
+    rs.edit();
+    rs.set(QStringLiteral("NomeFantasia"), mark);
+    rs.update();
+}
+
+QString markOf(Database& db) { return ParametersStore(db).read().value().settings.businessName; }
+
+// The mark of a closed file, read with the program's password.
+QString markIn(const QString& file)
+{
+    Database db;
+    db.open(file, app().config.databasePassword);
+    return markOf(db);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What the database's folder holds besides the database and its journals.
+QStringList strays(const QString& databasePath)
+{
+    const QFileInfo db(databasePath);
+    QStringList found;
+    for (const QString& name : db.dir().entryList(QDir::Files))
+        if (name.startsWith(db.fileName()) && name != db.fileName() && !name.endsWith(QLatin1String("-wal")) &&
+            !name.endsWith(QLatin1String("-shm")))
+            found << name;
+    return found;
+}
+
+} // namespace
+
+class TestBackup : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<QTemporaryDir> stick;
+    QPointer<QWidget> opener;
+    QPointer<frmBackUp> screen;
+
+    Volume volume() const { return {stick->path(), QStringLiteral("PENDRIVE"), true}; }
+    QString backupFile() const { return Volumes::backupFile(volume()); }
+
+    void openScreen(const Volume& v)
+    {
+        screen = qobject_cast<frmBackUp*>(Navigator::open(Screen::BackUp, opener));
+        QVERIFY(screen);
+        screen->setVolumes({v});
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        env->start();
+        registerSettingsScreens();
+        stick = std::make_unique<QTemporaryDir>();
+        opener = new QWidget;
+        opener->show();
+        setMark(app().Database, QStringLiteral("VIVO"));
+    }
+    void cleanup()
+    {
+        if (screen)
+            screen->close();
+        delete opener;
+        stick.reset();
+        env.reset();
+    }
+
+    void volumesRemovableFirstWithoutPseudoFileSystems()
+    {
+        const QList<Volumes::Mount> mounts = {
+            {QStringLiteral("/"), QString(), QStringLiteral("ext4")},
+            {QStringLiteral("/proc"), QString(), QStringLiteral("proc")},
+            {QStringLiteral("/dev/shm"), QString(), QStringLiteral("tmpfs")},
+            {QStringLiteral("/home"), QStringLiteral("casa"), QStringLiteral("ext4")},
+            {QStringLiteral("/media/ana/PENDRIVE"), QStringLiteral("PENDRIVE"), QStringLiteral("vfat")},
+            {QStringLiteral("/snap/core/1"), QString(), QStringLiteral("squashfs")},
+            {QStringLiteral("/run/media/ana/DISCO"), QStringLiteral("DISCO"), QStringLiteral("exfat")},
+            {QStringLiteral("/"), QString(), QStringLiteral("ext4")},
+        };
+        QStringList roots;
+        for (const Volume& v : Volumes::ordered(mounts))
+            roots << v.root;
+        QCOMPARE(roots, QStringList({QStringLiteral("/media/ana/PENDRIVE"), QStringLiteral("/run/media/ana/DISCO"),
+                                     QStringLiteral("/"), QStringLiteral("/home")}));
+        QCOMPARE(Volumes::backupFile(Volumes::ordered(mounts).first()),
+                 QStringLiteral("/media/ana/PENDRIVE/dados.mdb"));
+        // The machine's own list holds no pseudo file system.
+        for (const Volume& v : Volumes::mounted())
+            QVERIFY2(!v.root.startsWith(QLatin1String("/proc")) && !v.root.startsWith(QLatin1String("/sys")),
+                     qPrintable(v.root));
+    }
+
+    void screenListsTheMachinesVolumes()
+    {
+        screen = qobject_cast<frmBackUp*>(Navigator::open(Screen::BackUp, opener));
+        QVERIFY(screen);
+        QCOMPARE(screen->windowTitle(), QStringLiteral("Cópia de Segurança"));
+        auto* drives = screen->findChild<QComboBox*>(QStringLiteral("Drive1"));
+        QCOMPARE(drives->count(), int(Volumes::mounted().size()));
+        QVERIFY(!opener->isEnabled());
+        screen->setVolumes({volume(), {QStringLiteral("/"), QStringLiteral("/"), false}});
+        snapshot(screen, QStringLiteral("backup"));
+        screen->close();
+        QVERIFY(opener->isEnabled());
+    }
+
+    // The copy is taken from the open database: rows still in its -wal are in it.
+    void savingTwiceReplacesTheCopy()
+    {
+        openScreen(volume());
+        setMark(app().Database, QStringLiteral("PRIMEIRA"));
+        QTest::keyClick(screen, Qt::Key_F1);
+        QCOMPARE(env->dialogs.lastText(), QStringLiteral("Backup efetuado com sucesso!"));
+        QCOMPARE(env->dialogs.messages().last().kind, ScriptedDialogs::Kind::Information);
+        QCOMPARE(markIn(backupFile()), QStringLiteral("PRIMEIRA"));
+
+        setMark(app().Database, QStringLiteral("SEGUNDA"));
+        QVERIFY(QFileInfo::exists(Backup::walOf(app().Database.path())));
+        QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("imgBotao(0)")), Qt::LeftButton);
+        QCOMPARE(env->dialogs.messages().size(), 2);
+        QCOMPARE(env->dialogs.lastText(), QStringLiteral("Backup efetuado com sucesso!"));
+        QCOMPARE(markIn(backupFile()), QStringLiteral("SEGUNDA"));
+        Backup::check(backupFile(), app().config.databasePassword);
+        QVERIFY_THROWS_EXCEPTION(DbError, Backup::check(backupFile(), QStringLiteral("outra senha")));
+        QCOMPARE(QDir(stick->path()).entryList(QDir::Files), QStringList{QStringLiteral("dados.mdb")});
+        QCOMPARE(markOf(app().Database), QStringLiteral("SEGUNDA"));
+    }
+
+    void savingWhereNothingCanBeWritten_data()
+    {
+        QTest::addColumn<QString>("root");
+        QTest::newRow("volume removed") << QStringLiteral("/nao/existe/mais");
+        // Root writes anywhere but in a kernel file system.
+        QTest::newRow("read-only") << (geteuid() == 0 ? QStringLiteral("/proc") : QString());
+    }
+    void savingWhereNothingCanBeWritten()
+    {
+        QFETCH(QString, root);
+        QTemporaryDir readOnly;
+        if (root.isEmpty()) {
+            root = readOnly.path();
+            QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+        openScreen({root, root, false});
+        QTest::keyClick(screen, Qt::Key_F1);
+        QFile::setPermissions(readOnly.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(env->dialogs.messages().size(), 1);
+        QCOMPARE(env->dialogs.messages().first().kind, ScriptedDialogs::Kind::Warning);
+        QVERIFY2(env->dialogs.lastText().startsWith(QStringLiteral("Não foi possível gravar a cópia de segurança em ") +
+                                                    root),
+                 qPrintable(env->dialogs.lastText()));
+        QVERIFY(!QFileInfo::exists(QDir(root).filePath(QStringLiteral("dados.mdb"))));
+        QVERIFY(!QFileInfo::exists(QDir(root).filePath(QStringLiteral("dados.mdb.gravando"))));
+        QVERIFY(app().Database.isOpen());
+        setMark(app().Database, QStringLiteral("DEPOIS"));
+        QCOMPARE(markOf(app().Database), QStringLiteral("DEPOIS"));
+    }
+
+    void restoringWithoutACopyChangesNothing()
+    {
+        openScreen(volume());
+        QTest::keyClick(screen, Qt::Key_F2);
+        QCOMPARE(env->dialogs.messages().size(), 1);
+        QCOMPARE(env->dialogs.messages().first().kind, ScriptedDialogs::Kind::Warning);
+        QCOMPARE(env->dialogs.lastText(), QStringLiteral("Arquivo não encontrado no drive selecionado"));
+        QVERIFY(!screen->model().restored());
+        QVERIFY(app().Database.isOpen());
+        QCOMPARE(markOf(app().Database), QStringLiteral("VIVO"));
+    }
+
+    void restoringPutsTheCopyInPlace()
+    {
+        const QString live = app().Database.path();
+        openScreen(volume());
+        setMark(app().Database, QStringLiteral("COPIA"));
+        QTest::keyClick(screen, Qt::Key_F1);
+        setMark(app().Database, QStringLiteral("DEPOIS DA COPIA"));
+        env->dialogs.clear();
+
+        QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("imgBotao(1)")), Qt::LeftButton);
+        QCOMPARE(env->dialogs.lastText(), QStringLiteral("Backup Restaurado com sucesso"));
+        QCOMPARE(env->dialogs.messages().first().kind, ScriptedDialogs::Kind::Information);
+        QVERIFY(screen->model().restored());
+        QVERIFY(app().Requests.refresh);
+        QVERIFY(app().Database.isOpen());
+        QCOMPARE(app().Database.path(), live);
+        QCOMPARE(markOf(app().Database), QStringLiteral("COPIA"));
+        QCOMPARE(strays(live), QStringList());
+        // The file it replaced is kept aside.
+        QCOMPARE(markIn(app().config.fallbackDatabase), QStringLiteral("DEPOIS DA COPIA"));
+
+        QTest::keyClick(screen, Qt::Key_Escape);
+        QTRY_VERIFY(!screen);
+        QVERIFY(opener->isEnabled());
+        QVERIFY(app().Database.isOpen());
+        setMark(app().Database, QStringLiteral("TRABALHANDO"));
+        app().Database.close();
+        QCOMPARE(markIn(live), QStringLiteral("TRABALHANDO"));
+        // The copy on the volume is as it was.
+        QCOMPARE(markIn(backupFile()), QStringLiteral("COPIA"));
+    }
+
+    void refusedFilesLeaveTheDatabaseAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("another password") << QStringLiteral("password");
+        QTest::newRow("not a database") << QStringLiteral("garbage");
+        QTest::newRow("cut short") << QStringLiteral("truncated");
+        QTest::newRow("another program's database") << QStringLiteral("foreign");
+    }
+    void refusedFilesLeaveTheDatabaseAlone()
+    {
+        QFETCH(QString, kind);
+        const QString file = backupFile();
+        const QString password = app().config.databasePassword;
+        if (kind == QLatin1String("password")) {
+            Database other;
+            other.create(file, QStringLiteral("outra-senha-qualquer"));
+            Schema::create(other);
+        } else if (kind == QLatin1String("garbage")) {
+            writeFile(file, QByteArray(64 * 1024, 'x'));
+        } else if (kind == QLatin1String("truncated")) {
+            Backup::copyTo(app().Database, file, password);
+            writeFile(file, readFile(file).left(4096 * 3));
+        } else {
+            Database other;
+            other.create(file, password);
+            other.execute(Sql("CREATE TABLE Clientes (Nome TEXT);"));
+        }
+        const QString live = app().Database.path();
+        openScreen(volume());
+        QTest::keyClick(screen, Qt::Key_F2);
+        QCOMPARE(env->dialogs.messages().size(), 1);
+        QCOMPARE(env->dialogs.messages().first().kind, ScriptedDialogs::Kind::Warning);
+        QVERIFY2(env->dialogs.lastText().startsWith(QStringLiteral("O arquivo ") + file +
+                                                    QStringLiteral(" não é uma cópia de segurança deste sistema")),
+                 qPrintable(env->dialogs.lastText()));
+        QVERIFY(env->dialogs.lastText().contains(QStringLiteral("Nada foi alterado.")));
+        QVERIFY(!screen->model().restored());
+        QVERIFY(app().Database.isOpen());
+        QCOMPARE(markOf(app().Database), QStringLiteral("VIVO"));
+        QCOMPARE(strays(live), QStringList());
+        QVERIFY(!QFileInfo::exists(app().config.fallbackDatabase));
+        screen->close();
+        QVERIFY(app().Database.isOpen());
+        app().Database.close();
+        QCOMPARE(markIn(live), QStringLiteral("VIVO"));
+    }
+
+    // A -wal left by the replaced file would be read into the restored one.
+    void restoreDropsTheOldJournal()
+    {
+        const QString live = app().Database.path();
+        Backup::copyTo(app().Database, backupFile(), app().config.databasePassword);
+        setMark(app().Database, QStringLiteral("NO JOURNAL ANTIGO"));
+        // Another connection keeps the -wal from being folded in on close.
+        Database reader;
+        reader.open(live, app().config.databasePassword);
+        Backup::restore(app().Database, backupFile(), app().config.databasePassword);
+        QCOMPARE(markOf(app().Database), QStringLiteral("VIVO"));
+        app().Database.close();
+        reader.close();
+        QCOMPARE(markIn(live), QStringLiteral("VIVO"));
+    }
+};
+
+QTEST_MAIN(TestBackup)
+#include "tst_backup.moc"
