@@ -147,3 +147,16 @@ inline const QStringList& all()
     return names;
 }
 } // namespace Fld
+
+// Tables later builds add to a file made without them: every new file has
+// them, an older one gets them on first use (Schema::added()).
+namespace Tbl {
+inline const QString T_FalhasLogin = QStringLiteral("T_FalhasLogin");
+} // namespace Tbl
+
+namespace Fld {
+// T_FalhasLogin: failed logins in a row and when the last one was.
+inline const QString Falhas = QStringLiteral("Falhas");
+inline const QString DataFalha = QStringLiteral("DataFalha");
+inline const QString HoraFalha = QStringLiteral("HoraFalha");
+} // namespace Fld

@@ -90,6 +90,13 @@ std::vector<Table> build()
     return t;
 }
 
+std::vector<Table> buildAdded()
+{
+    return {{Tbl::T_FalhasLogin,
+             {of(Fld::Falhas, T::Integer), of(Fld::DataFalha, T::Date), of(Fld::HoraFalha, T::Time)},
+             {}}};
+}
+
 QString columnSql(const Field& f)
 {
     QString sql = f.name + QLatin1Char(' ');
@@ -131,11 +138,18 @@ const std::vector<Table>& tables()
     return all;
 }
 
+const std::vector<Table>& added()
+{
+    static const std::vector<Table> all = buildAdded();
+    return all;
+}
+
 const Table* table(const QString& name)
 {
-    for (const Table& t : tables())
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &t;
+    for (const auto* list : {&tables(), &added()})
+        for (const Table& t : *list)
+            if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &t;
     return nullptr;
 }
 
@@ -144,22 +158,39 @@ QString wordOrder(const QString& column)
     return column + QStringLiteral(" COLLATE ") + QString::fromLatin1(WordCollation);
 }
 
+namespace {
+
+void createTable(Database& db, const Table& t, bool ifMissing)
+{
+    QStringList columns;
+    for (const Field& f : t.fields)
+        columns << columnSql(f);
+    const QString missing = ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString();
+    db.execute(QStringLiteral("CREATE TABLE ") + missing + t.name + QStringLiteral(" (") +
+               columns.join(QStringLiteral(", ")) + QStringLiteral(");"));
+    int n = 0;
+    for (const Index& index : t.indexes) {
+        db.execute(QStringLiteral("CREATE %1INDEX %5ix_%2_%3 ON %2 (%4);")
+                       .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), t.name, QString::number(++n),
+                            index.columns.join(QStringLiteral(", ")), missing));
+    }
+}
+
+} // namespace
+
 void create(Database& db)
 {
     Transaction transaction(db);
-    for (const Table& t : tables()) {
-        QStringList columns;
-        for (const Field& f : t.fields)
-            columns << columnSql(f);
-        db.execute(QStringLiteral("CREATE TABLE ") + t.name + QStringLiteral(" (") +
-                   columns.join(QStringLiteral(", ")) + QStringLiteral(");"));
-        int n = 0;
-        for (const Index& index : t.indexes) {
-            db.execute(QStringLiteral("CREATE %1INDEX ix_%2_%3 ON %2 (%4);")
-                           .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), t.name,
-                                QString::number(++n), index.columns.join(QStringLiteral(", "))));
-        }
-    }
+    for (const Table& t : tables())
+        createTable(db, t, false);
+    transaction.commit();
+}
+
+void addMissing(Database& db)
+{
+    Transaction transaction(db);
+    for (const Table& t : added())
+        createTable(db, t, true);
     transaction.commit();
 }
 

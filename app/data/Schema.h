@@ -6,8 +6,9 @@
 
 class Database;
 
-// The twelve tables of the database file, defined once. The program itself
-// never creates a table; the setup program makes the delivered file. No
+// The twelve tables of the database file, defined once. The setup program
+// makes the delivered file; the program itself creates only the tables later
+// builds added (added()), in a file that lacks them. No
 // column declares a collation of ours, so the engine's own shell answers any
 // query on the file; the program sorts words with wordOrder().
 namespace Schema {
@@ -39,7 +40,11 @@ struct Table
 };
 
 const std::vector<Table>& tables();
-const Table* table(const QString& name); // case-insensitive
+// Tables later builds added. A file is ours without them, and every file,
+// new or old, gets them from addMissing() when they are first used.
+const std::vector<Table>& added();
+// Either kind, case-insensitive.
+const Table* table(const QString& name);
 
 // Name of the collation that sorts text ignoring accents and case first. Every
 // connection of the program has it; the file never names it.
@@ -48,8 +53,11 @@ inline constexpr const char* WordCollation = "PTBR";
 // An ORDER BY term sorting column in word order: "Descricao COLLATE PTBR".
 QString wordOrder(const QString& column);
 
-// Creates every table and index in an empty database.
+// Creates the twelve tables and their indexes in an empty database.
 void create(Database& db);
+
+// Creates those of the added tables the file lacks.
+void addMissing(Database& db);
 
 // A file made by an earlier build declared the word collation on its name
 // columns, which the engine's shell cannot read. Rebuilds each such table

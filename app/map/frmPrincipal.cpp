@@ -329,8 +329,9 @@ void frmPrincipal::toolbarButton(int i)
         close();
         return;
     }
-    if (i < 0 || i > 6 || !Navigator::has(buttons[i].screen))
+    if (i < 0 || i > 6)
         return;
+    // The right first: a refusal is the same whether or not the screen could open.
     if (!CheckRight(buttons[i].right, DeniedReturn::TableMap))
         return;
     openScreen(buttons[i].screen);

@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "Format.h"
 #include "KeyFilters.h"
+#include "PasswordHash.h"
 #include "UsersStore.h"
 
 namespace Users {
@@ -28,6 +29,38 @@ void storePassword(int n, const QString& stored)
         return;
     if (UsersStore(app().Database).storePassword(idText(n), stored))
         app().Users[size_t(n)].password = stored;
+}
+
+int withPassword()
+{
+    int count = 0;
+    for (const UserSlot& user : app().Users)
+        if (!user.password.isEmpty())
+            ++count;
+    return count;
+}
+
+Match match(const QString& name, const QString& password)
+{
+    Match found{AppState::NobodyLoggedIn};
+    int hashed = 0;
+    if (!name.isEmpty()) {
+        for (int n = 0; n < AppState::UserSlots; ++n) {
+            const UserSlot& user = app().Users[size_t(n)];
+            if (name != user.name)
+                continue;
+            if (PasswordHash::isHashed(user.password))
+                ++hashed;
+            if (PasswordHash::verify(password, user.password))
+                found = {n, PasswordHash::isLegacyPlain(user.password)};
+        }
+    }
+    if (hashed == 0) {
+        // An unknown name, or one without a hashed password, costs as much.
+        static const QByteArray salt(PasswordHash::SaltBytes, '\x5a');
+        PasswordHash::pbkdf2Sha256(password.toUtf8(), salt, PasswordHash::Iterations, PasswordHash::HashBytes);
+    }
+    return found;
 }
 
 } // namespace Users

@@ -18,6 +18,21 @@ void reload();
 // Raises DbError when the database fails; the state is then unchanged.
 void storePassword(int n, const QString& stored);
 
+// The slots of the application state that have a password.
+int withPassword();
+
+// Who a typed name and password log in as: the last slot whose name and
+// password match, or AppState::NobodyLoggedIn; plain when that slot's
+// password is still kept in plain form. An empty name matches nobody.
+// However the name turns out, at least one full hash is computed, so the
+// time taken does not tell whether the name exists.
+struct Match
+{
+    int user;
+    bool plain = false;
+};
+Match match(const QString& name, const QString& password);
+
 } // namespace Users
 
 // The name boxes' filter: KeyUpper, and a digit becomes "*", so names hold

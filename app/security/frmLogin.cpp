@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "DbError.h"
 #include "KeyFilters.h"
+#include "LoginThrottle.h"
 #include "Navigator.h"
 #include "PasswordHash.h"
 #include "Platform.h"
@@ -64,6 +65,8 @@ frmLogin::frmLogin() : Form(nullptr)
 
     setBoxFilter(m_txtUsuario, KeyUserName);
     setBoxFilter(m_txtSenha, KeyDigits);
+    // The sixth digit leaves the box, and leaving it with six digits is an attempt.
+    setAutoAdvance(m_txtSenha);
     connect(m_cmdConfirma, &QPushButton::clicked, this, &frmLogin::LoginAttempt);
     connect(m_cmdCancela, &QPushButton::clicked, this, &QWidget::close);
 
@@ -164,20 +167,21 @@ void frmLogin::LoginAttempt()
     m_leaving = Leaving::Cancel;
     s.CurrentUser = AppState::NobodyLoggedIn;
 
-    const QString name = m_txtUsuario->text();
-    const QString password = m_txtSenha->text();
-    bool plain = false;
-    if (!name.isEmpty()) {
-        for (int n = 0; n < AppState::UserSlots; ++n) {
-            const UserSlot& user = s.Users[size_t(n)];
-            if (name == user.name && PasswordHash::verify(password, user.password)) {
-                s.CurrentUser = n;
-                plain = PasswordHash::isLegacyPlain(user.password);
-            }
-        }
+    LoginThrottle throttle(s.Database, Platform::clock());
+    if (const int wait = throttle.secondsToWait(); wait > 0) {
+        Platform::dialogs().error(LoginThrottle::waitMessage(wait), DeniedTitle);
+        clearBoxes();
+        m_txtUsuario->setFocus(Qt::OtherFocusReason);
+        m_attempting = false;
+        return;
     }
 
+    const QString password = m_txtSenha->text();
+    const Users::Match match = Users::match(m_txtUsuario->text(), password);
+    s.CurrentUser = match.user;
+
     if (s.CurrentUser == AppState::NobodyLoggedIn) {
+        throttle.failed();
         if (m_failures >= FailuresBeforeEnd) {
             Platform::dialogs().error(QStringLiteral("Você não está autorizado a utilizar este programa."),
                                       DeniedTitle);
@@ -194,7 +198,8 @@ void frmLogin::LoginAttempt()
         return;
     }
 
-    if (plain) {
+    throttle.succeeded();
+    if (match.plain) {
         try {
             Users::storePassword(s.CurrentUser, PasswordHash::hash(password));
         } catch (const std::exception&) {

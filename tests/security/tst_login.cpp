@@ -1,6 +1,7 @@
 #include "AppState.h"
 #include "Format.h"
 #include "Navigator.h"
+#include "Query.h"
 #include "PasswordHash.h"
 #include "Platform.h"
 #include "QtDialogs.h"
@@ -10,6 +11,7 @@
 #include "Snapshot.h"
 #include "TestEnvironment.h"
 #include "Typing.h"
+#include "LoginThrottle.h"
 #include "frmLogin.h"
 
 #include <QApplication>
@@ -28,6 +30,22 @@ namespace {
 
 const QString Wrong = QStringLiteral("Nome do Usuário ou Senha incorreto(s).\nDigite-o(s) novamente.");
 const QString Ended = QStringLiteral("Você não está autorizado a utilizar este programa.");
+QString waitFor(const char* time)
+{
+    return QStringLiteral("Muitas tentativas incorretas.\nAguarde %1 para tentar novamente.").arg(QString::fromUtf8(time));
+}
+
+// T_FalhasLogin as the file holds it: count and time, or nothing.
+QString failuresStored()
+{
+    const Query rows(app().Database, Sql("SELECT Falhas, DataFalha, HoraFalha FROM T_FalhasLogin;"));
+    if (rows.isEmpty())
+        return QStringLiteral("none");
+    return QStringLiteral("%1 at %2 %3")
+        .arg(rows[0].integer(QStringLiteral("Falhas")))
+        .arg(rows[0].date(QStringLiteral("DataFalha")).toString(Qt::ISODate),
+             rows[0].time(QStringLiteral("HoraFalha")).toString(Qt::ISODate));
+}
 
 // One stored hash for the whole run: hashing is slow on purpose.
 const QString& hashOf123456()
@@ -66,6 +84,7 @@ public:
     // Start-up as the program does it; the login is the window it opened.
     bool start()
     {
+        delete login;
         env.start();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* l = qobject_cast<frmLogin*>(w); l && l->isVisible())
@@ -83,13 +102,36 @@ public:
         return login->findChild<QPushButton*>(QString::fromLatin1(objectName));
     }
 
+    // The name typed, the digits put in the password box as they are: a
+    // sixth digit typed would already be an attempt, and each test chooses
+    // how its attempt is made.
     void type(const QString& user, const QString& digits)
+    {
+        name()->setFocus();
+        typeText(name(), user);
+        password()->setFocus();
+        password()->setText(digits);
+    }
+
+    // The program started again on the same file, as after an end.
+    bool restart()
+    {
+        const Config config = app().config;
+        app().reset();
+        app().config = config;
+        return start();
+    }
+
+    // The whole entry typed, so the sixth digit makes the attempt.
+    void attempt(const QString& user, const QString& digits)
     {
         name()->setFocus();
         typeText(name(), user);
         password()->setFocus();
         typeText(password(), digits);
     }
+
+    void later(int seconds) { env.clock.time = env.clock.time.addSecs(seconds); }
 
     QList<ScriptedDialogs::Shown> messages() const { return env.dialogs.messages(); }
 };
@@ -132,6 +174,16 @@ private slots:
     void anotherWindowTakingTheFocusIsNotLeavingTheBox();
     void successfulLoginClosesWithoutAnotherAttempt();
     void usersAreReadAgainWhenActive();
+
+    void sixthDigitAttempts_data();
+    void sixthDigitAttempts();
+    void waits_data();
+    void waits();
+    void failuresSlowTheNextStart_data();
+    void failuresSlowTheNextStart();
+    void waitsDoubleUpToTwoMinutes();
+    void successClearsTheCount();
+    void clockSetBackRestartsTheWait();
 
     void looks();
 };
@@ -190,10 +242,11 @@ void TestLogin::passwordBoxTakesDigitsOnly()
     Fixture f;
     QVERIFY(f.start());
     f.password()->setFocus();
-    typeText(f.password(), QStringLiteral("1a2-3 ,4B56789"));
-    QCOMPARE(f.password()->text(), QStringLiteral("123456"));
-    QTest::keyClick(f.password(), Qt::Key_Backspace);
+    typeText(f.password(), QStringLiteral("1a2-3 ,4B5"));
     QCOMPARE(f.password()->text(), QStringLiteral("12345"));
+    QTest::keyClick(f.password(), Qt::Key_Backspace);
+    QCOMPARE(f.password()->text(), QStringLiteral("1234"));
+    QVERIFY(f.messages().isEmpty());
 }
 
 void TestLogin::pastesAreFiltered()
@@ -226,7 +279,7 @@ void TestLogin::enterMovesOnUntilBothBoxesAreFilled()
     QCOMPARE(QApplication::focusWidget(), f.password());
     QVERIFY(f.messages().isEmpty());
 
-    typeText(f.password(), QStringLiteral("123456"));
+    f.password()->setText(QStringLiteral("123456"));
     f.name()->setFocus(); // a complete password left: that is an attempt
     QCOMPARE(f.messages().size(), 1);
     QCOMPARE(f.messages().last().text, Wrong);
@@ -392,7 +445,7 @@ void TestLogin::emptyNameNeverLogsIn()
     f.env.setUser(5, QString(), hashOf123456());
     QVERIFY(f.start());
     f.password()->setFocus();
-    typeText(f.password(), QStringLiteral("123456"));
+    f.password()->setText(QStringLiteral("123456"));
     QTest::keyClick(f.password(), Qt::Key_F1);
     QCOMPARE(app().CurrentUser, 11);
     QCOMPARE(f.messages().size(), 1);
@@ -557,7 +610,7 @@ void TestLogin::anotherWindowTakingTheFocusIsNotLeavingTheBox()
     QApplication::sendEvent(f.password(), &out);
     QCOMPARE(f.name()->text(), QStringLiteral("GERENTE"));
     QCOMPARE(f.password()->text(), QStringLiteral("123"));
-    typeText(f.password(), QStringLiteral("456"));
+    f.password()->setText(QStringLiteral("123456"));
     QApplication::sendEvent(f.password(), &out);
     QVERIFY(f.messages().isEmpty());
     QCOMPARE(app().CurrentUser, 11);
@@ -605,6 +658,182 @@ void TestLogin::usersAreReadAgainWhenActive()
     f.type(QStringLiteral("novo"), QStringLiteral("314159"));
     QTest::keyClick(f.password(), Qt::Key_Return);
     QCOMPARE(app().CurrentUser, 8);
+}
+
+void TestLogin::sixthDigitAttempts_data()
+{
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<int>("user");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("right password") << "123456" << 0 << 0;
+    QTest::newRow("wrong password") << "123457" << 11 << 1;
+    QTest::newRow("five digits wait for more") << "12345" << 11 << 0;
+}
+
+void TestLogin::sixthDigitAttempts()
+{
+    QFETCH(QString, digits);
+    QFETCH(int, user);
+    QFETCH(int, shown);
+    Fixture f;
+    QVERIFY(f.start());
+    f.attempt(QStringLiteral("gerente"), digits);
+    QCOMPARE(app().CurrentUser, user);
+    QCOMPARE(f.messages().size(), shown);
+    QCOMPARE(f.splashes, user == 0 ? 1 : 0);
+    if (shown) {
+        QCOMPARE(f.messages().last().text, Wrong);
+        QCOMPARE(f.login->failures(), 1);
+        QVERIFY(f.password()->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), f.name());
+        // The key after the sixth starts the next entry, not another attempt.
+        typeText(f.name(), QStringLiteral("x"));
+        QCOMPARE(f.name()->text(), QStringLiteral("X"));
+        QCOMPARE(f.messages().size(), 1);
+    } else if (user == 11) {
+        QCOMPARE(f.password()->text(), digits);
+        QCOMPARE(QApplication::focusWidget(), f.password());
+    }
+}
+
+void TestLogin::waits_data()
+{
+    QTest::addColumn<int>("failures");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("none") << 0 << 0 << QString();
+    QTest::newRow("two") << 2 << 0 << QString();
+    QTest::newRow("three") << 3 << 15 << "15 segundos";
+    QTest::newRow("four") << 4 << 30 << "30 segundos";
+    QTest::newRow("five") << 5 << 60 << "1 minuto";
+    QTest::newRow("six") << 6 << 120 << "2 minutos";
+    QTest::newRow("seven, capped") << 7 << 120 << "2 minutos";
+    QTest::newRow("a thousand, capped") << 1000 << 120 << "2 minutos";
+}
+
+void TestLogin::waits()
+{
+    QFETCH(int, failures);
+    QFETCH(int, seconds);
+    QFETCH(QString, said);
+    QCOMPARE(LoginThrottle::waitAfter(failures), seconds);
+    if (seconds)
+        QCOMPARE(LoginThrottle::waitMessage(seconds), waitFor(said.toUtf8().constData()));
+    QCOMPARE(LoginThrottle::waitMessage(1), waitFor("1 segundo"));
+    QCOMPARE(LoginThrottle::waitMessage(61), waitFor("1 minuto e 1 segundo"));
+    QCOMPARE(LoginThrottle::waitMessage(105), waitFor("1 minuto e 45 segundos"));
+}
+
+void TestLogin::failuresSlowTheNextStart_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a user's name") << "gerente";
+    QTest::newRow("a name nobody has") << "ninguem";
+}
+
+// Three failures end the program; started again at once, the next attempt,
+// even with the right entry, is refused until 15 seconds have passed.
+void TestLogin::failuresSlowTheNextStart()
+{
+    QFETCH(QString, name);
+    Fixture f;
+    QVERIFY(f.start());
+    for (int n = 0; n < 3; ++n)
+        f.attempt(name, QStringLiteral("654321"));
+    QVERIFY(app().ProgramEnded);
+    QCOMPARE(f.messages().last().text, Ended);
+
+    QVERIFY(f.restart());
+    QCOMPARE(failuresStored(), QStringLiteral("3 at 2026-12-31 20:15:00"));
+    f.env.dialogs.clear();
+    f.later(5);
+    f.attempt(QStringLiteral("gerente"), QStringLiteral("123456"));
+    QCOMPARE(f.messages().size(), 1);
+    QCOMPARE(f.messages().last().kind, ScriptedDialogs::Kind::Error);
+    QCOMPARE(f.messages().last().title, QStringLiteral("Acesso Negado"));
+    QCOMPARE(f.messages().last().text, waitFor("10 segundos"));
+    QCOMPARE(app().CurrentUser, 11);
+    QCOMPARE(f.splashes, 0);
+    QVERIFY(f.name()->text().isEmpty());
+    QVERIFY(f.password()->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), f.name());
+    // A refusal to wait is no failure: neither counted nor ending the program.
+    QCOMPARE(f.login->failures(), 0);
+    QCOMPARE(failuresStored(), QStringLiteral("3 at 2026-12-31 20:15:00"));
+
+    f.later(10);
+    f.attempt(QStringLiteral("gerente"), QStringLiteral("123456"));
+    QCOMPARE(f.messages().size(), 1);
+    QCOMPARE(app().CurrentUser, 0);
+    QCOMPARE(f.splashes, 1);
+}
+
+void TestLogin::waitsDoubleUpToTwoMinutes()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    const struct
+    {
+        int wait;
+        const char* said;
+    } steps[] = {{15, "15 segundos"}, {30, "30 segundos"}, {60, "1 minuto"}, {120, "2 minutos"}, {120, "2 minutos"}};
+    for (int n = 0; n < 3; ++n)
+        f.attempt(QStringLiteral("gerente"), QStringLiteral("000000"));
+    for (const auto& step : steps) {
+        if (app().ProgramEnded)
+            QVERIFY(f.restart());
+        f.env.dialogs.clear();
+        f.attempt(QStringLiteral("gerente"), QStringLiteral("000000"));
+        QCOMPARE(f.messages().size(), 1);
+        QCOMPARE(f.messages().last().text, waitFor(step.said));
+        f.later(step.wait - 1);
+        f.attempt(QStringLiteral("gerente"), QStringLiteral("000000"));
+        QCOMPARE(f.messages().last().text, waitFor("1 segundo"));
+        f.later(1);
+        f.attempt(QStringLiteral("gerente"), QStringLiteral("000000"));
+        QCOMPARE(f.messages().size(), 3);
+        QVERIFY(f.messages().last().text == Wrong || f.messages().last().text == Ended);
+    }
+    QCOMPARE(failuresStored().section(QLatin1Char(' '), 0, 0), QStringLiteral("8"));
+}
+
+void TestLogin::successClearsTheCount()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    for (int n = 0; n < 3; ++n)
+        f.attempt(QStringLiteral("gerente"), QStringLiteral("000000"));
+    QVERIFY(f.restart());
+    f.later(15);
+    f.attempt(QStringLiteral("gerente"), QStringLiteral("123456"));
+    QCOMPARE(app().CurrentUser, 0);
+    QCOMPARE(failuresStored(), QStringLiteral("none"));
+
+    // Started again: three more failures before any wait.
+    QVERIFY(f.restart());
+    f.env.dialogs.clear();
+    f.attempt(QStringLiteral("gerente"), QStringLiteral("000000"));
+    f.attempt(QStringLiteral("gerente"), QStringLiteral("000000"));
+    QCOMPARE(f.messages().size(), 2);
+    QCOMPARE(f.messages().last().text, Wrong);
+    QCOMPARE(failuresStored(), QStringLiteral("2 at 2026-12-31 20:15:15"));
+}
+
+void TestLogin::clockSetBackRestartsTheWait()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    for (int n = 0; n < 3; ++n)
+        f.attempt(QStringLiteral("gerente"), QStringLiteral("000000"));
+    QVERIFY(f.restart());
+    f.env.dialogs.clear();
+    f.env.clock.date = f.env.clock.date.addDays(-1);
+    f.attempt(QStringLiteral("gerente"), QStringLiteral("123456"));
+    QCOMPARE(f.messages().last().text, waitFor("15 segundos"));
+    // The wait runs from the clock's new time, not from a time a day away.
+    f.later(15);
+    f.attempt(QStringLiteral("gerente"), QStringLiteral("123456"));
+    QCOMPARE(app().CurrentUser, 0);
 }
 
 void TestLogin::looks()

@@ -2,7 +2,10 @@
 
 #include "Database.h"
 #include "Fields.h"
+#include "Query.h"
 #include "Recordset.h"
+#include "Schema.h"
+#include "Transaction.h"
 
 std::vector<UserSlot> UsersStore::read()
 {
@@ -22,4 +25,38 @@ bool UsersStore::storePassword(const QString& userId, const QString& stored)
 {
     return m_db.execute(Sql(QStringLiteral("UPDATE T_Seguranca SET Senha = ? WHERE IdUsuario = ?;"),
                             {stored, userId})) > 0;
+}
+
+bool UsersStore::storeUser(const QString& userId, const UserSlot& user)
+{
+    return m_db.execute(Sql(QStringLiteral("UPDATE T_Seguranca SET Usuario = ?, Senha = ?, Autorizacao = ? "
+                                           "WHERE IdUsuario = ?;"),
+                            {user.name, user.password, user.rights, userId})) > 0;
+}
+
+bool UsersStore::storeRights(const QString& userId, const QString& rights)
+{
+    return m_db.execute(Sql(QStringLiteral("UPDATE T_Seguranca SET Autorizacao = ? WHERE IdUsuario = ?;"),
+                            {rights, userId})) > 0;
+}
+
+FailedLogins UsersStore::failedLogins()
+{
+    Schema::addMissing(m_db);
+    const Query rows(m_db, Sql("SELECT Falhas, DataFalha, HoraFalha FROM T_FalhasLogin;"));
+    if (rows.isEmpty())
+        return {};
+    const QueryRow& row = rows[0];
+    return {int(row.integer(Fld::Falhas)), row.date(Fld::DataFalha), row.time(Fld::HoraFalha)};
+}
+
+void UsersStore::storeFailedLogins(const FailedLogins& failed)
+{
+    Schema::addMissing(m_db);
+    Transaction transaction(m_db);
+    m_db.execute(Sql("DELETE FROM T_FalhasLogin;"));
+    if (failed.count > 0)
+        m_db.execute(Sql(QStringLiteral("INSERT INTO T_FalhasLogin (Falhas, DataFalha, HoraFalha) VALUES (?, ?, ?);"),
+                         {qint64(failed.count), failed.date, failed.time}));
+    transaction.commit();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <QTime>
 #include <vector>
 
 class Database;
@@ -12,6 +14,14 @@ struct UserSlot
     QString name;
     QString password;
     QString rights;
+};
+
+// Failed logins in a row, across starts, and when the last one was.
+struct FailedLogins
+{
+    int count = 0;
+    QDate date;
+    QTime time;
 };
 
 // The user slots, T_Seguranca; adding the slots is the seeding's job.
@@ -31,6 +41,15 @@ public:
     // Writes a stored password to the row of IdUsuario userId ("00"-"10");
     // false when there is no such row.
     bool storePassword(const QString& userId, const QString& stored);
+    // Writes name, stored password and rights of one row; false when there
+    // is no such row.
+    bool storeUser(const QString& userId, const UserSlot& user);
+    bool storeRights(const QString& userId, const QString& rights);
+
+    // T_FalhasLogin, made first in a file from before it. A count of 0
+    // clears it.
+    FailedLogins failedLogins();
+    void storeFailedLogins(const FailedLogins& failed);
 
 private:
     Database& m_db;
