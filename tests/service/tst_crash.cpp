@@ -1,8 +1,9 @@
-// Kills a program that is recording, printing and closing orders at random
-// moments and checks that the encrypted file it leaves always holds a whole,
+// Kills a program that is recording, printing, closing orders and writing
+// off commissions at random moments and checks that the encrypted file it leaves always holds a whole,
 // consistent state. The test binary runs itself again with
 // "--child FOLDER SEED" as that program.
 #include "AppState.h"
+#include "CashStore.h"
 #include "Code.h"
 #include "Config.h"
 #include "Database.h"
@@ -109,6 +110,30 @@ int runChild(const QString& folder, quint32 seed)
             tables.transfer(zeroPadded(table, 3), zeroPadded(target, 3), 0);
             say(QStringLiteral("ok transfer %1 %2").arg(order, into));
         }
+        // Now and then the commissions of a run of cash records are written off.
+        if (random.bounded(3) == 0) {
+            const Query cash = app().Database.query(Sql("SELECT IdPedido FROM T_Caixa ORDER BY IdPedido;"));
+            if (!cash.isEmpty()) {
+                int first = int(random.bounded(cash.size()));
+                int last = int(random.bounded(cash.size()));
+                if (first > last)
+                    std::swap(first, last);
+                const int commission = int(random.bounded(2));
+                const int type = int(random.bounded(3));
+                const QString run = QStringLiteral("%1 %2 %3 %4")
+                                        .arg(commission)
+                                        .arg(type)
+                                        .arg(cash[first].text(QStringLiteral("IdPedido")),
+                                             cash[last].text(QStringLiteral("IdPedido")));
+                say(QStringLiteral("try writeoff ") + run);
+                CashStore(app().Database)
+                    .writeOffCommissions(Sql(QStringLiteral("WHERE IdPedido BETWEEN ? AND ?"),
+                                             {cash[first].text(QStringLiteral("IdPedido")),
+                                              cash[last].text(QStringLiteral("IdPedido"))}),
+                                         Commission(commission), WriteOffType(type));
+                say(QStringLiteral("ok writeoff ") + run);
+            }
+        }
     }
 }
 
@@ -131,6 +156,36 @@ class TestCrash : public QObject
     int printsCut = 0;
     int transfersCut = 0;
     int merges = 0;
+    // The two commission statuses ("-X": waiter unpaid, cover paid) of each
+    // cash record, by order number.
+    QHash<QString, QString> statuses;
+    int writeOffs = 0;
+    int writeOffsCut = 0;
+
+    // A write-off "commission type from to" as the child confirmed it.
+    static void writeOff(const QStringList& run, QHash<QString, QString>& into)
+    {
+        const int commission = run[0].toInt();
+        const int type = run[1].toInt();
+        for (auto it = into.begin(); it != into.end(); ++it) {
+            if (it.key() < run[2] || it.key() > run[3])
+                continue;
+            QChar& status = it.value()[commission];
+            if (status == QLatin1Char('-') && type != 1)
+                status = QLatin1Char('X');
+            else if (status == QLatin1Char('X') && type != 0)
+                status = QLatin1Char('-');
+        }
+    }
+
+    static QHash<QString, QString> storedStatuses(Database& db)
+    {
+        QHash<QString, QString> stored;
+        for (const QueryRow& c : db.query(Sql("SELECT IdPedido, StatusGarcom, StatusCover FROM T_Caixa;")))
+            stored.insert(c.text(QStringLiteral("IdPedido")),
+                          c.text(QStringLiteral("StatusGarcom")) + c.text(QStringLiteral("StatusCover")));
+        return stored;
+    }
 
     // A merge: the lines of order from now belong to order into, the units
     // of a product both held added once; a move ("-") changes no order.
@@ -166,6 +221,8 @@ class TestCrash : public QObject
             it.value() = 0; // the lines are gone
         }
         closedOrders[order] = sum;
+        if (!sum.isZero())
+            statuses[order] = QStringLiteral("--");
         printed.remove(order);
     }
 
@@ -186,6 +243,7 @@ class TestCrash : public QObject
         QString pendingClose;
         QString pendingPrint;
         QStringList pendingTransfer;
+        QStringList pendingWriteOff;
         for (const QByteArray& raw : output.split('\n')) {
             const QStringList w = QString::fromUtf8(raw).split(QLatin1Char(' '), Qt::SkipEmptyParts);
             if (w.isEmpty())
@@ -217,6 +275,14 @@ class TestCrash : public QObject
                     transferOrder(w[2], w[3]);
                     pendingTransfer.clear();
                 }
+            } else if (w.size() == 6 && w[1] == QLatin1String("writeoff")) {
+                if (w[0] == QLatin1String("try")) {
+                    pendingWriteOff = w.mid(2);
+                } else {
+                    writeOff(w.mid(2), statuses);
+                    ++writeOffs;
+                    pendingWriteOff.clear();
+                }
             } else if (w.size() == 3 && w[1] == QLatin1String("print")) {
                 if (w[0] == QLatin1String("try")) {
                     pendingPrint = w[2];
@@ -237,6 +303,22 @@ class TestCrash : public QObject
             ++transfersCut;
             if (!isOpen(db, pendingTransfer[0]))
                 transferOrder(pendingTransfer[0], pendingTransfer[1]);
+        }
+        // A write-off cut short changed every record of its run, or none.
+        if (!pendingWriteOff.isEmpty()) {
+            ++writeOffsCut;
+            QHash<QString, QString> after = statuses;
+            writeOff(pendingWriteOff, after);
+            const QHash<QString, QString> stored = storedStatuses(db);
+            bool whole = true;
+            bool absent = true;
+            for (auto it = statuses.constBegin(); it != statuses.constEnd(); ++it) {
+                whole = whole && stored.value(it.key()) == after.value(it.key());
+                absent = absent && stored.value(it.key()) == it.value();
+            }
+            QVERIFY2(whole || absent, qPrintable(QStringLiteral("write-off in part: ") + pendingWriteOff.join(' ')));
+            if (whole)
+                statuses = after;
         }
         if (!pendingPrint.isEmpty()) {
             ++printsCut;
@@ -311,6 +393,11 @@ class TestCrash : public QObject
         for (const Money& m : std::as_const(closedOrders))
             consumed += m.isZero() ? 0 : 1;
         QCOMPARE(int(cash.size()), consumed);
+        // Each record's commissions as the write-offs confirmed left them.
+        const QHash<QString, QString> stored = storedStatuses(db);
+        for (auto it = statuses.constBegin(); it != statuses.constEnd(); ++it)
+            QVERIFY2(stored.value(it.key()) == it.value(),
+                     qPrintable(it.key() + QLatin1Char(' ') + stored.value(it.key()) + QStringLiteral(" not ") + it.value()));
     }
 
     static int storedUnits(Database& db, const QString& key)
@@ -397,6 +484,8 @@ private slots:
             const char* aim = round % 4 == 1 ? "try close" : round % 4 == 3 ? "try print" : nullptr;
             if (round % 8 == 2)
                 aim = "try transfer";
+            if (round % 8 == 6)
+                aim = "try writeoff";
             if (aim) {
                 const qsizetype from = output.size();
                 while (output.indexOf(aim, from) < 0 && started.elapsed() < 20000 &&
@@ -434,6 +523,9 @@ private slots:
         qInfo("%d merges, %d kills during a transfer", merges, transfersCut);
         QVERIFY2(merges >= 3, qPrintable(QString::number(merges)));
         QVERIFY2(transfersCut >= 1, "the kills missed the transfers they aimed at");
+        qInfo("%d write-offs, %d kills during a write-off", writeOffs, writeOffsCut);
+        QVERIFY2(writeOffs >= 10, qPrintable(QString::number(writeOffs)));
+        QVERIFY2(writeOffsCut >= 1, "the kills missed the write-offs they aimed at");
     }
 };
 

@@ -79,6 +79,10 @@ private slots:
     }
     void cleanup()
     {
+        // A failed case leaves its screen open.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmDarBaixa*>(w))
+                delete w;
         printers.reset();
         f.reset();
     }
