@@ -64,10 +64,10 @@ const std::vector<TillColumn>& TillModel::cashColumns()
         {QStringLiteral("Mesa"), Fld::IdMesa},
         {QStringLiteral("Garçom"), Fld::IdGarcom},
         {QStringLiteral("Usuário"), Fld::IdUsuario},
-        {QStringLiteral("Consumo R$"), Fld::Consumo, true},
-        {QStringLiteral("Garçom R$"), Fld::ValorGarcom, true},
+        {QStringLiteral("Consumo R$"), Fld::Consumo, TillColumn::Kind::Amount},
+        {QStringLiteral("Garçom R$"), Fld::ValorGarcom, TillColumn::Kind::Amount},
         {QStringLiteral("Pg"), Fld::StatusGarcom},
-        {QStringLiteral("Cover R$"), Fld::ValorCover, true},
+        {QStringLiteral("Cover R$"), Fld::ValorCover, TillColumn::Kind::Amount},
         {QStringLiteral("Pg"), Fld::StatusCover},
         {QStringLiteral("Data Aber"), Fld::DataAbertura},
         {QStringLiteral("Hora Abert"), Fld::HoraAbertura},
@@ -236,7 +236,7 @@ QString TillModel::cashText(int row, int column) const
 {
     const TillColumn& c = cashColumns().at(size_t(column));
     const QueryRow& r = cashRow(row);
-    if (c.money)
+    if (c.kind == TillColumn::Kind::Amount)
         return Format::pattern(r.money(c.field), "Fixed");
     if (c.field == Fld::StatusGarcom || c.field == Fld::StatusCover) {
         const auto again = m_statuses.constFind(row);
@@ -275,7 +275,7 @@ void TillModel::reloadStatuses()
     // the paid filter stay listed until the next refresh.
     CashFilter any = m_listed;
     any.status = WaiterStatus::All;
-    const Query again = TillStore(m_db).cashRecords(TillStore::cashCondition(any));
+    const Query again = TillStore(m_db).cashMarks(TillStore::cashCondition(any));
     QHash<QString, std::pair<QString, QString>> marks;
     for (const QueryRow& r : again)
         marks.insert(rowKey(r), {r.text(Fld::StatusGarcom), r.text(Fld::StatusCover)});
@@ -293,7 +293,7 @@ const std::vector<TillColumn>& TillModel::productColumns()
     static const std::vector<TillColumn> columns = {
         {QStringLiteral("Cód."), Fld::IdProduto},
         {QStringLiteral("Descrição do Produto"), Fld::Descricao},
-        {QStringLiteral("Qtde."), Fld::Qtde},
+        {QStringLiteral("Qtde."), Fld::Qtde, TillColumn::Kind::Units},
     };
     return columns;
 }

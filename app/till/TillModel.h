@@ -38,8 +38,9 @@ struct TillColumn
 {
     QString caption;
     QString field;
-    // Amounts in the "Fixed" form, right-aligned.
-    bool money = false;
+    enum class Kind { Text, Amount, Units };
+    // Amounts show in the "Fixed" form; amounts and units right-aligned.
+    Kind kind = Kind::Text;
 };
 
 // The till screen without widgets: the cash movement mode (1) and the

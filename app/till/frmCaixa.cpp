@@ -162,11 +162,11 @@ QTableView* grid(QWidget* parent, const QString& name, const QRect& at, TillTabl
     g->setModel(table);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setFont(typeface(9));
+    g->setFont(typeface(8));
+    g->horizontalHeader()->setFont(typeface(8));
     g->verticalHeader()->setDefaultSectionSize(20);
-    g->verticalHeader()->setMinimumWidth(16);
     g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    g->verticalHeader()->setFixedWidth(16);
+    g->verticalHeader()->hide();
     g->horizontalHeader()->setHighlightSections(false);
     g->setWordWrap(false);
     return g;
@@ -234,11 +234,11 @@ void frmCaixa::buildWidgets()
     datProdutos->setObjectName(QStringLiteral("datProdutos"));
     dbgCaixa = grid(this, QStringLiteral("dbgCaixa"), gridAt, datCaixa);
     dbgProdutos = grid(this, QStringLiteral("dbgProdutos"), gridAt, datProdutos);
-    const int cashWidths[13] = {56, 40, 50, 54, 80, 72, 28, 66, 28, 78, 68, 78, 66};
+    const int cashWidths[13] = {54, 40, 50, 52, 76, 72, 26, 64, 26, 82, 72, 82, 72};
     for (int c = 0; c < 13; ++c)
         dbgCaixa->setColumnWidth(c, cashWidths[c]);
     dbgProdutos->setColumnWidth(0, 70);
-    dbgProdutos->setColumnWidth(1, 520);
+    dbgProdutos->setColumnWidth(1, 560);
     dbgProdutos->horizontalHeader()->setStretchLastSection(true);
 
     buildCashFilters();
@@ -276,15 +276,15 @@ void frmCaixa::buildCashFilters()
         l->setContentsMargins(0, 0, 4, 0);
         lblTotal[size_t(i)] = l;
     };
-    auto* totais = label(fraTotais, QRect(140, 2, 60, 22), QStringLiteral("TOTAIS"), Qt::AlignRight);
+    auto* totais = label(fraTotais, QRect(0, 2, 70, 22), QStringLiteral("TOTAIS"), Qt::AlignRight);
     totais->setFont(typeface(10, true));
-    // Under the grid's amount columns.
-    totalLabel(0, QRect(216, 2, 84, 22));
-    totalLabel(1, QRect(302, 2, 76, 22));
-    totalLabel(2, QRect(408, 2, 72, 22));
-    auto* registros = label(fraTotais, QRect(560, 2, 130, 22), QStringLiteral("N.º de Registros"), Qt::AlignRight);
+    // Wide enough for a year of business.
+    totalLabel(0, QRect(78, 2, 124, 22));
+    totalLabel(1, QRect(208, 2, 112, 22));
+    totalLabel(2, QRect(326, 2, 104, 22));
+    auto* registros = label(fraTotais, QRect(500, 2, 160, 22), QStringLiteral("N.º de Registros"), Qt::AlignRight);
     registros->setFont(typeface(10, true));
-    totalLabel(3, QRect(696, 2, 78, 22));
+    totalLabel(3, QRect(666, 2, 110, 22));
     lblTotal[3]->setText(QStringLiteral("0"));
 
     fraPesquisa = new QGroupBox(QStringLiteral("Pesquisa"), this);
@@ -317,14 +317,14 @@ void frmCaixa::buildCashFilters()
 
     auto* status = new QGroupBox(QStringLiteral("Status Garçom"), fraPesquisa);
     status->setObjectName(QStringLiteral("fraStatusGarcom"));
-    status->setGeometry(394, 52, 212, 56);
+    status->setGeometry(392, 52, 218, 56);
     const QString options[3] = {QStringLiteral("Todas"), QStringLiteral("Pagas"), QStringLiteral("Não Pagas")};
-    const int x[3] = {8, 70, 128};
+    const int x[3] = {6, 66, 126};
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
         optGarcom[size_t(i)] = new QRadioButton(options[i], status);
         optGarcom[size_t(i)]->setObjectName(indexed("optGarcom", i));
-        optGarcom[size_t(i)]->setGeometry(x[i], 24, i == 2 ? 80 : 60, 24);
+        optGarcom[size_t(i)]->setGeometry(x[i], 24, i == 2 ? 90 : 58, 24);
         optGarcom[size_t(i)]->setFont(typeface(9));
         group->addButton(optGarcom[size_t(i)], i);
     }
@@ -502,17 +502,7 @@ void frmCaixa::typed(QLineEdit* box, TillModel::Box which)
 void frmCaixa::ShowTillMode()
 {
     m_model.showTill();
-    fraPesquisaProdutos->hide();
-    fraPesquisa->show();
-    fraTotais->show();
-    for (int i = 0; i < 3; ++i)
-        imgBotao[size_t(i)]->show();
-    dbgProdutos->hide();
-    lblTituloProdutos->hide();
-    dbgCaixa->show();
-    lblTituloCaixa->show();
-    lblAba[0]->setEnabled(true);
-    lblAba[1]->setEnabled(false);
+    showMode(true);
     imgBotao[3]->setToolTip(QStringLiteral("IMPRIMIR RELATÓRIO CONTROLE DO CAIXA"));
     imgBotao[4]->setToolTip(QStringLiteral("EXCLUIR MOVIMENTO(S) DO CAIXA"));
     refocus(txtIdPedido);
@@ -521,19 +511,20 @@ void frmCaixa::ShowTillMode()
 void frmCaixa::ShowProductSalesMode()
 {
     m_model.showProducts();
-    fraPesquisa->hide();
-    fraTotais->hide();
-    for (int i = 0; i < 3; ++i)
-        imgBotao[size_t(i)]->hide();
-    fraPesquisaProdutos->show();
-    dbgCaixa->hide();
-    lblTituloCaixa->hide();
-    dbgProdutos->show();
-    lblTituloProdutos->show();
-    lblAba[0]->setEnabled(false);
-    lblAba[1]->setEnabled(true);
+    showMode(false);
     imgBotao[3]->setToolTip(QStringLiteral("IMPRIMIR RELATÓRIO VENDAS DE PRODUTOS"));
     imgBotao[4]->setToolTip(QStringLiteral("EXCLUIR VENDA(S) DE PRODUTO(S)"));
+}
+
+void frmCaixa::showMode(bool cash)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{fraPesquisa, fraTotais, imgBotao[0], imgBotao[1], imgBotao[2],
+                                                      dbgCaixa, lblTituloCaixa})
+        w->setVisible(cash);
+    for (QWidget* w : std::initializer_list<QWidget*>{fraPesquisaProdutos, dbgProdutos, lblTituloProdutos})
+        w->setVisible(!cash);
+    lblAba[0]->setEnabled(cash);
+    lblAba[1]->setEnabled(!cash);
 }
 
 void frmCaixa::activated() { ShowTillMode(); }

@@ -42,6 +42,7 @@ private:
     void buildCashFilters();
     void buildProductFilters();
     void connectInputs();
+    void showMode(bool cash);
     void putInputs();
     void drawCash();
     void drawProducts();

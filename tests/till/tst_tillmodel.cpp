@@ -409,6 +409,21 @@ private slots:
         QCOMPARE(left[1].text(Fld::IdProduto), QStringLiteral("009"));
     }
 
+    // A build that fails part-way leaves the last list whole, never half a list.
+    void aFailedBuildKeepsTheLastList()
+    {
+        f->product(QStringLiteral("008"), QStringLiteral("PASTEL"));
+        f->sale(QStringLiteral("008"), CaixaFixture::Today, QTime(19, 0), 1);
+        m->buildProductSales();
+        QCOMPARE(f->count(Tbl::T_Vendas2), 1);
+        f->db().execute(Sql("ALTER TABLE T_Produtos RENAME TO T_ProdutosFora;"));
+        const TillModel::Notices notices = m->buildProductSales();
+        f->db().execute(Sql("ALTER TABLE T_ProdutosFora RENAME TO T_Produtos;"));
+        QCOMPARE(notices.size(), size_t(1));
+        QCOMPARE(notices[0].title, QStringLiteral("Aviso"));
+        QCOMPARE(f->count(Tbl::T_Vendas2), 1);
+    }
+
     void sortOrders_data()
     {
         QTest::addColumn<bool>("byGroup");

@@ -59,6 +59,13 @@ Query TillStore::cashRecords(const Sql& condition)
                              condition, QStringLiteral(" ORDER BY DataEncerramento, IdPedido;")));
 }
 
+Query TillStore::cashMarks(const Sql& condition)
+{
+    return m_db.query(around(Sql("SELECT IdPedido, IdMesa, DataEncerramento, HoraEncerramento, StatusGarcom, "
+                                 "StatusCover FROM T_Caixa "),
+                             condition, QStringLiteral(";")));
+}
+
 CashTotals TillStore::cashTotals(const Sql& condition)
 {
     const Query q = m_db.query(around(Sql("SELECT SUM(Consumo) AS Total, SUM(ValorGarcom) AS Garcom, "

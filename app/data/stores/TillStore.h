@@ -62,6 +62,9 @@ public:
     // the grid's columns in the grid's order (cashColumns()).
     Query cashRecords(const Sql& condition);
     static const QStringList& cashColumns();
+    // What tells the records of the condition apart (IdPedido, IdMesa,
+    // DataEncerramento, HoraEncerramento) and their paid marks.
+    Query cashMarks(const Sql& condition);
     CashTotals cashTotals(const Sql& condition);
     // Returns the rows deleted.
     int deleteCashRecords(const Sql& condition);
