@@ -108,4 +108,14 @@ QPixmap button(Picture picture)
     return pixmap;
 }
 
+PictureButton* pictureButton(QWidget* parent, int index, Picture picture, const QString& tip)
+{
+    auto* b = new PictureButton(parent);
+    b->setObjectName(QStringLiteral("imgBotao(%1)").arg(index));
+    b->setPixmap(button(picture));
+    b->setToolTip(tip);
+    b->setFixedSize(ButtonSize);
+    return b;
+}
+
 } // namespace SettingsPictures

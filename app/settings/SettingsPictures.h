@@ -2,6 +2,9 @@
 
 #include <QPixmap>
 
+class PictureButton;
+class QWidget;
+
 // The picture buttons of the settings screens, painted here.
 namespace SettingsPictures {
 
@@ -10,5 +13,8 @@ inline constexpr QSize ButtonSize(48, 48);
 enum class Picture { Security, ChangePassword, Backup, Parameters, Close, Save, Restore };
 
 QPixmap button(Picture picture);
+
+// The picture button imgBotao(index) of a settings screen, with its tool tip.
+PictureButton* pictureButton(QWidget* parent, int index, Picture picture, const QString& tip);
 
 } // namespace SettingsPictures

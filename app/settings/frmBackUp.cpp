@@ -44,11 +44,7 @@ void frmBackUp::buildWidgets()
     auto* row = new QHBoxLayout;
     row->addStretch();
     for (int i = 0; i < 3; ++i) {
-        auto* b = new PictureButton(this);
-        b->setObjectName(QStringLiteral("imgBotao(%1)").arg(i));
-        b->setPixmap(SettingsPictures::button(buttons[i].picture));
-        b->setToolTip(QString::fromUtf8(buttons[i].tip));
-        b->setFixedSize(SettingsPictures::ButtonSize);
+        auto* b = SettingsPictures::pictureButton(this, i, buttons[i].picture, QString::fromUtf8(buttons[i].tip));
         row->addWidget(b);
         imgBotao[size_t(i)] = b;
     }

@@ -117,11 +117,7 @@ void frmParametros::buildWidgets()
     statusRow->addStretch();
     root->addWidget(status);
 
-    imgBotao0 = new PictureButton(this);
-    imgBotao0->setObjectName(QStringLiteral("imgBotao(0)"));
-    imgBotao0->setPixmap(SettingsPictures::button(SettingsPictures::Picture::Close));
-    imgBotao0->setToolTip(QStringLiteral("FECHAR TELA"));
-    imgBotao0->setFixedSize(SettingsPictures::ButtonSize);
+    imgBotao0 = SettingsPictures::pictureButton(this, 0, SettingsPictures::Picture::Close, QStringLiteral("FECHAR TELA"));
     connect(imgBotao0, &PictureButton::clicked, this, &QWidget::close);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
