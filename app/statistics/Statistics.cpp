@@ -3,9 +3,11 @@
 #include "Clock.h"
 #include "DbError.h"
 #include "Format.h"
+#include "Transaction.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace Statistics {
 
@@ -90,13 +92,28 @@ void StatisticsModel::showWaitTimes()
     m_lastMinute = Format::hourMinute(now);
     TablesStore store(m_db);
     std::vector<TableRow> rows = read();
-    // The store writes open tables only; a free table's row keeps its own.
-    for (TableRow& r : rows) {
-        const QTime difference = Statistics::elapsed(today, now, r.openedOn, r.lastItemAt);
+    {
+        // One durable commit for all the rows, not one per open table.
+        std::optional<Transaction> batch;
         try {
-            store.writeDifference(r.table, difference);
+            batch.emplace(m_db);
         } catch (const DbError&) {
-            // This row keeps what it held; the others go on.
+            // Each row is then written on its own.
+        }
+        // The store writes open tables only; a free table's row keeps its own.
+        for (TableRow& r : rows) {
+            const QTime difference = Statistics::elapsed(today, now, r.openedOn, r.lastItemAt);
+            try {
+                store.writeDifference(r.table, difference);
+            } catch (const DbError&) {
+                // This row keeps what it held; the others go on.
+            }
+        }
+        try {
+            if (batch)
+                batch->commit();
+        } catch (const DbError&) {
+            // Every row keeps what it held, and is ranked so.
         }
     }
     // Ranked from the file, as written, so a row that could not be written shows what it holds.

@@ -1,0 +1,218 @@
+#include "BenchSupport.h"
+
+#include "Database.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <QWidget>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Bench {
+
+Figure of(std::vector<double> ms)
+{
+    if (ms.empty())
+        return {};
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.back()};
+}
+
+Figure timed(const std::function<void()>& work, int runs)
+{
+    std::vector<double> ms;
+    ms.reserve(size_t(runs));
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    return of(std::move(ms));
+}
+
+Beside timedBeside(const std::function<void()>& work, const std::function<void()>& baseline, int runs)
+{
+    std::vector<double> ours, theirs;
+    for (int i = 0; i < runs; ++i) {
+        theirs.push_back(timed(baseline, 1).median);
+        ours.push_back(timed(work, 1).median);
+    }
+    return {of(std::move(ours)), of(std::move(theirs))};
+}
+
+namespace {
+
+// Keeps the settings row's margin as it was found.
+class CommitBaseline
+{
+public:
+    explicit CommitBaseline(Database& db)
+        : m_db(db), m_kept(db.scalar(Sql("SELECT MargemEsquerda FROM T_Parametros;")).toDouble())
+    {
+    }
+    ~CommitBaseline() { write(m_kept); }
+    void operator()() { write(double(++m_counter % 2)); }
+
+private:
+    void write(double margin) { m_db.execute(Sql(QStringLiteral("UPDATE T_Parametros SET MargemEsquerda = ?;"), {margin})); }
+
+    Database& m_db;
+    double m_kept;
+    qint64 m_counter = 0;
+};
+
+} // namespace
+
+Figure durableCommit(Database& db, int runs)
+{
+    CommitBaseline commit(db);
+    return timed([&]() { commit(); }, runs);
+}
+
+Beside besideCommit(Database& db, const std::function<void()>& work, int runs)
+{
+    CommitBaseline commit(db);
+    return timedBeside(work, [&]() { commit(); }, runs);
+}
+
+int plainQuery(Database& db, const Sql& select)
+{
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray text = select.text.toUtf8();
+    if (sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
+        db.raise();
+    int index = 0;
+    for (const SqlValue& v : select.params) {
+        const QVariant stored = storageOf(v);
+        ++index;
+        if (stored.typeId() == QMetaType::QString) {
+            const QByteArray bound = stored.toString().toUtf8();
+            sqlite3_bind_text(statement, index, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
+        } else if (stored.typeId() == QMetaType::Double) {
+            sqlite3_bind_double(statement, index, stored.toDouble());
+        } else if (stored.isNull()) {
+            sqlite3_bind_null(statement, index);
+        } else {
+            sqlite3_bind_int64(statement, index, stored.toLongLong());
+        }
+    }
+    int rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0, n = sqlite3_column_count(statement); c < n; ++c) {
+            switch (sqlite3_column_type(statement, c)) {
+            case SQLITE_INTEGER:
+                sqlite3_column_int64(statement, c);
+                break;
+            case SQLITE_FLOAT:
+                sqlite3_column_double(statement, c);
+                break;
+            default:
+                sqlite3_column_text(statement, c);
+            }
+        }
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+QWidget* topLevel(const QString& objectName)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == objectName && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+void shown(QWidget* window)
+{
+    if (!window)
+        return;
+    if (!QTest::qWaitForWindowExposed(window))
+        std::fprintf(stderr, "%s was never exposed\n", qPrintable(window->objectName()));
+    QCoreApplication::processEvents();
+}
+
+void closeScreen(QWidget* screen)
+{
+    if (!screen)
+        return;
+    screen->setAttribute(Qt::WA_DeleteOnClose, false);
+    screen->close();
+    delete screen;
+    QCoreApplication::processEvents();
+}
+
+double peakMemoryMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0; // kB
+    return 0;
+}
+
+namespace {
+
+void raiseFiltered(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (!message.contains(QLatin1String("This plugin does not support")))
+        std::fprintf(stderr, "%d %s\n", int(type), qPrintable(message));
+}
+
+const char* mark(bool ok) { return ok ? "ok" : "MISSED"; }
+
+} // namespace
+
+void quietRaise() { qInstallMessageHandler(raiseFiltered); }
+
+Table::Table()
+{
+    std::printf("%-42s %9s %9s %9s %7s  %-18s\n", "operation (ms)", "median", "worst", "baseline", "ratio",
+                "target");
+}
+
+void Table::row(const QString& operation, Figure f, double baseline, const QString& target, bool ok)
+{
+    const QByteArray name = operation.toUtf8();
+    const QByteArray aim = target.toUtf8();
+    if (baseline > 0)
+        std::printf("%-42s %9.3f %9.3f %9.3f %7.2f  %-18s %s\n", name.constData(), f.median, f.worst, baseline,
+                    f.median / baseline, aim.constData(), mark(ok));
+    else
+        std::printf("%-42s %9.3f %9.3f %9s %7s  %-18s %s\n", name.constData(), f.median, f.worst, "-", "-",
+                    aim.constData(), mark(ok));
+    std::fflush(stdout);
+    m_misses += ok ? 0 : 1;
+}
+
+void Table::value(const QString& operation, double value, const QString& target, bool ok)
+{
+    std::printf("%-42s %9.1f %9s %9s %7s  %-18s %s\n", operation.toUtf8().constData(), value, "-", "-", "-",
+                target.toUtf8().constData(), mark(ok));
+    std::fflush(stdout);
+    m_misses += ok ? 0 : 1;
+}
+
+void Table::pending(const QString& operation, const QString& target, const QString& why)
+{
+    std::printf("%-42s %9s %9s %9s %7s  %-18s %s\n", operation.toUtf8().constData(), "-", "-", "-", "-",
+                target.toUtf8().constData(), why.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+void Table::note(const QString& text)
+{
+    std::printf("%s\n", text.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+} // namespace Bench

@@ -1,0 +1,363 @@
+// A year of business (bench/YearOfBusiness) and what the screens do on it:
+// start-up, the map, the table screen on large orders, recording, closing,
+// a transfer, the statistics, the stock list, the memory of the process;
+// each figure beside its baseline timed in the same run on the same file.
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_year
+// The year is written once per generator version and kept under the
+// benchmark's folder (year-cache/), so later runs start at once.
+#include "AppState.h"
+#include "BenchSupport.h"
+#include "Code.h"
+#include "Database.h"
+#include "FakePlatform.h"
+#include "Navigator.h"
+#include "OrderSession.h"
+#include "Platform.h"
+#include "RecordingPrinter.h"
+#include "Screens.h"
+#include "StockList.h"
+#include "Startup.h"
+#include "TablesStore.h"
+#include "TestEnvironment.h"
+#include "TransferModel.h"
+#include "YearOfBusiness.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+using Bench::Figure;
+
+constexpr const char* FirstWindowMode = "--first-window";
+// New processes started to time start-up; each is a whole program start.
+constexpr int Starts = 15;
+// In-process runs of the heavier year-long work.
+constexpr int YearRuns = 10;
+
+// What app/main.cpp does up to the first window, then the splash's end and
+// the map. Prints "window" once the splash has painted, then "map <ms>".
+int firstWindowChild(int argc, char** argv, const QString& configFile)
+{
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setApplicationName(QStringLiteral("Tavolaria"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Platform::setDefaultTitle([]() { return app().title(); });
+    Platform::keepKeyboardFocus();
+    registerAllScreens();
+    if (Startup::Begin(configFile) != Startup::Result::Running)
+        return 1;
+    QWidget* splash = Bench::topLevel(QStringLiteral("frmSplash"));
+    if (!splash)
+        return 1;
+    Bench::shown(splash);
+    std::printf("window\n");
+    std::fflush(stdout);
+    QElapsedTimer end;
+    end.start();
+    // The splash's timer, a key and a click all end it by closing it.
+    splash->close();
+    QWidget* map = Bench::topLevel(QStringLiteral("frmPrincipal"));
+    if (!map)
+        return 1;
+    Bench::shown(map);
+    std::printf("map %.3f\n", double(end.nsecsElapsed()) / 1e6);
+    std::fflush(stdout);
+    app().Database.close();
+    Startup::UnlockDataFolder();
+    return 0;
+}
+
+struct ProcessStarts
+{
+    Figure firstWindow;
+    Figure splashToMap;
+    bool failed = false;
+};
+
+// The program started anew in a copy of the year's folder, Starts times.
+ProcessStarts startProcesses(const QString& folder)
+{
+    std::vector<double> window, map;
+    ProcessStarts result;
+    const QString configFile = QDir(folder).filePath(QStringLiteral("tavolaria.conf"));
+    for (int i = 0; i < Starts && !result.failed; ++i) {
+        QProcess child;
+        QElapsedTimer t;
+        t.start();
+        child.start(QCoreApplication::applicationFilePath(), {QLatin1String(FirstWindowMode), configFile});
+        QByteArray line;
+        auto next = [&]() {
+            while (!child.canReadLine())
+                if (!child.waitForReadyRead(10000))
+                    return false;
+            line = child.readLine().trimmed();
+            return true;
+        };
+        if (!next() || line != "window") {
+            result.failed = true;
+            break;
+        }
+        window.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (!next() || !line.startsWith("map ")) {
+            result.failed = true;
+            break;
+        }
+        map.push_back(line.mid(4).toDouble());
+        child.waitForFinished(10000);
+    }
+    if (result.failed)
+        std::fprintf(stderr, "the program started for timing did not show its windows\n");
+    result.firstWindow = Bench::of(window);
+    result.splashToMap = Bench::of(map);
+    return result;
+}
+
+std::vector<int> tablesOpen(Database& db, bool open)
+{
+    std::vector<int> tables;
+    for (const TableRow& r : TablesStore(db).all())
+        if (r.open == open)
+            tables.push_back(r.table.toInt());
+    return tables;
+}
+
+// A table opened by waiter 1 with six lines, as a closed order of the year has.
+void serveSixLines(OrderSession& session)
+{
+    session.load();
+    session.openWithWaiter(QStringLiteral("01"));
+    for (int n = 0; n < 6; ++n) {
+        const int product = 100 * n + 11 * n;
+        session.chooseProduct(zeroPadded(product, 3), product / 100);
+        session.recordQuantity(QStringLiteral("2"));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && QLatin1String(argv[1]) == QLatin1String(FirstWindowMode))
+        return firstWindowChild(argc, argv, QString::fromLocal8Bit(argv[2]));
+
+    Bench::quietRaise();
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    TestEnvironment env;
+    const double written =
+        YearOfBusiness::install(env, QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("year-cache")));
+    // A copy for the programs started anew, before this process writes to its own.
+    QTemporaryDir startFolder;
+    YearOfBusiness::copyProgramFolder(env.folder(), startFolder.path());
+    registerAllScreens();
+    Database& db = app().Database;
+
+    if (written > 0)
+        std::printf("the year of business was written in %.1f s (kept for later runs)\n", written);
+    Bench::Table table;
+
+    // ---- Start-up --------------------------------------------------------------
+    const ProcessStarts starts = startProcesses(startFolder.path());
+    table.row(QStringLiteral("start-up to the first window (new process)"), starts.firstWindow, 0,
+              QStringLiteral("<= 150 ms"), !starts.failed && starts.firstWindow.median <= 150);
+    table.row(QStringLiteral("splash's end to the map (new process)"), starts.splashToMap, 0,
+              QStringLiteral("<= 50 ms"), !starts.failed && starts.splashToMap.median <= 50);
+
+    QWidget* map = nullptr;
+    std::vector<double> toSplash, toMap;
+    for (int i = 0; i < Bench::Runs; ++i) {
+        delete map;
+        map = nullptr;
+        app().Database.close();
+        QElapsedTimer t;
+        t.start();
+        Startup::StartDatabase();
+        QWidget* splash = Bench::topLevel(QStringLiteral("frmSplash"));
+        Bench::shown(splash);
+        toSplash.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (splash)
+            splash->close();
+        map = Bench::topLevel(QStringLiteral("frmPrincipal"));
+        Bench::shown(map);
+        toMap.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    if (!map) {
+        std::fprintf(stderr, "start-up did not reach the map\n");
+        return 2;
+    }
+    table.row(QStringLiteral("StartDatabase to the splash shown"), Bench::of(toSplash), 0, {}, true);
+    table.row(QStringLiteral("StartDatabase to the loaded map"), Bench::of(toMap), 0, {}, true);
+
+    table.row(QStringLiteral("one durable single-row commit"), Bench::durableCommit(db), 0, {}, true);
+
+    // ---- The map -----------------------------------------------------------------
+    auto activate = [&](bool refresh) {
+        return Bench::timed([&]() {
+            map->setEnabled(false);
+            app().Requests.refresh = refresh;
+            // Enabled again is how the map learns a screen over it has closed.
+            map->setEnabled(true);
+            QCoreApplication::processEvents();
+        });
+    };
+    table.row(QStringLiteral("map activation"), activate(false), 0, {}, true);
+    table.row(QStringLiteral("map activation, pictures re-read"), activate(true), 0, {}, true);
+
+    // ---- The table screen -------------------------------------------------------
+    auto openTableScreen = [&]() {
+        QElapsedTimer t;
+        t.start();
+        QWidget* screen = Navigator::open(Screen::Mesa, map);
+        Bench::shown(screen);
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        Bench::closeScreen(screen);
+        return ms;
+    };
+    // The first of the process also lays out its fonts and styles once.
+    app().CurrentTable = YearOfBusiness::FiftyLineTable;
+    table.row(QStringLiteral("first table screen of the process"), Bench::of({openTableScreen()}), 0, {}, true);
+    for (int tableNumber : {YearOfBusiness::FiftyLineTable, YearOfBusiness::FiveHundredLineTable}) {
+        app().CurrentTable = tableNumber;
+        const int lines = int(TablesStore(db).lines(TablesStore(db).table(zeroPadded(tableNumber, 3))->orderNumber).size());
+        std::vector<double> ms;
+        for (int i = 0; i < Bench::Runs; ++i)
+            ms.push_back(openTableScreen());
+        const Figure open = Bench::of(ms);
+        table.row(QStringLiteral("open table screen, %1 lines").arg(lines), open, 0, QStringLiteral("worst <= 30 ms"),
+                  open.worst <= 30);
+    }
+
+    // ---- Recording, closing, transferring ---------------------------------------
+    for (int tableNumber : {YearOfBusiness::FiftyLineTable, YearOfBusiness::FiveHundredLineTable}) {
+        OrderSession session(db, env.clock, tableNumber);
+        session.load();
+        const QString product = session.lines().line(1).code;
+        const int group = product.left(1).toInt();
+        int i = 0;
+        // The same product up and down, so the order keeps its size.
+        const Bench::Beside record = Bench::besideCommit(db, [&]() {
+            session.chooseProduct(product, group);
+            session.recordQuantity(++i % 2 ? QStringLiteral("1") : QStringLiteral("-1"));
+        });
+        table.row(QStringLiteral("record one item, %1 lines").arg(session.lines().count()), record.figure,
+                  record.baseline.median, QStringLiteral("<= 3x commit"),
+                  record.figure.median <= 3 * record.baseline.median);
+    }
+
+    {
+        // Each run serves a free table (not timed) and closes it (timed).
+        const std::vector<int> free = tablesOpen(db, false);
+        std::vector<double> ms, commits;
+        for (int i = 0; i < Bench::Runs && i < int(free.size()); ++i) {
+            OrderSession session(db, env.clock, free[size_t(i)]);
+            serveSixLines(session);
+            commits.push_back(Bench::durableCommit(db, 1).median);
+            QElapsedTimer t;
+            t.start();
+            session.close();
+            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        const Figure close = Bench::of(ms);
+        const Figure baseline = Bench::of(commits);
+        table.row(QStringLiteral("close a table, 6 lines"), close, baseline.median, QStringLiteral("<= 5x commit"),
+                  close.median <= 5 * baseline.median);
+    }
+
+    {
+        std::vector<int> free = tablesOpen(db, false);
+        std::vector<int> open = tablesOpen(db, true);
+        std::erase_if(open, [](int t) {
+            return t == YearOfBusiness::FiftyLineTable || t == YearOfBusiness::FiveHundredLineTable;
+        });
+        std::vector<double> ms;
+        for (int i = 0; i < Bench::Runs; ++i) {
+            const int source = free[size_t(i) % free.size()];
+            OrderSession session(db, env.clock, source);
+            serveSixLines(session);
+            TransferModel transfer(db, session.transferRequest(), app().ServicePercent);
+            const QString target = zeroPadded(open[size_t(i) % open.size()], 3);
+            transfer.showTarget(target);
+            if (!transfer.checkConfirm(target).done() || !transfer.targetOpen()) {
+                std::fprintf(stderr, "the transfer to %s was refused\n", qPrintable(target));
+                return 2;
+            }
+            QElapsedTimer t;
+            t.start();
+            transfer.transfer();
+            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        table.row(QStringLiteral("transfer with merge, 6 lines"), Bench::of(ms), 0, {}, true);
+    }
+
+    // ---- Till (its screen and store are being built) -------------------------------
+    const QDate first = YearOfBusiness::firstDay(env.clock.date);
+    const QDate last = env.clock.date;
+    {
+        const Figure plain = Bench::timed(
+            [&]() {
+                Bench::plainQuery(db, Sql(QStringLiteral("SELECT * FROM T_Caixa WHERE DataEncerramento BETWEEN ? AND ? "
+                                                         "ORDER BY DataEncerramento, HoraEncerramento;"),
+                                          {first, last}));
+                Bench::plainQuery(db, Sql(QStringLiteral("SELECT SUM(Consumo), SUM(ValorGarcom), SUM(ValorCover) "
+                                                         "FROM T_Caixa WHERE DataEncerramento BETWEEN ? AND ?;"),
+                                          {first, last}));
+            },
+            YearRuns);
+        table.row(QStringLiteral("  plain: the year's rows plus one SUM"), plain, 0, {}, true);
+        table.pending(QStringLiteral("till refresh, whole year"), QStringLiteral("<= 2x plain"),
+                      QStringLiteral("not measured: TillStore not on main yet"));
+    }
+    {
+        const Figure plain = Bench::timed(
+            [&]() {
+                Bench::plainQuery(db, Sql(QStringLiteral("SELECT v.IdProduto, p.Descricao, SUM(v.Qtde) AS Qtde "
+                                                         "FROM T_Vendas1 v JOIN T_Produtos p ON p.IdProduto = v.IdProduto "
+                                                         "WHERE v.DataVenda BETWEEN ? AND ? GROUP BY v.IdProduto;"),
+                                          {first, last}));
+            },
+            YearRuns);
+        table.row(QStringLiteral("  plain: GROUP BY over the year's sales"), plain, 0, {}, true);
+        table.pending(QStringLiteral("product sales build, whole year"), QStringLiteral("<= 2x plain"),
+                      QStringLiteral("not measured: TillStore not on main yet"));
+    }
+    table.pending(QStringLiteral("print the year's cash report"), {}, QStringLiteral("not measured: till reports not on main yet"));
+
+    // ---- Statistics and the stock list ------------------------------------------
+    {
+        QWidget* screen = Navigator::open(Screen::Estatisticas, map);
+        Bench::shown(screen);
+        auto press = [&](Qt::Key key) {
+            return Bench::timed([&]() {
+                QTest::keyClick(screen, key);
+                QCoreApplication::processEvents();
+            });
+        };
+        table.row(QStringLiteral("statistics refresh, waiting times"), press(Qt::Key_F2), 0, {}, true);
+        table.row(QStringLiteral("statistics refresh, consumption"), press(Qt::Key_F1), 0, {}, true);
+        Bench::closeScreen(screen);
+    }
+    {
+        PrinterRecorder printers;
+        const Figure print = Bench::timed([&]() {
+            PrintStockList(db);
+            printers.clear();
+        });
+        table.row(QStringLiteral("print the stock list, 1000 products"), print, 0, {}, true);
+    }
+
+    const double peak = Bench::peakMemoryMb();
+    table.value(QStringLiteral("peak memory of the process (MB)"), peak, QStringLiteral("<= 100 MB"), peak <= 100);
+
+    delete map;
+    return table.misses() == 0 ? 0 : 1;
+}
