@@ -15,7 +15,10 @@
 
 namespace {
 
-std::filesystem::path nativePath(const QString& file) { return std::filesystem::path(file.toStdString()); }
+std::filesystem::path nativePath(const QString& file)
+{
+    return std::filesystem::path(file.toStdString());
+}
 
 void removeQuietly(const QString& file)
 {
@@ -26,7 +29,8 @@ void removeQuietly(const QString& file)
 // A file and everything SQLite may have left beside it.
 void removeWithJournals(const QString& file)
 {
-    for (const QString& f : {file, Backup::walOf(file), Backup::shmOf(file), file + QStringLiteral("-journal")})
+    for (const QString& f :
+         {file, Backup::walOf(file), Backup::shmOf(file), file + QStringLiteral("-journal")})
         removeQuietly(f);
 }
 
@@ -107,15 +111,24 @@ void writeCopy(sqlite3* source, const QString& file, const QString& password)
 }
 
 // Where a file is written before it takes its name.
-QString temporaryFor(const QString& file) { return file + QStringLiteral(".gravando"); }
+QString temporaryFor(const QString& file)
+{
+    return file + QStringLiteral(".gravando");
+}
 
 } // namespace
 
 namespace Backup {
 
-QString walOf(const QString& file) { return file + QStringLiteral("-wal"); }
+QString walOf(const QString& file)
+{
+    return file + QStringLiteral("-wal");
+}
 
-QString shmOf(const QString& file) { return file + QStringLiteral("-shm"); }
+QString shmOf(const QString& file)
+{
+    return file + QStringLiteral("-shm");
+}
 
 void copyTo(Database& db, const QString& file, const QString& password)
 {

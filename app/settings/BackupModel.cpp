@@ -21,9 +21,15 @@ QString reason(const DbError& e)
     }
 }
 
-QString tail(const DbError& e) { return QStringLiteral("\n\n") + e.numbered(); }
+QString tail(const DbError& e)
+{
+    return QStringLiteral("\n\n") + e.numbered();
+}
 
-BackupNotice warning(const QString& text) { return {BackupNotice::Icon::Warning, text}; }
+BackupNotice warning(const QString& text)
+{
+    return {BackupNotice::Icon::Warning, text};
+}
 
 } // namespace
 
@@ -43,8 +49,8 @@ BackupNotice BackupModel::Save(const Volume& volume)
         Backup::copyTo(s.Database, file, s.config.databasePassword);
     } catch (const DbError& e) {
         return warning(QStringLiteral("Não foi possível gravar a cópia de segurança em ") + volume.root +
-                       QStringLiteral(": ") + reason(e) + QStringLiteral(".\nO banco de dados continua aberto.") +
-                       tail(e));
+                       QStringLiteral(": ") + reason(e) +
+                       QStringLiteral(".\nO banco de dados continua aberto.") + tail(e));
     }
     return {BackupNotice::Icon::Information, savedText()};
 }
@@ -60,13 +66,16 @@ BackupNotice BackupModel::Restore(const Volume& volume)
         Backup::restore(s.Database, file, s.config.databasePassword, s.config.fallbackDatabase);
     } catch (const DbError& e) {
         if (!s.Database.isOpen())
-            return warning(QStringLiteral("A cópia de segurança foi copiada, mas o banco de dados não pôde ser aberto: ") +
-                           reason(e) + QStringLiteral(".") + tail(e));
+            return warning(
+                QStringLiteral(
+                    "A cópia de segurança foi copiada, mas o banco de dados não pôde ser aberto: ") +
+                reason(e) + QStringLiteral(".") + tail(e));
         if (Database::failureOf(e) == Database::Failure::DoesNotOpen)
-            return warning(QStringLiteral("O arquivo ") + file +
-                           QStringLiteral(" não é uma cópia de segurança deste sistema, está danificado ou tem outra "
-                                          "senha.\nNada foi alterado.") +
-                           tail(e));
+            return warning(
+                QStringLiteral("O arquivo ") + file +
+                QStringLiteral(" não é uma cópia de segurança deste sistema, está danificado ou tem outra "
+                               "senha.\nNada foi alterado.") +
+                tail(e));
         return warning(QStringLiteral("Não foi possível restaurar a cópia de segurança: ") + reason(e) +
                        QStringLiteral(".\nNada foi alterado.") + tail(e));
     }
@@ -90,7 +99,7 @@ std::optional<BackupNotice> BackupModel::Close()
         Backup::restore(s.Database, s.config.fallbackDatabase, s.config.databasePassword);
         return std::nullopt;
     } catch (const DbError& e) {
-        return warning(QStringLiteral("O banco de dados não pôde ser aberto: ") + reason(e) + QStringLiteral(".") +
-                       tail(e));
+        return warning(QStringLiteral("O banco de dados não pôde ser aberto: ") + reason(e) +
+                       QStringLiteral(".") + tail(e));
     }
 }

@@ -8,7 +8,11 @@
 // What the backup screen tells the user after an action.
 struct BackupNotice
 {
-    enum class Icon { Information, Warning };
+    enum class Icon
+    {
+        Information,
+        Warning
+    };
     Icon icon = Icon::Information;
     QString text;
 

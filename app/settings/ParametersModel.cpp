@@ -14,9 +14,15 @@ int wholeNumber(const QString& text)
     return ok && value > 0 ? value : 0;
 }
 
-QString bounded(const QString& text, int max) { return QString::number(qMin(wholeNumber(text), max)); }
+QString bounded(const QString& text, int max)
+{
+    return QString::number(qMin(wholeNumber(text), max));
+}
 
-QString zeroWhenEmpty(const QString& text) { return text.isEmpty() ? QStringLiteral("0") : text; }
+QString zeroWhenEmpty(const QString& text)
+{
+    return text.isEmpty() ? QStringLiteral("0") : text;
+}
 
 std::optional<Money> cover(const QString& text)
 {

@@ -10,7 +10,16 @@ namespace SettingsPictures {
 
 inline constexpr QSize ButtonSize(48, 48);
 
-enum class Picture { Security, ChangePassword, Backup, Parameters, Close, Save, Restore };
+enum class Picture
+{
+    Security,
+    ChangePassword,
+    Backup,
+    Parameters,
+    Close,
+    Save,
+    Restore
+};
 
 QPixmap button(Picture picture);
 

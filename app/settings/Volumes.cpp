@@ -6,7 +6,10 @@
 
 namespace Volumes {
 
-QString backupFile(const Volume& volume) { return QDir(volume.root).filePath(BackupFileName); }
+QString backupFile(const Volume& volume)
+{
+    return QDir(volume.root).filePath(BackupFileName);
+}
 
 bool isRemovableRoot(const QString& root)
 {
@@ -19,15 +22,20 @@ bool isRemovableRoot(const QString& root)
 bool isPseudoFileSystem(const QString& type)
 {
     static const QSet<QString> pseudo = {
-        QStringLiteral("proc"),       QStringLiteral("sysfs"),      QStringLiteral("devtmpfs"),
-        QStringLiteral("devpts"),     QStringLiteral("tmpfs"),      QStringLiteral("ramfs"),
-        QStringLiteral("cgroup"),     QStringLiteral("cgroup2"),    QStringLiteral("securityfs"),
-        QStringLiteral("debugfs"),    QStringLiteral("tracefs"),    QStringLiteral("configfs"),
-        QStringLiteral("fusectl"),    QStringLiteral("mqueue"),     QStringLiteral("hugetlbfs"),
-        QStringLiteral("pstore"),     QStringLiteral("bpf"),        QStringLiteral("binfmt_misc"),
-        QStringLiteral("autofs"),     QStringLiteral("efivarfs"),   QStringLiteral("nsfs"),
-        QStringLiteral("rpc_pipefs"), QStringLiteral("squashfs"),   QStringLiteral("selinuxfs"),
-        QStringLiteral("fuse.portal"), QStringLiteral("fuse.gvfsd-fuse"), QStringLiteral("devfs"),
+        QStringLiteral("proc"),        QStringLiteral("sysfs"),
+        QStringLiteral("devtmpfs"),    QStringLiteral("devpts"),
+        QStringLiteral("tmpfs"),       QStringLiteral("ramfs"),
+        QStringLiteral("cgroup"),      QStringLiteral("cgroup2"),
+        QStringLiteral("securityfs"),  QStringLiteral("debugfs"),
+        QStringLiteral("tracefs"),     QStringLiteral("configfs"),
+        QStringLiteral("fusectl"),     QStringLiteral("mqueue"),
+        QStringLiteral("hugetlbfs"),   QStringLiteral("pstore"),
+        QStringLiteral("bpf"),         QStringLiteral("binfmt_misc"),
+        QStringLiteral("autofs"),      QStringLiteral("efivarfs"),
+        QStringLiteral("nsfs"),        QStringLiteral("rpc_pipefs"),
+        QStringLiteral("squashfs"),    QStringLiteral("selinuxfs"),
+        QStringLiteral("fuse.portal"), QStringLiteral("fuse.gvfsd-fuse"),
+        QStringLiteral("devfs"),
     };
     return pseudo.contains(type);
 }
@@ -44,7 +52,8 @@ QList<Volume> ordered(const QList<Mount>& mounts)
         Volume v;
         v.root = m.root;
         v.removable = isRemovableRoot(m.root);
-        v.name = m.label.isEmpty() || m.label == m.root ? m.root : m.label + QStringLiteral("  (") + m.root + u')';
+        v.name =
+            m.label.isEmpty() || m.label == m.root ? m.root : m.label + QStringLiteral("  (") + m.root + u')';
         (v.removable ? removable : fixed).append(v);
     }
     return removable + fixed;

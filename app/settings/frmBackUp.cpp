@@ -44,7 +44,8 @@ void frmBackUp::buildWidgets()
     auto* row = new QHBoxLayout;
     row->addStretch();
     for (int i = 0; i < 3; ++i) {
-        auto* b = SettingsPictures::pictureButton(this, i, buttons[i].picture, QString::fromUtf8(buttons[i].tip));
+        auto* b =
+            SettingsPictures::pictureButton(this, i, buttons[i].picture, QString::fromUtf8(buttons[i].tip));
         row->addWidget(b);
         imgBotao[size_t(i)] = b;
     }
@@ -95,7 +96,8 @@ void frmBackUp::Save()
 {
     const std::optional<Volume> volume = chosen();
     if (!volume)
-        return tell({BackupNotice::Icon::Warning, QStringLiteral("Nenhum drive foi encontrado para a cópia.")});
+        return tell(
+            {BackupNotice::Icon::Warning, QStringLiteral("Nenhum drive foi encontrado para a cópia.")});
     WaitCursor wait;
     tell(m_model.Save(*volume));
 }

@@ -65,7 +65,8 @@ void frmFerramentas::buildWidgets()
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(10);
     for (int i = 0; i < 5; ++i) {
-        auto* b = SettingsPictures::pictureButton(this, i, buttons[i].picture, QString::fromUtf8(buttons[i].tip));
+        auto* b =
+            SettingsPictures::pictureButton(this, i, buttons[i].picture, QString::fromUtf8(buttons[i].tip));
         connect(b, &PictureButton::clicked, this, [this, i]() { choose(i); });
         imgBotao[size_t(i)] = b;
     }

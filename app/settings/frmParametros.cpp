@@ -117,7 +117,8 @@ void frmParametros::buildWidgets()
     statusRow->addStretch();
     root->addWidget(status);
 
-    imgBotao0 = SettingsPictures::pictureButton(this, 0, SettingsPictures::Picture::Close, QStringLiteral("FECHAR TELA"));
+    imgBotao0 = SettingsPictures::pictureButton(this, 0, SettingsPictures::Picture::Close,
+                                                QStringLiteral("FECHAR TELA"));
     connect(imgBotao0, &PictureButton::clicked, this, &QWidget::close);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -151,7 +152,10 @@ void frmParametros::load()
     setFixedSize(sizeHint());
 }
 
-void frmParametros::LoadParameters() { showBoxes(ParametersModel::LoadParameters(app().Database)); }
+void frmParametros::LoadParameters()
+{
+    showBoxes(ParametersModel::LoadParameters(app().Database));
+}
 
 void frmParametros::showBoxes(const ParameterBoxes& b)
 {
@@ -204,7 +208,10 @@ bool frmParametros::coverAccepted()
     return false;
 }
 
-void frmParametros::SaveParameters() { guarded([this]() { ParametersModel::SaveParameters(app().Database, boxes()); }); }
+void frmParametros::SaveParameters()
+{
+    guarded([this]() { ParametersModel::SaveParameters(app().Database, boxes()); });
+}
 
 void frmParametros::closeEvent(QCloseEvent* event)
 {

@@ -15,8 +15,7 @@
 #include <memory>
 
 // The visible top-level window of class W, if any.
-template <class W>
-W* shown()
+template <class W> W* shown()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* window = qobject_cast<W*>(w); window && window->isVisible())

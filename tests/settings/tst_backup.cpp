@@ -32,7 +32,10 @@ void setMark(Database& db, const QString& mark)
     rs.update();
 }
 
-QString markOf(Database& db) { return ParametersStore(db).read().value().settings.businessName; }
+QString markOf(Database& db)
+{
+    return ParametersStore(db).read().value().settings.businessName;
+}
 
 // The mark of a closed file, read with the program's password.
 QString markIn(const QString& file)
@@ -61,8 +64,8 @@ QStringList strays(const QString& databasePath)
     const QFileInfo db(databasePath);
     QStringList found;
     for (const QString& name : db.dir().entryList(QDir::Files))
-        if (name.startsWith(db.fileName()) && name != db.fileName() && !name.endsWith(QLatin1String("-wal")) &&
-            !name.endsWith(QLatin1String("-shm")))
+        if (name.startsWith(db.fileName()) && name != db.fileName() &&
+            !name.endsWith(QLatin1String("-wal")) && !name.endsWith(QLatin1String("-shm")))
             found << name;
     return found;
 }
@@ -123,8 +126,9 @@ private slots:
         QStringList roots;
         for (const Volume& v : Volumes::ordered(mounts))
             roots << v.root;
-        QCOMPARE(roots, QStringList({QStringLiteral("/media/ana/PENDRIVE"), QStringLiteral("/run/media/ana/DISCO"),
-                                     QStringLiteral("/"), QStringLiteral("/home")}));
+        QCOMPARE(roots,
+                 QStringList({QStringLiteral("/media/ana/PENDRIVE"), QStringLiteral("/run/media/ana/DISCO"),
+                              QStringLiteral("/"), QStringLiteral("/home")}));
         QCOMPARE(Volumes::backupFile(Volumes::ordered(mounts).first()),
                  QStringLiteral("/media/ana/PENDRIVE/dados.mdb"));
         // The machine's own list holds no pseudo file system.
@@ -186,11 +190,12 @@ private slots:
         }
         openScreen({root, root, false});
         QTest::keyClick(screen, Qt::Key_F1);
-        QFile::setPermissions(readOnly.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(readOnly.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(env->dialogs.messages().size(), 1);
         QCOMPARE(env->dialogs.messages().first().kind, ScriptedDialogs::Kind::Warning);
-        QVERIFY2(env->dialogs.lastText().startsWith(QStringLiteral("Não foi possível gravar a cópia de segurança em ") +
-                                                    root),
+        QVERIFY2(env->dialogs.lastText().startsWith(
+                     QStringLiteral("Não foi possível gravar a cópia de segurança em ") + root),
                  qPrintable(env->dialogs.lastText()));
         QVERIFY(!QFileInfo::exists(QDir(root).filePath(QStringLiteral("dados.mdb"))));
         QVERIFY(!QFileInfo::exists(QDir(root).filePath(QStringLiteral("dados.mdb.gravando"))));
@@ -275,9 +280,10 @@ private slots:
         QTest::keyClick(screen, Qt::Key_F2);
         QCOMPARE(env->dialogs.messages().size(), 1);
         QCOMPARE(env->dialogs.messages().first().kind, ScriptedDialogs::Kind::Warning);
-        QVERIFY2(env->dialogs.lastText().startsWith(QStringLiteral("O arquivo ") + file +
-                                                    QStringLiteral(" não é uma cópia de segurança deste sistema")),
-                 qPrintable(env->dialogs.lastText()));
+        QVERIFY2(
+            env->dialogs.lastText().startsWith(QStringLiteral("O arquivo ") + file +
+                                               QStringLiteral(" não é uma cópia de segurança deste sistema")),
+            qPrintable(env->dialogs.lastText()));
         QVERIFY(env->dialogs.lastText().contains(QStringLiteral("Nada foi alterado.")));
         QVERIFY(!screen->model().restored());
         QVERIFY(app().Database.isOpen());

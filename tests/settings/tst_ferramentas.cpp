@@ -19,7 +19,10 @@ class TestFerramentas : public QObject
         QTest::keyClick(f->map, Qt::Key_F7);
         return shown<frmFerramentas>();
     }
-    QWidget* button(frmFerramentas* tools, int i) { return tools->findChild<QWidget*>(QStringLiteral("imgBotao(%1)").arg(i)); }
+    QWidget* button(frmFerramentas* tools, int i)
+    {
+        return tools->findChild<QWidget*>(QStringLiteral("imgBotao(%1)").arg(i));
+    }
 
 private slots:
     void init()
@@ -38,9 +41,11 @@ private slots:
         QTest::addColumn<int>("shownButton");
         QTest::addColumn<QString>("tip");
         QTest::addColumn<Screen>("opens");
-        QTest::newRow("ordinary user") << 1 << true << 4 << QStringLiteral("ALTERAR SENHA") << Screen::AlterarSenha;
+        QTest::newRow("ordinary user")
+            << 1 << true << 4 << QStringLiteral("ALTERAR SENHA") << Screen::AlterarSenha;
         QTest::newRow("administrator") << 0 << true << 0 << QStringLiteral("SEGURANÇA") << Screen::Seguranca;
-        QTest::newRow("nobody logged in") << 11 << false << 0 << QStringLiteral("SEGURANÇA") << Screen::Seguranca;
+        QTest::newRow("nobody logged in")
+            << 11 << false << 0 << QStringLiteral("SEGURANÇA") << Screen::Seguranca;
     }
     void buttonsFollowTheUser()
     {

@@ -27,9 +27,9 @@ struct Row
 Row storedRow()
 {
     Recordset rs = app().Database.openRecordset(Sql("SELECT * FROM T_Parametros;"));
-    return {rs.text(QStringLiteral("NomeFantasia")), rs.number(QStringLiteral("MargemEsquerda")),
-            rs.number(QStringLiteral("LinhasBranco")),   rs.number(QStringLiteral("PercGarcom")),
-            rs.money(QStringLiteral("PercCover")),       rs.integer(QStringLiteral("MesaStatus"))};
+    return {rs.text(QStringLiteral("NomeFantasia")),   rs.number(QStringLiteral("MargemEsquerda")),
+            rs.number(QStringLiteral("LinhasBranco")), rs.number(QStringLiteral("PercGarcom")),
+            rs.money(QStringLiteral("PercCover")),     rs.integer(QStringLiteral("MesaStatus"))};
 }
 
 void openTable(int table)
@@ -144,7 +144,8 @@ private slots:
         QCOMPARE(box(QStringLiteral("txtEndereco2"))->maxLength(), 40);
         QCOMPARE(box(QStringLiteral("txtFrase1"))->maxLength(), 35);
         QCOMPARE(box(QStringLiteral("txtPercCover"))->maxLength(), 14);
-        QCOMPARE(screen->findChild<QWidget*>(QStringLiteral("imgBotao(0)"))->toolTip(), QStringLiteral("FECHAR TELA"));
+        QCOMPARE(screen->findChild<QWidget*>(QStringLiteral("imgBotao(0)"))->toolTip(),
+                 QStringLiteral("FECHAR TELA"));
         snapshot(screen, QStringLiteral("parametros"));
     }
 
@@ -153,17 +154,26 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("margin 9") << QStringLiteral("txtMargemEsquerda") << QStringLiteral("9") << QStringLiteral("5");
-        QTest::newRow("margin 5") << QStringLiteral("txtMargemEsquerda") << QStringLiteral("5") << QStringLiteral("5");
-        QTest::newRow("margin empty") << QStringLiteral("txtMargemEsquerda") << QString() << QStringLiteral("0");
-        QTest::newRow("margin letters") << QStringLiteral("txtMargemEsquerda") << QStringLiteral("x") << QStringLiteral("0");
-        QTest::newRow("lines 35") << QStringLiteral("txtLinhasBranco") << QStringLiteral("35") << QStringLiteral("20");
-        QTest::newRow("lines 20") << QStringLiteral("txtLinhasBranco") << QStringLiteral("20") << QStringLiteral("20");
-        QTest::newRow("lines 07") << QStringLiteral("txtLinhasBranco") << QStringLiteral("07") << QStringLiteral("7");
+        QTest::newRow("margin 9") << QStringLiteral("txtMargemEsquerda") << QStringLiteral("9")
+                                  << QStringLiteral("5");
+        QTest::newRow("margin 5") << QStringLiteral("txtMargemEsquerda") << QStringLiteral("5")
+                                  << QStringLiteral("5");
+        QTest::newRow("margin empty")
+            << QStringLiteral("txtMargemEsquerda") << QString() << QStringLiteral("0");
+        QTest::newRow("margin letters")
+            << QStringLiteral("txtMargemEsquerda") << QStringLiteral("x") << QStringLiteral("0");
+        QTest::newRow("lines 35") << QStringLiteral("txtLinhasBranco") << QStringLiteral("35")
+                                  << QStringLiteral("20");
+        QTest::newRow("lines 20") << QStringLiteral("txtLinhasBranco") << QStringLiteral("20")
+                                  << QStringLiteral("20");
+        QTest::newRow("lines 07") << QStringLiteral("txtLinhasBranco") << QStringLiteral("07")
+                                  << QStringLiteral("7");
         QTest::newRow("percent empty") << QStringLiteral("txtPercGarcom") << QString() << QStringLiteral("0");
-        QTest::newRow("percent -1,5") << QStringLiteral("txtPercGarcom") << QStringLiteral("-1,5") << QStringLiteral("15");
+        QTest::newRow("percent -1,5")
+            << QStringLiteral("txtPercGarcom") << QStringLiteral("-1,5") << QStringLiteral("15");
         QTest::newRow("cover empty") << QStringLiteral("txtPercCover") << QString() << QStringLiteral("0");
-        QTest::newRow("cover 2.5a,3") << QStringLiteral("txtPercCover") << QStringLiteral("2.5a,3") << QStringLiteral("25,3");
+        QTest::newRow("cover 2.5a,3")
+            << QStringLiteral("txtPercCover") << QStringLiteral("2.5a,3") << QStringLiteral("25,3");
     }
     void leavingABoxBringsItToItsLimits()
     {

@@ -99,7 +99,8 @@ private slots:
         const QString code = app().config.supplierAccessCode;
         QCOMPARE(code.size(), 9);
         // One letter wrong at the end opens nothing.
-        typeTheCode(code.left(8) + (code.at(8) == QLatin1Char('A') ? QStringLiteral("B") : QStringLiteral("A")));
+        typeTheCode(code.left(8) +
+                    (code.at(8) == QLatin1Char('A') ? QStringLiteral("B") : QStringLiteral("A")));
         QVERIFY(!form);
         typeTheCode(code.toLower());
         QVERIFY(form);
@@ -122,7 +123,8 @@ private slots:
         QCOMPARE(app().Settings.supplier, QStringLiteral("Sistemas X"));
 
         const QStringList bill = printBill();
-        QVERIFY2(bill.contains(supplierLine(QStringLiteral("Sistemas X"), QStringLiteral("(21) 2222-3333"))), qPrintable(bill.join('\n')));
+        QVERIFY2(bill.contains(supplierLine(QStringLiteral("Sistemas X"), QStringLiteral("(21) 2222-3333"))),
+                 qPrintable(bill.join('\n')));
     }
 
     void clearedBoxesTakeTheLineOffTheNextBill()
@@ -130,7 +132,8 @@ private slots:
         storeSupplier(QStringLiteral("ANTIGA"), QStringLiteral("(11) 1111-1111"));
         QStringList bill = printBill();
         const int rules = int(bill.count(Rule));
-        QVERIFY2(bill.contains(supplierLine(QStringLiteral("ANTIGA"), QStringLiteral("(11) 1111-1111"))), qPrintable(bill.join('\n')));
+        QVERIFY2(bill.contains(supplierLine(QStringLiteral("ANTIGA"), QStringLiteral("(11) 1111-1111"))),
+                 qPrintable(bill.join('\n')));
 
         typeTheCode(app().config.supplierAccessCode);
         QVERIFY(form);
@@ -151,10 +154,12 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("digits and signs") << QStringLiteral("(11) 98-7.6/5%") << QStringLiteral("(11) 98-7.6/5%");
+        QTest::newRow("digits and signs")
+            << QStringLiteral("(11) 98-7.6/5%") << QStringLiteral("(11) 98-7.6/5%");
         QTest::newRow("letters dropped") << QStringLiteral("a1b2c3") << QStringLiteral("123");
         QTest::newRow("others dropped") << QStringLiteral("1,2;3*4+5#6_7") << QStringLiteral("1234567");
-        QTest::newRow("fourteen at most") << QStringLiteral("123456789012345678") << QStringLiteral("12345678901234");
+        QTest::newRow("fourteen at most")
+            << QStringLiteral("123456789012345678") << QStringLiteral("12345678901234");
     }
     void thePhoneBoxTakesPhoneCharactersOnly()
     {
