@@ -1,6 +1,7 @@
 #include "Volumes.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
 
@@ -63,7 +64,8 @@ QList<Volume> mounted()
 {
     QList<Mount> mounts;
     for (const QStorageInfo& s : QStorageInfo::mountedVolumes())
-        if (s.isValid() && s.isReady())
+        // A container mounts single files too (/etc/hosts): only folders take a copy.
+        if (s.isValid() && s.isReady() && QFileInfo(s.rootPath()).isDir())
             mounts.append({s.rootPath(), s.displayName(), QString::fromUtf8(s.fileSystemType())});
     return ordered(mounts);
 }

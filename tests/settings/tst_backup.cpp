@@ -145,6 +145,7 @@ private slots:
         auto* drives = screen->findChild<QComboBox*>(QStringLiteral("Drive1"));
         QCOMPARE(drives->count(), int(Volumes::mounted().size()));
         QVERIFY(!opener->isEnabled());
+        snapshot(screen, QStringLiteral("backup-machine"));
         screen->setVolumes({volume(), {QStringLiteral("/"), QStringLiteral("/"), false}});
         snapshot(screen, QStringLiteral("backup"));
         screen->close();
