@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "FakeMap.h"
 #include "Navigator.h"
 #include "Rights.h"
 #include "Screens.h"
@@ -13,21 +14,6 @@
 #include <QWidget>
 
 namespace {
-
-// Stands for the table map: the notice finds it through TableMap::current().
-class FakeMap : public QWidget, public TableMap
-{
-public:
-    FakeMap() { TableMap::setCurrent(this); }
-    ~FakeMap() override
-    {
-        if (TableMap::current() == this)
-            TableMap::setCurrent(nullptr);
-    }
-    void ShowTableOpen(int) override {}
-    void ShowTableFree(int) override {}
-    void ShowUserName(const QString&, bool) override {}
-};
 
 frmAreaRestrita* openNotice()
 {
