@@ -212,6 +212,36 @@ private slots:
         QVERIFY(grid("dbgCaixa")->isVisible());
     }
 
+    // F3 hands the list to the write-off screen, in the till's own mode only;
+    // the till waits behind it and comes back in its own mode.
+    void theWriteOffSeam()
+    {
+        f->cash({"000001", CaixaFixture::Today, QTime(19, 0)});
+        QVERIFY(f->open());
+        auto writeOffs = []() {
+            int n = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                n += w->objectName() == QLatin1String("frmDarBaixa") && w->isVisible();
+            return n;
+        };
+        key(Qt::Key_F5);
+        key(Qt::Key_F3);
+        QCOMPARE(writeOffs(), 0);
+        QVERIFY(f->env->dialogs.messages().isEmpty());
+        key(Qt::Key_F4);
+        key(Qt::Key_F3);
+        QCOMPARE(writeOffs(), 1);
+        QVERIFY(!f->screen->isEnabled());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmDarBaixa"))
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(writeOffs(), 0);
+        QVERIFY(f->screen->isEnabled());
+        QVERIFY(grid("dbgCaixa")->isVisible());
+        QCOMPARE(app().TillFilterClause.text, f->screen->model().cashCondition().text);
+    }
+
     void deletingAsANonAdministrator()
     {
         f->logIn(1);
