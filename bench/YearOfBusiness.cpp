@@ -264,6 +264,11 @@ void serve(Database& db, FixedClock& clock, Random& random, int table, const std
         expect(session.chooseProduct(zeroPadded(p, 3), digits[size_t(p)]), "product");
         expect(session.recordQuantity(QString::number(random.between(1, 3))), "quantity");
     }
+    // Most tables give a name for the bill, as the screen asks once.
+    if (random.below(4) != 0) {
+        session.setResponsible(utf8(FirstNames[random.below(Waiters)]) + QStringLiteral(" E FAMÍLIA"));
+        session.store();
+    }
     clock.time = now;
 }
 

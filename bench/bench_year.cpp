@@ -18,6 +18,9 @@
 #include "StockList.h"
 #include "Startup.h"
 #include "TablesStore.h"
+#include "TillModel.h"
+#include "TillReports.h"
+#include "TillStore.h"
 #include "TestEnvironment.h"
 #include "TransferModel.h"
 #include "YearOfBusiness.h"
@@ -299,38 +302,71 @@ int main(int argc, char** argv)
         table.row(QStringLiteral("transfer with merge, 6 lines"), Bench::of(ms), 0, {}, true);
     }
 
-    // ---- Till (its screen and store are being built) -------------------------------
+    // ---- The till over the whole year -----------------------------------------------
+    // Peaks are told by phase as well; the process's own is the target.
+    double peak = Bench::peakMemoryMb();
+    table.value(QStringLiteral("peak memory before the till (MB)"), peak, {}, true);
     const QDate first = YearOfBusiness::firstDay(env.clock.date);
     const QDate last = env.clock.date;
     {
-        const Figure plain = Bench::timed(
+        TillModel till(db, env.clock);
+        till.open();
+        till.setCashDate(0, first);
+        till.setCashDate(1, last);
+        till.setProductDate(0, first);
+        till.setProductDate(1, last);
+        const QString columns = TillStore::cashColumns().join(QStringLiteral(", "));
+        const Bench::Beside refresh = Bench::timedBeside(
+            [&]() { till.refreshCashMovement(); },
             [&]() {
-                Bench::plainQuery(db, Sql(QStringLiteral("SELECT * FROM T_Caixa WHERE DataEncerramento BETWEEN ? AND ? "
-                                                         "ORDER BY DataEncerramento, HoraEncerramento;"),
+                Bench::plainQuery(db, Sql(QStringLiteral("SELECT %1 FROM T_Caixa WHERE DataEncerramento BETWEEN ? AND ? "
+                                                         "ORDER BY DataEncerramento, IdPedido;")
+                                              .arg(columns),
                                           {first, last}));
-                Bench::plainQuery(db, Sql(QStringLiteral("SELECT SUM(Consumo), SUM(ValorGarcom), SUM(ValorCover) "
-                                                         "FROM T_Caixa WHERE DataEncerramento BETWEEN ? AND ?;"),
+                Bench::plainQuery(db, Sql(QStringLiteral("SELECT SUM(Consumo), SUM(ValorGarcom), SUM(ValorCover), "
+                                                         "COUNT(*) FROM T_Caixa WHERE DataEncerramento BETWEEN ? AND ?;"),
                                           {first, last}));
             },
             YearRuns);
-        table.row(QStringLiteral("  plain: the year's rows plus one SUM"), plain, 0, {}, true);
-        table.pending(QStringLiteral("till refresh, whole year"), QStringLiteral("<= 2x plain"),
-                      QStringLiteral("not measured: TillStore not on main yet"));
-    }
-    {
-        const Figure plain = Bench::timed(
+        table.row(QStringLiteral("till refresh, %1 cash records").arg(till.cashRowCount()), refresh.figure,
+                  refresh.baseline.median, QStringLiteral("<= 2x plain"),
+                  refresh.figure.median <= 2 * refresh.baseline.median);
+
+        const Bench::Beside sales = Bench::timedBeside(
+            [&]() { till.buildProductSales(); },
             [&]() {
-                Bench::plainQuery(db, Sql(QStringLiteral("SELECT v.IdProduto, p.Descricao, SUM(v.Qtde) AS Qtde "
+                Bench::plainQuery(db, Sql(QStringLiteral("SELECT v.IdProduto, MIN(v.Digito), p.Descricao, SUM(v.Qtde) "
                                                          "FROM T_Vendas1 v JOIN T_Produtos p ON p.IdProduto = v.IdProduto "
-                                                         "WHERE v.DataVenda BETWEEN ? AND ? GROUP BY v.IdProduto;"),
+                                                         "WHERE v.DataVenda BETWEEN ? AND ? AND p.Descricao <> 'z' "
+                                                         "GROUP BY v.IdProduto ORDER BY MIN(v.Digito), SUM(v.Qtde) DESC;"),
                                           {first, last}));
             },
             YearRuns);
-        table.row(QStringLiteral("  plain: GROUP BY over the year's sales"), plain, 0, {}, true);
-        table.pending(QStringLiteral("product sales build, whole year"), QStringLiteral("<= 2x plain"),
-                      QStringLiteral("not measured: TillStore not on main yet"));
+        const int salesRows = int(Stored::integer(db.scalar(
+            Sql(QStringLiteral("SELECT COUNT(*) FROM T_Vendas1 WHERE DataVenda BETWEEN ? AND ?;"), {first, last}))));
+        table.row(QStringLiteral("product sales build, %1 sales rows").arg(salesRows), sales.figure,
+                  sales.baseline.median, QStringLiteral("<= 2x plain"), sales.figure.median <= 2 * sales.baseline.median);
+
+        peak = std::max(peak, Bench::peakMemoryMb());
+        table.value(QStringLiteral("peak memory, till refresh and sales (MB)"), Bench::peakMemoryMb(), {}, true);
+        Bench::resetPeakMemory();
+
+        PrinterRecorder printers;
+        int pages = 0;
+        const Figure report = Bench::timed(
+            [&]() {
+                PrintCashMovementReport(till);
+                if (printers.size() > 0)
+                    pages = printers.last().document.pageCount();
+                printers.clear();
+            },
+            3);
+        table.row(QStringLiteral("print the year's cash report, %1 pages").arg(pages), report, 0, {}, true);
+        till.close();
+        peak = std::max(peak, Bench::peakMemoryMb());
+        table.value(QStringLiteral("peak memory, cash report recorded (MB)"), Bench::peakMemoryMb(), {}, true);
+        Bench::resetPeakMemory();
     }
-    table.pending(QStringLiteral("print the year's cash report"), {}, QStringLiteral("not measured: till reports not on main yet"));
 
     // ---- Statistics and the stock list ------------------------------------------
     {
@@ -355,7 +391,7 @@ int main(int argc, char** argv)
         table.row(QStringLiteral("print the stock list, 1000 products"), print, 0, {}, true);
     }
 
-    const double peak = Bench::peakMemoryMb();
+    peak = std::max(peak, Bench::peakMemoryMb());
     table.value(QStringLiteral("peak memory of the process (MB)"), peak, QStringLiteral("<= 100 MB"), peak <= 100);
 
     delete map;

@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -66,9 +67,22 @@ frmPrincipal::~frmPrincipal()
         TableMap::setCurrent(nullptr);
 }
 
+namespace {
+
+// Painted, not set by a style sheet: one on the window would have every one
+// of its 250 controls styled through it, some 20 ms of the map's start.
+const QColor Background(0xf4, 0xef, 0xe6);
+const QColor ResponsibleText(0x3a, 0x2a, 0x1a);
+
+} // namespace
+
+void frmPrincipal::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Background);
+}
+
 void frmPrincipal::buildWidgets()
 {
-    setStyleSheet(QStringLiteral("frmPrincipal { background: #f4efe6; }"));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(10, 6, 10, 6);
     root->setSpacing(4);
@@ -141,7 +155,9 @@ void frmPrincipal::buildWidgets()
         number->setObjectName(indexed("lblNumeroMesa", n));
         auto* responsible = label(QString(), cell, 8);
         responsible->setObjectName(indexed("l1", n));
-        responsible->setStyleSheet(QStringLiteral("color: #3a2a1a;"));
+        QPalette text = responsible->palette();
+        text.setColor(QPalette::WindowText, ResponsibleText);
+        responsible->setPalette(text);
         responsible->setFixedWidth(MapPictures::TableSize.width() + 50);
         cellLayout->addWidget(picture, 0, 0);
         cellLayout->addWidget(number, 0, 1, Qt::AlignLeft | Qt::AlignVCenter);

@@ -48,6 +48,7 @@ protected:
     bool handleKey(QKeyEvent* event) override;
     bool usesEnter() const override { return true; }
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void buildWidgets();

@@ -3,14 +3,34 @@
 #include "ProductsStore.h"
 #include "WordOrder.h"
 
+#include <QHash>
+
 #include <algorithm>
+
+namespace {
+
+// Each description's key, kept from one opening of the table screen to the
+// next: the catalogue rarely changes, and folding 1000 texts is most of a load.
+QString sortKey(const QString& description)
+{
+    static QHash<QString, QString> keys;
+    // Edited descriptions must not pile up for good.
+    if (keys.size() > 4 * 1000)
+        keys.clear();
+    auto it = keys.constFind(description);
+    if (it == keys.constEnd())
+        it = keys.insert(description, wordSortKey(description));
+    return *it;
+}
+
+} // namespace
 
 void Catalogue::load(const std::vector<ProductRow>& products)
 {
     std::array<std::vector<std::pair<QString, const ProductRow*>>, Groups> sorted;
     for (const ProductRow& p : products)
         if (p.digit >= 0 && p.digit < Groups)
-            sorted[size_t(p.digit)].emplace_back(wordSortKey(p.description), &p);
+            sorted[size_t(p.digit)].emplace_back(sortKey(p.description), &p);
     for (int d = 0; d < Groups; ++d) {
         auto& rows = sorted[size_t(d)];
         std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -4,6 +4,9 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
+
+#include <functional>
 
 namespace MesaPictures {
 
@@ -96,16 +99,24 @@ void transfer(QPainter& p)
     p.drawLine(QPointF(37, 23), QPointF(41, 16));
 }
 
-} // namespace
+// Painted once per process: every table screen shows the same pictures.
+QPixmap cached(const QString& key, const std::function<QPixmap()>& paint)
+{
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = paint();
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
+}
 
-QPixmap button(int i)
+QPixmap paintButton(int k)
 {
     QPixmap pixmap = PictureButton::blank(ButtonSize);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     static const QColor colours[5] = {QColor(0x2e, 0x7d, 0x32), QColor(0x29, 0x62, 0xa8), QColor(0x9e, 0x1b, 0x1b),
                                       QColor(0xb2, 0x6a, 0x00), QColor(0x4a, 0x35, 0x8c)};
-    const int k = qBound(0, i, 4);
     face(p, QRectF(1.5, 1.5, ButtonSize.width() - 3, ButtonSize.height() - 3), colours[k]);
     switch (k) {
     case 0:
@@ -127,15 +138,7 @@ QPixmap button(int i)
     return pixmap;
 }
 
-QPixmap arrow(int i)
-{
-    // Pointing up, then turned for the other three.
-    static const qreal turns[4] = {0, 180, 270, 90};
-    return PictureButton::arrow(ArrowSize, turns[qBound(0, i, 3)],
-                                i < 2 ? QColor(0x1f, 0x4e, 0x9a) : QColor(0x2e, 0x7d, 0x32));
-}
-
-QPixmap strip(int picture, int height)
+QPixmap paintStrip(int picture, int height)
 {
     QPixmap pixmap(QSize(StripWidth, qMax(1, height)));
     pixmap.fill(QColor(0xfb, 0xfb, 0xf4));
@@ -152,6 +155,30 @@ QPixmap strip(int picture, int height)
     for (qreal y = start; y < height; y += Step)
         p.drawEllipse(QPointF(StripWidth / 2.0, y), 4, 4);
     return pixmap;
+}
+
+} // namespace
+
+QPixmap button(int i)
+{
+    const int k = qBound(0, i, 4);
+    return cached(QStringLiteral("MesaPictures::button/%1").arg(k), [k]() { return paintButton(k); });
+}
+
+QPixmap arrow(int i)
+{
+    const int k = qBound(0, i, 3);
+    return cached(QStringLiteral("MesaPictures::arrow/%1").arg(k), [k]() {
+        // Pointing up, then turned for the other three.
+        static const qreal turns[4] = {0, 180, 270, 90};
+        return PictureButton::arrow(ArrowSize, turns[k], k < 2 ? QColor(0x1f, 0x4e, 0x9a) : QColor(0x2e, 0x7d, 0x32));
+    });
+}
+
+QPixmap strip(int picture, int height)
+{
+    return cached(QStringLiteral("MesaPictures::strip/%1/%2").arg(picture).arg(height),
+                  [picture, height]() { return paintStrip(picture, height); });
 }
 
 } // namespace MesaPictures

@@ -523,6 +523,26 @@ private slots:
         QVERIFY(child(QStringLiteral("lblUsuario"))->styleSheet().contains(QStringLiteral("#0030c0")));
     }
 
+    // The cream background and the dark brown names, as drawn.
+    void backgroundAndNamesKeepTheirColours()
+    {
+        map->resize(1366, 768);
+        QCoreApplication::processEvents();
+        const QImage shot = map->grab().toImage();
+        QCOMPARE(shot.pixelColor(2, shot.height() - 2), QColor(0xf4, 0xef, 0xe6));
+        const QLabel* name = child(QStringLiteral("l1(3)"));
+        const QImage text = map->grab(QRect(name->mapTo(map, QPoint()), name->size())).toImage();
+        QColor darkest = Qt::white;
+        for (int y = 0; y < text.height(); ++y)
+            for (int x = 0; x < text.width(); ++x)
+                if (text.pixelColor(x, y).lightness() < darkest.lightness())
+                    darkest = text.pixelColor(x, y);
+        const QColor brown(0x3a, 0x2a, 0x1a);
+        QVERIFY2(std::abs(darkest.red() - brown.red()) <= 12 && std::abs(darkest.green() - brown.green()) <= 12 &&
+                     std::abs(darkest.blue() - brown.blue()) <= 12,
+                 qPrintable(darkest.name()));
+    }
+
     void helpOpensAndGivesTheMapBack()
     {
         QTest::keyClick(map, Qt::Key_F1);
