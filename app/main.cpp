@@ -4,6 +4,7 @@
 #include "Startup.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <cstdio>
@@ -69,6 +70,8 @@ int main(int argc, char** argv)
     case Startup::Result::Running:
         break;
     }
+    // The receipt program, started with no arguments, reads the same file.
+    qputenv(Config::FileEnvironment, QFileInfo(app().config.file).absoluteFilePath().toLocal8Bit());
     if (app().ProgramEnded)
         return 0;
     return application.exec();

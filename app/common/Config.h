@@ -25,6 +25,8 @@ class Config
 {
 public:
     static constexpr const char* FileName = "tavolaria.conf";
+    // Names the file the running program read, for the programs it starts.
+    static constexpr const char* FileEnvironment = "TAVOLARIA_CONFIG";
     // New files get passwords of this many characters.
     static constexpr int PasswordLength = 32;
 

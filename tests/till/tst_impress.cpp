@@ -3,6 +3,7 @@
 // "@" left blank; a missing or damaged file, or a printer that fails, is an
 // exit code and a line on stderr. The PDF folder of tavolaria.conf works.
 #include "CommissionReceipt.h"
+#include "Config.h"
 #include "ReceiptPrint.h"
 #include "RecordingPrinter.h"
 
@@ -42,10 +43,13 @@ struct Run
     QString err;
 };
 
-Run impress(const QString& folder)
+Run impress(const QString& folder, const QString& configNamed = {})
 {
     QProcess p;
     QProcessEnvironment vars = QProcessEnvironment::systemEnvironment();
+    vars.remove(QString::fromLatin1(Config::FileEnvironment));
+    if (!configNamed.isEmpty())
+        vars.insert(QString::fromLatin1(Config::FileEnvironment), configNamed);
     vars.insert(QStringLiteral("HOME"), folder);
     vars.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/.config"));
     p.setProcessEnvironment(vars);
@@ -162,9 +166,19 @@ private slots:
              m.hasNext(); m.next())
             ++pages;
         QCOMPARE(pages, 2);
-        // Kept for a look at it.
-        QFile::remove(QDir::tempPath() + QStringLiteral("/impress-recibo.pdf"));
-        QFile::copy(pdfs[0].filePath(), QDir::tempPath() + QStringLiteral("/impress-recibo.pdf"));
+    }
+
+    // The main program started with --config names its file to the programs it starts.
+    void programFindsTheConfigurationOfTheMainProgram()
+    {
+        QTemporaryDir data;
+        QTemporaryDir elsewhere;
+        const QString conf = elsewhere.filePath(QStringLiteral("loja.conf"));
+        write(conf, "DatabasePassword=segredo\nPdfFolder=" + elsewhere.filePath(QStringLiteral("pdf")).toUtf8() + "\n");
+        write(data.filePath(QStringLiteral("file.tmp")), Receipt::file(facts(0, 0)));
+        const Run run = impress(data.path(), conf);
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QCOMPARE(QDir(elsewhere.filePath(QStringLiteral("pdf"))).entryList({QStringLiteral("*.pdf")}).size(), 1);
     }
 
     void programWithoutAFileFails()

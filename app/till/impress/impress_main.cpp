@@ -34,6 +34,8 @@ int main(int argc, char** argv)
     const QString program = QCoreApplication::applicationDirPath();
     QString conf = Config::filePath(folder);
     if (!QFileInfo(conf).isFile())
+        conf = qEnvironmentVariable(Config::FileEnvironment);
+    if (!QFileInfo(conf).isFile())
         conf = Config::find({}, program);
     if (!conf.isEmpty()) {
         try {
