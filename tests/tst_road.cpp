@@ -483,8 +483,11 @@ private slots:
         const QueryRow c = rows(QStringLiteral("SELECT * FROM T_Caixa WHERE IdPedido = ?;"), {Order})[0];
         QCOMPARE(c.text(QStringLiteral("StatusGarcom")), QStringLiteral("X"));
         QCOMPARE(c.text(QStringLiteral("StatusCover")), QStringLiteral("-"));
+        // The till's list, under the screen, shows the waiter's commission paid.
         const QStringList listed = rowsOf(till->findChild<QTableView*>(QStringLiteral("dbgCaixa")));
         QCOMPARE(listed.size(), 1);
+        QVERIFY2(listed.first().startsWith(QStringLiteral("000001|012|05|--|62,40|6,24|X|4,00|-|")),
+                 qPrintable(listed.first()));
 
         const QString receipt = env->folder() + QStringLiteral("/file.tmp");
         QCOMPARE(app().config.receiptFile(), receipt);
