@@ -160,13 +160,6 @@ double peakMemoryMb()
     return 0;
 }
 
-void resetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
 namespace {
 
 void raiseFiltered(QtMsgType type, const QMessageLogContext&, const QString& message)

@@ -57,9 +57,6 @@ void closeScreen(QWidget* screen);
 
 // The process's peak resident memory so far, in megabytes (VmHWM).
 double peakMemoryMb();
-// Starts the peak afresh from the memory in use now, so that the next
-// peakMemoryMb() is that of the work in between.
-void resetPeakMemory();
 
 // The offscreen platform warns at every window raised or sized; the table stays
 // readable without it. Everything else still goes to standard error.

@@ -303,9 +303,8 @@ int main(int argc, char** argv)
     }
 
     // ---- The till over the whole year -----------------------------------------------
-    // Peaks are told by phase as well; the process's own is the target.
-    double peak = Bench::peakMemoryMb();
-    table.value(QStringLiteral("peak memory before the till (MB)"), peak, {}, true);
+    // The peak before and after the till's lists; the process's own is the target.
+    table.value(QStringLiteral("peak memory before the till (MB)"), Bench::peakMemoryMb(), {}, true);
     const QDate first = YearOfBusiness::firstDay(env.clock.date);
     const QDate last = env.clock.date;
     {
@@ -347,9 +346,7 @@ int main(int argc, char** argv)
         table.row(QStringLiteral("product sales build, %1 sales rows").arg(salesRows), sales.figure,
                   sales.baseline.median, QStringLiteral("<= 2x plain"), sales.figure.median <= 2 * sales.baseline.median);
 
-        peak = std::max(peak, Bench::peakMemoryMb());
-        table.value(QStringLiteral("peak memory, till refresh and sales (MB)"), Bench::peakMemoryMb(), {}, true);
-        Bench::resetPeakMemory();
+        table.value(QStringLiteral("peak memory after the till's lists (MB)"), Bench::peakMemoryMb(), {}, true);
 
         PrinterRecorder printers;
         int pages = 0;
@@ -363,9 +360,6 @@ int main(int argc, char** argv)
             3);
         table.row(QStringLiteral("print the year's cash report, %1 pages").arg(pages), report, 0, {}, true);
         till.close();
-        peak = std::max(peak, Bench::peakMemoryMb());
-        table.value(QStringLiteral("peak memory, cash report recorded (MB)"), Bench::peakMemoryMb(), {}, true);
-        Bench::resetPeakMemory();
     }
 
     // ---- Statistics and the stock list ------------------------------------------
@@ -391,7 +385,7 @@ int main(int argc, char** argv)
         table.row(QStringLiteral("print the stock list, 1000 products"), print, 0, {}, true);
     }
 
-    peak = std::max(peak, Bench::peakMemoryMb());
+    const double peak = Bench::peakMemoryMb();
     table.value(QStringLiteral("peak memory of the process (MB)"), peak, QStringLiteral("<= 100 MB"), peak <= 100);
 
     delete map;
