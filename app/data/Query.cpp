@@ -20,6 +20,13 @@ const QVariant& QueryRow::at(const QString& name) const
     return m_values[size_t(c)];
 }
 
+const QVariant& QueryRow::value(int column) const
+{
+    if (column < 0 || column >= columnCount())
+        throw DbError(DbError::UnknownField, QStringLiteral("Campo inexistente: ") + QString::number(column));
+    return m_values[size_t(column)];
+}
+
 bool QueryRow::hasField(const QString& name) const { return m_columns->find(name) >= 0; }
 
 QVariant QueryRow::value(const QString& name) const { return at(name); }
@@ -40,7 +47,7 @@ QTime QueryRow::time(const QString& name) const { return Stored::time(at(name));
 
 bool QueryRow::yesNo(const QString& name) const { return Stored::yesNo(at(name)); }
 
-Query::Query(Database& db, const Sql& select)
+void Query::read(Database& db, const Sql& select, QueryRow& row, const std::function<void()>& next)
 {
     Statement s(db, select);
     if (!s.isReadOnly())
@@ -50,15 +57,31 @@ Query::Query(Database& db, const Sql& select)
     const int count = s.columnCount();
     for (int i = 0; i < count; ++i)
         columns->names << s.columnName(i);
-    m_columns = columns;
+    row.m_columns = columns;
     while (s.step()) {
-        QueryRow row;
-        row.m_columns = m_columns;
-        row.m_values.reserve(size_t(count));
+        row.m_values.resize(size_t(count));
         for (int i = 0; i < count; ++i)
-            row.m_values.push_back(s.column(i));
-        m_rows.push_back(std::move(row));
+            row.m_values[size_t(i)] = s.column(i);
+        next();
     }
+}
+
+Query::Query(Database& db, const Sql& select)
+{
+    QueryRow row;
+    read(db, select, row, [&]() {
+        QueryRow kept;
+        kept.m_columns = row.m_columns;
+        kept.m_values = std::move(row.m_values);
+        m_rows.push_back(std::move(kept));
+    });
+    m_columns = row.m_columns;
+}
+
+void Query::each(Database& db, const Sql& select, const std::function<void(const QueryRow&)>& row)
+{
+    QueryRow current;
+    read(db, select, current, [&]() { row(current); });
 }
 
 const QueryRow& Query::operator[](int i) const

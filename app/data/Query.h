@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
     QDate date(const QString& name) const;
     QTime time(const QString& name) const;
     bool yesNo(const QString& name) const;
+    // By position in the result's columns, for a reader that streams many
+    // rows of a SELECT it wrote; out of range raises DbError(UnknownField).
+    const QVariant& value(int column) const;
+    int columnCount() const { return int(m_values.size()); }
 
 private:
     friend class Query;
@@ -60,7 +65,15 @@ public:
     // The result column names (aliases where given), in order.
     QStringList columns() const;
 
+    // Every row of the SELECT handed to `row` as it is read, in one row
+    // object reused throughout: for lists too long to hold twice. Refused
+    // as a Query is refused; a row is valid only during its call.
+    static void each(Database& db, const Sql& select, const std::function<void(const QueryRow&)>& row);
+
 private:
+    // Runs the SELECT, filling `row` afresh for every result row before `next`.
+    static void read(Database& db, const Sql& select, QueryRow& row, const std::function<void()>& next);
+
     std::shared_ptr<const QueryRow::Columns> m_columns;
     std::vector<QueryRow> m_rows;
 };

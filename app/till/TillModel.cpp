@@ -7,16 +7,60 @@
 #include "Format.h"
 #include "Rights.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString NothingToDelete = QStringLiteral("Não há registro(s) selecionado(s) para excluir.");
 const QString CannotDelete = QStringLiteral("Impossível Excluir Registro(s)");
 
 // The same closed order however often the list is read.
+QString rowKey(const QString& order, const QString& table, const QString& closedOn, const QString& closedAt)
+{
+    return order + u'|' + table + u'|' + closedOn + u'|' + closedAt;
+}
+
 QString rowKey(const QueryRow& r)
 {
-    return r.text(Fld::IdPedido) + u'|' + r.text(Fld::IdMesa) + u'|' + r.text(Fld::DataEncerramento) + u'|' +
-           r.text(Fld::HoraEncerramento);
+    return rowKey(r.text(Fld::IdPedido), r.text(Fld::IdMesa), r.text(Fld::DataEncerramento),
+                  r.text(Fld::HoraEncerramento));
+}
+
+QString rowKey(const TillCashRow& r)
+{
+    return rowKey(r.text(TillCashRow::Order), r.text(TillCashRow::Table), r.text(TillCashRow::ClosedOn),
+                  r.text(TillCashRow::ClosedAt));
+}
+
+int digits(const QChar* c, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const char16_t u = c[i].unicode();
+        if (u < u'0' || u > u'9')
+            return -1;
+        v = v * 10 + (u - u'0');
+    }
+    return v;
+}
+
+// The date of a stored "yyyy-MM-dd" text, invalid for any other text: the
+// common case read without a format parser, and one that writes back the same.
+QDate canonicalDate(const QString& s)
+{
+    if (s.size() != 10 || s[4] != u'-' || s[7] != u'-')
+        return {};
+    const int y = digits(s.data(), 4), m = digits(s.data() + 5, 2), d = digits(s.data() + 8, 2);
+    return y < 0 || m < 0 || d < 0 ? QDate() : QDate(y, m, d);
+}
+
+// Likewise a stored "HH:mm:ss".
+QTime canonicalTime(const QString& s)
+{
+    if (s.size() != 8 || s[2] != u':' || s[5] != u':')
+        return {};
+    const int h = digits(s.data(), 2), m = digits(s.data() + 3, 2), sec = digits(s.data() + 6, 2);
+    return h < 0 || m < 0 || sec < 0 ? QTime() : QTime(h, m, sec);
 }
 
 QTime hourOf(const QString& text)
@@ -28,6 +72,159 @@ QTime hourOf(const QString& text)
 }
 
 } // namespace
+
+// ---- TillCashRow -------------------------------------------------------------
+
+template <int N>
+bool TillCashRow::Latin1<N>::assign(const QString& s)
+{
+    if (s.size() > N)
+        return false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i].unicode() > 0xff)
+            return false;
+        chars[size_t(i)] = char(s[i].unicode());
+    }
+    size = quint8(s.size());
+    return true;
+}
+
+TillCashRow::TillCashRow(const QueryRow& r)
+{
+    bool fits = true;
+    QString read[ColumnCount];
+    for (const Column c : {Order, Table, Waiter, User, WaiterPaid, CoverPaid}) {
+        read[c] = Stored::text(r.value(c));
+        fits = setCode(c, read[c]) && fits;
+    }
+    m_consumption = Stored::money(r.value(Consumption));
+    m_commission = Stored::money(r.value(Commission));
+    m_cover = Stored::money(r.value(Cover));
+    for (const Column c : {OpenedOn, ClosedOn}) {
+        read[c] = Stored::text(r.value(c));
+        QDate d = canonicalDate(read[c]);
+        if (!d.isValid()) {
+            d = Stored::date(r.value(c));
+            fits = false;
+        }
+        (c == OpenedOn ? m_openedOn : m_closedOn) = d;
+    }
+    for (const Column c : {OpenedAt, ClosedAt}) {
+        read[c] = Stored::text(r.value(c));
+        const QTime t = canonicalTime(read[c]);
+        fits = t.isValid() && fits;
+        (c == OpenedAt ? m_openedAt : m_closedAt) = t;
+    }
+    if (fits)
+        return;
+    for (const Column c : {Consumption, Commission, Cover})
+        read[c] = Stored::text(r.value(c));
+    m_asRead = std::make_unique<std::array<QString, ColumnCount>>();
+    std::move(std::begin(read), std::end(read), m_asRead->begin());
+}
+
+TillCashRow::Column TillCashRow::column(const QString& field)
+{
+    const QStringList& fields = TillStore::cashColumns();
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].compare(field, Qt::CaseInsensitive) == 0)
+            return Column(i);
+    throw DbError(DbError::UnknownField, QStringLiteral("Campo inexistente: ") + field);
+}
+
+QString TillCashRow::text(Column c) const
+{
+    if (m_asRead)
+        return (*m_asRead)[c];
+    switch (c) {
+    case Order:
+        return m_order.text();
+    case Table:
+        return m_table.text();
+    case Waiter:
+        return m_waiter.text();
+    case User:
+        return m_user.text();
+    case WaiterPaid:
+        return m_waiterPaid.text();
+    case CoverPaid:
+        return m_coverPaid.text();
+    case Consumption:
+    case Commission:
+    case Cover:
+        return QString::number(money(c).raw());
+    case OpenedOn:
+    case ClosedOn:
+        return DbText::date(date(c));
+    case OpenedAt:
+        return DbText::time(m_openedAt);
+    case ClosedAt:
+        return DbText::time(m_closedAt);
+    case ColumnCount:
+        break;
+    }
+    return {};
+}
+
+Money TillCashRow::money(Column c) const
+{
+    switch (c) {
+    case Consumption:
+        return m_consumption;
+    case Commission:
+        return m_commission;
+    case Cover:
+        return m_cover;
+    default:
+        return {};
+    }
+}
+
+QDate TillCashRow::date(Column c) const
+{
+    return c == OpenedOn ? m_openedOn : c == ClosedOn ? m_closedOn : QDate();
+}
+
+bool TillCashRow::setCode(Column c, const QString& s)
+{
+    switch (c) {
+    case Order:
+        return m_order.assign(s);
+    case Table:
+        return m_table.assign(s);
+    case Waiter:
+        return m_waiter.assign(s);
+    case User:
+        return m_user.assign(s);
+    case WaiterPaid:
+        return m_waiterPaid.assign(s);
+    case CoverPaid:
+        return m_coverPaid.assign(s);
+    default:
+        return false;
+    }
+}
+
+void TillCashRow::setText(Column c, const QString& s)
+{
+    if (setCode(c, s) && !m_asRead)
+        return;
+    if (!m_asRead) {
+        auto all = std::make_unique<std::array<QString, ColumnCount>>();
+        for (int i = 0; i < ColumnCount; ++i)
+            (*all)[size_t(i)] = text(Column(i));
+        m_asRead = std::move(all);
+    }
+    (*m_asRead)[c] = s;
+}
+
+void TillCashRow::setMarks(const QString& waiter, const QString& cover)
+{
+    setText(WaiterPaid, waiter);
+    setText(CoverPaid, cover);
+}
+
+// ---- TillModel -----------------------------------------------------------------
 
 TillModel::TillModel(Database& db, const Clock& clock) : m_db(db), m_clock(clock) {}
 
@@ -216,36 +413,36 @@ TillModel::Notices TillModel::refreshCashMovement()
         m_listed = filter;
         app().TillFilterClause = m_cashWhere;
         TillStore store(m_db);
-        m_cashRows = store.cashRecords(m_cashWhere);
-        m_statuses.clear();
-        m_totals = store.cashTotals(m_cashWhere);
+        const CashTotals totals = store.cashTotals(m_cashWhere);
+        // The list on screen stays until the new one is whole.
+        std::vector<TillCashRow> rows;
+        rows.reserve(size_t(qMax(0, totals.count)));
+        store.cashRecords(m_cashWhere, [&rows](const QueryRow& r) { rows.emplace_back(r); });
+        m_cashRows = std::move(rows);
+        m_totals = totals;
     } catch (const DbError& e) {
         return {failure(e.number(), e.description())};
     }
     return {};
 }
 
-const QueryRow& TillModel::cashRow(int row) const
+const TillCashRow& TillModel::cashRow(int row) const
 {
-    if (!m_cashRows)
+    if (!m_cashRows || row < 0 || row >= int(m_cashRows->size()))
         throw DbError(DbError::NoCurrentRecord, QStringLiteral("Não há registro atual"));
-    return (*m_cashRows)[row];
+    return (*m_cashRows)[size_t(row)];
 }
 
 QString TillModel::cashText(int row, int column) const
 {
     const TillColumn& c = cashColumns().at(size_t(column));
-    const QueryRow& r = cashRow(row);
+    const TillCashRow& r = cashRow(row);
+    const TillCashRow::Column k = TillCashRow::column(c.field);
     if (c.kind == TillColumn::Kind::Amount)
-        return Format::pattern(r.money(c.field), "Fixed");
-    if (c.field == Fld::StatusGarcom || c.field == Fld::StatusCover) {
-        const auto again = m_statuses.constFind(row);
-        if (again != m_statuses.constEnd())
-            return c.field == Fld::StatusGarcom ? again->first : again->second;
-    }
-    if (c.field == Fld::DataAbertura || c.field == Fld::DataEncerramento)
-        return Format::date(r.date(c.field));
-    return r.text(c.field);
+        return Format::pattern(r.money(k), "Fixed");
+    if (k == TillCashRow::OpenedOn || k == TillCashRow::ClosedOn)
+        return Format::date(r.date(k));
+    return r.text(k);
 }
 
 QString TillModel::totalText(int i) const
@@ -275,15 +472,42 @@ void TillModel::reloadStatuses()
     // the paid filter stay listed until the next refresh.
     CashFilter any = m_listed;
     any.status = WaiterStatus::All;
-    const Query again = TillStore(m_db).cashMarks(TillStore::cashCondition(any));
-    QHash<QString, std::pair<QString, QString>> marks;
-    for (const QueryRow& r : again)
-        marks.insert(rowKey(r), {r.text(Fld::StatusGarcom), r.text(Fld::StatusCover)});
-    for (int i = 0; i < m_cashRows->size(); ++i) {
-        const auto found = marks.constFind(rowKey((*m_cashRows)[i]));
-        if (found != marks.constEnd())
-            m_statuses.insert(i, *found);
-    }
+    std::vector<TillCashRow>& rows = *m_cashRows;
+    // The listed rows by the hash of what tells them apart, so that the
+    // marks stream past them instead of being held.
+    std::vector<std::pair<size_t, int>> byKey;
+    byKey.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        byKey.emplace_back(qHash(rowKey(rows[i])), int(i));
+    std::sort(byKey.begin(), byKey.end());
+    // All marks are read before any is shown: a failed read changes nothing.
+    // The few distinct marks are kept once each.
+    struct Change
+    {
+        int row;
+        int waiter;
+        int cover;
+    };
+    std::vector<Change> changes;
+    QStringList marks;
+    auto mark = [&marks](const QString& text) {
+        qsizetype i = marks.indexOf(text);
+        if (i < 0) {
+            i = marks.size();
+            marks << text;
+        }
+        return int(i);
+    };
+    TillStore(m_db).cashMarks(TillStore::cashCondition(any), [&](const QueryRow& r) {
+        const QString key = rowKey(r);
+        const size_t hash = qHash(key);
+        auto at = std::lower_bound(byKey.begin(), byKey.end(), std::pair<size_t, int>(hash, -1));
+        for (; at != byKey.end() && at->first == hash; ++at)
+            if (rowKey(rows[size_t(at->second)]) == key)
+                changes.push_back({at->second, mark(r.text(Fld::StatusGarcom)), mark(r.text(Fld::StatusCover))});
+    });
+    for (const Change& c : changes)
+        rows[size_t(c.row)].setMarks(marks[c.waiter], marks[c.cover]);
 }
 
 // ---- Product sales ---------------------------------------------------------

@@ -8,6 +8,9 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QTime>
+#include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -41,6 +44,70 @@ struct TillColumn
     enum class Kind { Text, Amount, Units };
     // Amounts show in the "Fixed" form; amounts and units right-aligned.
     Kind kind = Kind::Text;
+};
+
+// One listed cash record held inline, so that a year of them is a single
+// block of memory: codes and paid marks as short Latin-1 texts, amounts,
+// dates and times as values. A record whose texts do not fit that form (a
+// code longer than its field, a time not written "HH:mm:ss") also keeps its
+// texts as read, so every record reads back exactly as stored.
+class TillCashRow
+{
+public:
+    // The columns of TillStore::cashColumns(), in its order.
+    enum Column {
+        Order, Table, Waiter, User, Consumption, Commission, WaiterPaid,
+        Cover, CoverPaid, OpenedOn, OpenedAt, ClosedOn, ClosedAt, ColumnCount
+    };
+
+    // A row of TillStore::cashRecords().
+    explicit TillCashRow(const QueryRow& r);
+
+    // As QueryRow::text reads the stored value; an amount reads as its
+    // stored ten-thousandths.
+    QString text(Column c) const;
+    // The amounts' columns; any other is 0.
+    Money money(Column c) const;
+    // The dates' columns, as QueryRow::date reads them; any other is invalid.
+    QDate date(Column c) const;
+    // By field name, without regard to case; an unknown name raises
+    // DbError(UnknownField).
+    static Column column(const QString& field);
+    QString text(const QString& field) const { return text(column(field)); }
+    Money money(const QString& field) const { return money(column(field)); }
+    QDate date(const QString& field) const { return date(column(field)); }
+
+    // The paid marks read again after a write-off.
+    void setMarks(const QString& waiter, const QString& cover);
+
+private:
+    template <int N>
+    struct Latin1
+    {
+        std::array<char, N> chars{};
+        quint8 size = 0;
+        bool assign(const QString& s);
+        QString text() const { return QString::fromLatin1(chars.data(), size); }
+    };
+    // False when the text does not fit its inline form.
+    bool setCode(Column c, const QString& s);
+    void setText(Column c, const QString& s);
+
+    Latin1<6> m_order;
+    Latin1<3> m_table;
+    Latin1<2> m_waiter;
+    Latin1<2> m_user;
+    Latin1<1> m_waiterPaid;
+    Latin1<1> m_coverPaid;
+    Money m_consumption;
+    Money m_commission;
+    Money m_cover;
+    QDate m_openedOn;
+    QDate m_closedOn;
+    QTime m_openedAt;
+    QTime m_closedAt;
+    // Only for a record that does not fit: every column's text.
+    std::unique_ptr<std::array<QString, ColumnCount>> m_asRead;
 };
 
 // The till screen without widgets: the cash movement mode (1) and the
@@ -117,11 +184,11 @@ public:
     Notices refreshCashMovement();
 
     QString cashCaption() const { return m_cashCaption; }
-    int cashRowCount() const { return m_cashRows ? m_cashRows->size() : 0; }
+    int cashRowCount() const { return m_cashRows ? int(m_cashRows->size()) : 0; }
     // The text of a cell as the grid shows it.
     QString cashText(int row, int column) const;
     // Out of range raises DbError(NoCurrentRecord).
-    const QueryRow& cashRow(int row) const;
+    const TillCashRow& cashRow(int row) const;
     const CashTotals& totals() const { return m_totals; }
     // lblTotal(0..3): consumption, commission, cover ("###,##0.00"), count.
     QString totalText(int i) const;
@@ -173,9 +240,7 @@ private:
     Sql m_cashWhere;
     // The filter of the last list, for reading its rows' marks again.
     CashFilter m_listed;
-    std::optional<Query> m_cashRows;
-    // Paid marks read again after a write-off, by row: waiter, cover.
-    QHash<int, std::pair<QString, QString>> m_statuses;
+    std::optional<std::vector<TillCashRow>> m_cashRows;
     CashTotals m_totals;
 
     ProductInputs m_products;

@@ -159,15 +159,14 @@ TillModel::Notices PrintCashMovementReport(TillModel& model)
         RowWriter rows(p, headings);
         Money total;
         for (int i = 0; i < model.cashRowCount(); ++i) {
-            const QueryRow& r = model.cashRow(i);
-            rows.row({Tab(2, r.text(Fld::IdPedido)), Tab(16, r.text(Fld::IdMesa)),
-                      Tab(27, r.text(Fld::IdGarcom) + QStringLiteral(" - ") + Format::currency(r.money(Fld::ValorGarcom))),
-                      Tab(45, Format::currency(r.money(Fld::Consumo))),
-                      Tab(59, Format::date(r.date(Fld::DataAbertura)) + QStringLiteral(" - ") +
-                                  r.text(Fld::HoraAbertura).left(5)),
-                      Tab(86, Format::date(r.date(Fld::DataEncerramento)) + QStringLiteral(" - ") +
-                                  r.text(Fld::HoraEncerramento).left(5))});
-            total += r.money(Fld::Consumo);
+            using C = TillCashRow;
+            const TillCashRow& r = model.cashRow(i);
+            rows.row({Tab(2, r.text(C::Order)), Tab(16, r.text(C::Table)),
+                      Tab(27, r.text(C::Waiter) + QStringLiteral(" - ") + Format::currency(r.money(C::Commission))),
+                      Tab(45, Format::currency(r.money(C::Consumption))),
+                      Tab(59, Format::date(r.date(C::OpenedOn)) + QStringLiteral(" - ") + r.text(C::OpenedAt).left(5)),
+                      Tab(86, Format::date(r.date(C::ClosedOn)) + QStringLiteral(" - ") + r.text(C::ClosedAt).left(5))});
+            total += r.money(C::Consumption);
         }
         const TillModel::CashInputs& in = model.cashInputs();
         pageFoot(p, rows,

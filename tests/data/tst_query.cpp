@@ -194,6 +194,41 @@ private slots:
         QCOMPARE(row.text(QStringLiteral("DESCRICAO")), QStringLiteral("PÃO"));
     }
 
+    // A streamed read hands over every row in order, in one row object, and
+    // may run other queries while it goes.
+    void eachStreamsTheRowsInOrder()
+    {
+        QStringList seen;
+        const QueryRow* first = nullptr;
+        bool sameRow = true;
+        Query::each(m_db,
+                    Sql(QStringLiteral("SELECT l.IdPedido, l.IdOrdem, l.Qtde FROM T_Pedidos l "
+                                       "WHERE l.Qtde >= ? ORDER BY l.IdPedido DESC, l.IdOrdem;"),
+                        {1.0}),
+                    [&](const QueryRow& r) {
+                        if (!first)
+                            first = &r;
+                        sameRow = sameRow && first == &r;
+                        const QString name = m_db.query(Sql(QStringLiteral("SELECT Descricao FROM T_Produtos "
+                                                                           "WHERE IdProduto = (SELECT IdProduto FROM T_Pedidos "
+                                                                           "WHERE IdPedido = ? AND IdOrdem = ?);"),
+                                                            {r.text(QStringLiteral("IdPedido")), r.integer(QStringLiteral("idordem"))}))[0]
+                                                 .text(QStringLiteral("Descricao"));
+                        seen << r.text(QStringLiteral("IdPedido")) + u'/' + QString::number(r.integer(QStringLiteral("IdOrdem"))) +
+                                    u'/' + QString::number(r.number(QStringLiteral("Qtde"))) + u'/' + name;
+                        QCOMPARE(r.columnCount(), 3);
+                        QCOMPARE(r.value(1), r.value(QStringLiteral("IdOrdem")));
+                    });
+        QCOMPARE(seen, (QStringList{QStringLiteral("000002/1/3/CAFÉ"), QStringLiteral("000001/1/2/PÃO"),
+                                    QStringLiteral("000001/2/1/CAFÉ")}));
+        QVERIFY(sameRow);
+
+        int calls = 0;
+        Query::each(m_db, Sql("SELECT IdPedido FROM T_Pedidos WHERE IdPedido = 'none';"),
+                    [&](const QueryRow&) { ++calls; });
+        QCOMPARE(calls, 0);
+    }
+
     void neverWrites_data()
     {
         QTest::addColumn<QString>("statement");
@@ -210,6 +245,14 @@ private slots:
         } catch (const DbError& e) {
             QCOMPARE(e.number(), int(DbError::NotUpdatable));
         }
+        int calls = 0;
+        try {
+            Query::each(m_db, Sql(statement), [&](const QueryRow&) { ++calls; });
+            QFAIL("a streamed query wrote");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), int(DbError::NotUpdatable));
+        }
+        QCOMPARE(calls, 0);
         QCOMPARE(m_db.scalar(Sql("SELECT COUNT(*) FROM T_Pedidos;")).toInt(), 3);
         QCOMPARE(m_db.scalar(Sql("SELECT SUM(Qtde) FROM T_Pedidos;")).toDouble(), 6.0);
     }

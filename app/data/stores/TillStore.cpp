@@ -52,18 +52,21 @@ const QStringList& TillStore::cashColumns()
     return columns;
 }
 
-Query TillStore::cashRecords(const Sql& condition)
+void TillStore::cashRecords(const Sql& condition, const Rows& row)
 {
-    return m_db.query(around(Sql(QStringLiteral("SELECT ") + cashColumns().join(QStringLiteral(", ")) +
+    Query::each(m_db, around(Sql(QStringLiteral("SELECT ") + cashColumns().join(QStringLiteral(", ")) +
                                  QStringLiteral(" FROM T_Caixa ")),
-                             condition, QStringLiteral(" ORDER BY DataEncerramento, IdPedido;")));
+                             condition, QStringLiteral(" ORDER BY DataEncerramento, IdPedido;")),
+                row);
 }
 
-Query TillStore::cashMarks(const Sql& condition)
+void TillStore::cashMarks(const Sql& condition, const Rows& row)
 {
-    return m_db.query(around(Sql("SELECT IdPedido, IdMesa, DataEncerramento, HoraEncerramento, StatusGarcom, "
-                                 "StatusCover FROM T_Caixa "),
-                             condition, QStringLiteral(";")));
+    Query::each(m_db,
+                around(Sql("SELECT IdPedido, IdMesa, DataEncerramento, HoraEncerramento, StatusGarcom, "
+                           "StatusCover FROM T_Caixa "),
+                       condition, QStringLiteral(";")),
+                row);
 }
 
 CashTotals TillStore::cashTotals(const Sql& condition)

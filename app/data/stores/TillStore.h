@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <functional>
 #include <optional>
 
 class Database;
@@ -58,13 +59,16 @@ public:
     // "WHERE DataEncerramento BETWEEN ? AND ?", then the hours, order,
     // table, waiter, user and paid mark, each only when given.
     static Sql cashCondition(const CashFilter& filter);
+    using Rows = std::function<void(const QueryRow&)>;
+
     // The cash records of the condition by closing date and order number,
-    // the grid's columns in the grid's order (cashColumns()).
-    Query cashRecords(const Sql& condition);
+    // the grid's columns in the grid's order (cashColumns()), streamed: a
+    // year of them is never held as a Query.
+    void cashRecords(const Sql& condition, const Rows& row);
     static const QStringList& cashColumns();
     // What tells the records of the condition apart (IdPedido, IdMesa,
-    // DataEncerramento, HoraEncerramento) and their paid marks.
-    Query cashMarks(const Sql& condition);
+    // DataEncerramento, HoraEncerramento) and their paid marks, streamed.
+    void cashMarks(const Sql& condition, const Rows& row);
     CashTotals cashTotals(const Sql& condition);
     // Returns the rows deleted.
     int deleteCashRecords(const Sql& condition);
