@@ -115,6 +115,10 @@ Result failedOn(const DbError& error)
     case Database::Failure::DiskFull:
         failWith(diskFullText(folder));
         return Result::Failed;
+    case Database::Failure::Unreachable:
+        failWith(QStringLiteral("O servidor do Banco de Dados não pode ser alcançado.\n\n%1\n\n%2")
+                     .arg(configLine(), error.numbered()));
+        return Result::Failed;
     case Database::Failure::InUse:
         failWith(QStringLiteral("O Banco de Dados está em uso por outro programa:\n%1\n\n%2\n\nFeche o outro "
                                 "programa e abra este de novo.")
@@ -261,7 +265,9 @@ Result Begin(const QString& configFile)
         return Result::Failed;
     }
     QString why;
-    if (!LockDataFolder(s.config, &why)) {
+    // On a server the terminals share the data by design: only the file
+    // needs one program at a time.
+    if (!s.config.usesServer() && !LockDataFolder(s.config, &why)) {
         Platform::dialogs().information(why, ProgramTitle);
         EndProgram();
         return Result::Failed;
@@ -271,11 +277,49 @@ Result Begin(const QString& configFile)
     return StartDatabase();
 }
 
+namespace {
+
+void prepareOpenDatabase(AppState& s);
+
+// The server: nothing to restore from a floppy; a failure is told and ends.
+Result startOnServer(AppState& s)
+{
+    try {
+        s.Database.connect(s.config.databaseUrl);
+        const QStringList missing = Schema::missingTables(s.Database);
+        if (!missing.isEmpty())
+            throw DbError(DbError::NotOurDatabase,
+                          missing.size() == int(Schema::tables().size())
+                              ? QStringLiteral("O banco de dados do servidor não tem as tabelas do sistema; prepare-o "
+                                               "com tavolaria-setup --server")
+                              : QStringLiteral("O banco de dados do servidor não é do sistema (falta a tabela ") +
+                                    missing.first() + QLatin1Char(')'));
+        prepareOpenDatabase(s);
+    } catch (const DbError& e) {
+        s.Database.close();
+        const bool gone = Database::failureOf(e) == Database::Failure::Unreachable;
+        failWith(QStringLiteral("%1:\n%2\n\n%3\n\n%4\n\n%5")
+                     .arg(gone ? QStringLiteral("O servidor do Banco de Dados não pode ser alcançado")
+                               : QStringLiteral("O Banco de Dados do servidor não pôde ser aberto"),
+                          s.config.databaseUrlShown(), configLine(),
+                          gone ? QStringLiteral("Verifique a rede e o servidor e abra o programa de novo.")
+                               : QStringLiteral("Verifique DatabaseUrl e o banco de dados do servidor."),
+                          e.numbered()));
+        return Result::Failed;
+    }
+    Navigator::open(s.PasswordUserCount > 0 ? Screen::Login : Screen::Splash);
+    return Result::Running;
+}
+
+} // namespace
+
 Result StartDatabase()
 {
     AppState& s = app();
     s.Random.seed(quint32(Platform::clock().now().msecsSinceStartOfDay() / 1000));
     s.DatabasePath = s.config.databasePath();
+    if (s.config.usesServer())
+        return startOnServer(s);
     const QString folder = QFileInfo(s.DatabasePath).absolutePath();
     // Said now, not at the first write.
     if (!QFileInfo::exists(s.DatabasePath)) {
@@ -294,18 +338,7 @@ Result StartDatabase()
         s.Database.open(s.DatabasePath, s.config.databasePassword);
         // A file of an earlier build: rebuilt before anything else is written.
         Schema::removeDeclaredCollation(s.Database);
-        // A failed start leaves the file as it was.
-        Transaction transaction(s.Database);
-        Seeding::seedSlots(s.Database);
-        loadParameters(s);
-        if (s.Settings.businessName.isEmpty())
-            s.Settings.businessName = QStringLiteral("TAVOLARIA");
-        s.CurrentUser = AppState::NobodyLoggedIn;
-        const std::vector<UserSlot> users = UsersStore(s.Database).read();
-        s.PasswordUserCount = s.takeUsers(users);
-        if (users.empty())
-            Seeding::seedUsers(s.Database);
-        transaction.commit();
+        prepareOpenDatabase(s);
     } catch (const DbError& e) {
         s.Database.close();
         return failedOn(e);
@@ -316,6 +349,26 @@ Result StartDatabase()
     Navigator::open(s.PasswordUserCount > 0 ? Screen::Login : Screen::Splash);
     return Result::Running;
 }
+
+namespace {
+
+void prepareOpenDatabase(AppState& s)
+{
+    // A failed start leaves the data as it was.
+    Transaction transaction(s.Database);
+    Seeding::seedSlots(s.Database);
+    loadParameters(s);
+    if (s.Settings.businessName.isEmpty())
+        s.Settings.businessName = QStringLiteral("TAVOLARIA");
+    s.CurrentUser = AppState::NobodyLoggedIn;
+    const std::vector<UserSlot> users = UsersStore(s.Database).read();
+    s.PasswordUserCount = s.takeUsers(users);
+    if (users.empty())
+        Seeding::seedUsers(s.Database);
+    transaction.commit();
+}
+
+} // namespace
 
 void RestoreFromArchive(const QString& setAside)
 {
@@ -432,9 +485,11 @@ void CloseMap()
 void EndFromLogin()
 {
     AppState& s = app();
+    const bool server = s.Database.isServer();
     s.Database.close();
     try {
-        Database::repair(s.DatabasePath, s.config.databasePassword);
+        if (!server)
+            Database::repair(s.DatabasePath, s.config.databasePassword);
     } catch (const std::exception&) {
         // Ending anyway: the file is as good as it was.
     }

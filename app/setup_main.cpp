@@ -1,10 +1,13 @@
-// tavolaria-setup [--demo] [FOLDER]: prepares the configuration and the
-// database on first use. Never overwrites a file, and never writes a new
+// tavolaria-setup [--demo] [FOLDER] | --server URL: prepares the
+// configuration and the database on first use, or the tables of a server
+// database that several terminals share. Never overwrites a file, and never writes a new
 // configuration next to a database it would orphan.
 #include "Config.h"
 #include "Database.h"
 #include "DemoRestaurant.h"
 #include "Schema.h"
+#include "Seeding.h"
+#include "Transaction.h"
 #include "Startup.h"
 
 #include <QCoreApplication>
@@ -20,6 +23,7 @@ QString usage()
 {
     return QStringLiteral(
         "Uso: tavolaria-setup [--demo] [PASTA]\n"
+        "     tavolaria-setup [--demo] --server URL\n"
         "\n"
         "Prepara, na primeira vez, a configuração e o banco de dados do Tavolaria.\n"
         "\n"
@@ -33,6 +37,11 @@ QString usage()
         "\n"
         "Opções:\n"
         "  --demo      o banco de dados novo já traz um restaurante de exemplo\n"
+        "  --server URL  cria as tabelas num banco de dados PostgreSQL vazio (URL:\n"
+        "              cadeia de conexão da libpq, como \"host=servidor dbname=tavolaria\n"
+        "              user=tavolaria sslmode=verify-full\") e as preenche como a\n"
+        "              primeira abertura do programa; cada terminal leva então\n"
+        "              DatabaseUrl=URL no seu tavolaria.conf\n"
         "  -h, --help  mostra esta ajuda e sai\n"
         "  --version   mostra a versão e sai\n"
         "\n"
@@ -52,6 +61,41 @@ bool makePrivateFolder(const QString& folder)
     return true;
 }
 
+// The tables of an empty server database, filled as a first start fills a
+// new file, in one transaction: a failure leaves the database empty.
+int prepareServer(const QString& url, bool demo)
+{
+    Database db;
+    db.connect(url);
+    const QStringList missing = Schema::missingTables(db);
+    if (missing.isEmpty()) {
+        if (demo) {
+            complain(QStringLiteral("o banco de dados do servidor já tem as tabelas. O exemplo só é gravado num banco "
+                                    "de dados novo. Nada foi alterado."));
+            return 1;
+        }
+        say(QStringLiteral("Já preparado: ") + db.serverVersion());
+        return 0;
+    }
+    if (missing.size() != int(Schema::tables().size())) {
+        complain(QStringLiteral("o banco de dados do servidor tem só parte das tabelas (falta %1). Nada foi alterado.")
+                     .arg(missing.join(QStringLiteral(", "))));
+        return 1;
+    }
+    Transaction transaction(db);
+    Schema::create(db);
+    Seeding::seedSlots(db);
+    Seeding::seedParameters(db);
+    Seeding::seedUsers(db);
+    if (demo)
+        DemoRestaurant::write(db);
+    transaction.commit();
+    say(QStringLiteral("Banco de dados preparado%1 no servidor (%2).\nPonha DatabaseUrl= com a mesma cadeia de "
+                       "conexão no tavolaria.conf de cada terminal.")
+            .arg(demo ? QStringLiteral(" com o exemplo") : QString(), db.serverVersion()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -59,7 +103,18 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     QStringList folders;
     bool demo = false;
-    for (const QString& a : application.arguments().mid(1)) {
+    QString server;
+    const QStringList arguments = application.arguments().mid(1);
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (a == QLatin1String("--server")) {
+            if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty()) {
+                complain(QStringLiteral("falta a cadeia de conexão depois de --server"));
+                return 2;
+            }
+            server = arguments.at(++i);
+            continue;
+        }
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             std::fputs(qPrintable(usage()), stdout);
             return 0;
@@ -78,6 +133,19 @@ int main(int argc, char** argv)
             return 2;
         } else {
             folders << a;
+        }
+    }
+
+    if (!server.isEmpty()) {
+        if (!folders.isEmpty()) {
+            complain(QStringLiteral("--server não leva PASTA"));
+            return 2;
+        }
+        try {
+            return prepareServer(server, demo);
+        } catch (const DbError& e) {
+            complain(QStringLiteral("erro no banco de dados: ") + e.numbered());
+            return 1;
         }
     }
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -109,6 +110,15 @@ void checkWritable(const char* key, const QString& value, const QString& path)
 
 QString Config::databasePath() const { return dataFolder + QStringLiteral("/Dados.mdb"); }
 
+QString Config::databaseUrlShown() const
+{
+    QString shown = databaseUrl;
+    shown.replace(QRegularExpression(QStringLiteral("password\\s*=\\s*('(?:[^'\\\\]|\\\\.)*'|\\S*)")),
+                  QStringLiteral("password=***"));
+    shown.replace(QRegularExpression(QStringLiteral("(://[^:/@]*):[^@/]*@")), QStringLiteral("\\1:***@"));
+    return shown;
+}
+
 QString Config::receiptFile() const { return dataFolder + QStringLiteral("/file.tmp"); }
 
 QString Config::filePath(const QString& folder) { return QDir(folder).filePath(QString::fromLatin1(FileName)); }
@@ -191,6 +201,7 @@ Config Config::loadFile(const QString& file, const QString& programFolder)
     c.fallbackDatabase = value("FallbackDatabase");
     c.fallbackDatabase = c.fallbackDatabase.isEmpty() ? c.dataFolder + QStringLiteral("/reserva/Dados.mdb")
                                                       : absoluteIn(home, c.fallbackDatabase);
+    c.databaseUrl = value("DatabaseUrl");
     c.pdfFolder = value("PdfFolder");
     if (!c.pdfFolder.isEmpty())
         c.pdfFolder = absoluteIn(home, c.pdfFolder);

@@ -41,8 +41,14 @@ public:
     QString receiptPrintCommand;
     QString fallbackDatabase;
     QString pdfFolder; // empty: print on the system printer
+    // DatabaseUrl: a libpq connection string naming a PostgreSQL server that
+    // several terminals share; empty: the Dados.mdb file of the data folder.
+    QString databaseUrl;
 
     QString databasePath() const;
+    bool usesServer() const { return !databaseUrl.isEmpty(); }
+    // The connection string without its password, for messages.
+    QString databaseUrlShown() const;
     // The commission receipt handed to the print program.
     QString receiptFile() const;
 

@@ -3,6 +3,7 @@
 #include "Query.h"
 #include "Recordset.h"
 #include "Schema.h"
+#include "ServerConnection.h"
 #include "Statement.h"
 #include "WordOrder.h"
 
@@ -54,9 +55,18 @@ void Database::open(const QString& path, const QString& password) { openFile(pat
 
 void Database::create(const QString& path, const QString& password) { openFile(path, password, true); }
 
+void Database::connect(const QString& url)
+{
+    close();
+    m_server = std::make_unique<ServerConnection>(url);
+    m_url = url;
+    m_path.clear();
+}
+
 void Database::openFile(const QString& path, const QString& password, bool create)
 {
     close();
+    m_url.clear();
     if (password.isEmpty())
         throw DbError(DbError::NoPassword, QStringLiteral("A senha do banco de dados não foi configurada"));
     if (!create && !QFileInfo(path).isFile())
@@ -113,6 +123,8 @@ void Database::openFile(const QString& path, const QString& password, bool creat
 
 void Database::close()
 {
+    m_depth = 0;
+    m_server.reset();
     if (!m_db)
         return;
     m_statements->clear();
@@ -122,6 +134,11 @@ void Database::close()
 
 void Database::reopen()
 {
+    if (!m_url.isEmpty()) {
+        const QString url = m_url;
+        connect(url);
+        return;
+    }
     const QString path = m_path;
     const QString password = m_password;
     open(path, password);
@@ -136,8 +153,107 @@ int Database::execute(const Sql& statement)
     Statement s(*this, statement);
     while (s.step()) {
     }
-    return sqlite3_changes(m_db);
+    return s.changes();
 }
+
+Query Database::lockRows(const Sql& select)
+{
+    if (m_depth == 0)
+        throw DbError(DbError::NotUpdatable, QStringLiteral("Linhas só são reservadas dentro de uma transação"));
+    if (!m_server)
+        return Query(*this, select);
+    Sql locking = select;
+    locking.text = locking.text.trimmed();
+    while (locking.text.endsWith(QLatin1Char(';')))
+        locking.text.chop(1);
+    locking.text += QStringLiteral(" FOR UPDATE;");
+    return Query(*this, locking);
+}
+
+qint64 Database::insertRow(const QString& insert, const std::vector<QVariant>& values)
+{
+    if (!m_server) {
+        Statement s(*this, insert, values);
+        s.step();
+        return lastInsertRowId();
+    }
+    QString text = insert.trimmed();
+    while (text.endsWith(QLatin1Char(';')))
+        text.chop(1);
+    Statement s(*this, text + QStringLiteral(" RETURNING rowid;"), values);
+    if (!s.step())
+        throw DbError(DbError::ServerError, QStringLiteral("O servidor não devolveu a linha incluída"));
+    return s.column(0).toLongLong();
+}
+
+void Database::begin()
+{
+    if (!isOpen())
+        throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
+    if (m_server) {
+        // A connection lost between transactions comes back here, before
+        // anything of this one is sent.
+        if (m_depth == 0 && m_server->lost())
+            m_server->reconnect();
+        m_server->command(m_depth == 0 ? QStringLiteral("BEGIN;")
+                                       : QStringLiteral("SAVEPOINT tavolaria_%1;").arg(m_depth));
+    } else {
+        execute(Sql("SAVEPOINT tavolaria;"));
+    }
+    ++m_depth;
+}
+
+void Database::commit()
+{
+    if (m_depth == 0)
+        throw DbError(DbError::NotUpdatable, QStringLiteral("Não há transação aberta"));
+    if (m_server) {
+        const int level = m_depth - 1;
+        // A failed COMMIT has ended the transaction on the server all the same.
+        --m_depth;
+        m_server->command(level == 0 ? QStringLiteral("COMMIT;")
+                                     : QStringLiteral("RELEASE SAVEPOINT tavolaria_%1;").arg(level));
+    } else {
+        execute(Sql("RELEASE tavolaria;"));
+        --m_depth;
+    }
+}
+
+void Database::rollback()
+{
+    if (m_depth == 0)
+        return;
+    const int level = --m_depth;
+    if (m_server) {
+        if (level == 0) {
+            m_server->command(QStringLiteral("ROLLBACK;"));
+        } else {
+            m_server->command(QStringLiteral("ROLLBACK TO SAVEPOINT tavolaria_%1;").arg(level));
+            m_server->command(QStringLiteral("RELEASE SAVEPOINT tavolaria_%1;").arg(level));
+        }
+    } else {
+        execute(Sql("ROLLBACK TO tavolaria;"));
+        execute(Sql("RELEASE tavolaria;"));
+    }
+}
+
+void Database::notify(const QString& channel)
+{
+    if (m_server)
+        execute(Sql(QStringLiteral("SELECT pg_notify(?, '');"), {channel}));
+}
+
+void Database::listen(const QString& channel)
+{
+    if (m_server)
+        m_server->listen(channel);
+}
+
+QStringList Database::takeNotifications() { return m_server ? m_server->takeNotifications() : QStringList(); }
+
+int Database::notificationSocket() const { return m_server ? m_server->socket() : -1; }
+
+QString Database::serverVersion() const { return m_server ? m_server->serverVersion() : QString(); }
 
 QVariant Database::scalar(const Sql& select)
 {
@@ -184,6 +300,8 @@ Database::Failure Database::failureOf(const DbError& error)
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return Failure::InUse;
+    case DbError::ServerUnreachable:
+        return Failure::Unreachable;
     default:
         return Failure::Other;
     }

@@ -9,11 +9,15 @@
 struct sqlite3;
 class Query;
 class Recordset;
+class ServerConnection;
 class StatementCache;
 
-// One open connection to the encrypted database file. Every write that is not
+// One open connection to the encrypted database file, or to a PostgreSQL
+// server where several terminals share the data. Every write that is not
 // inside a Transaction is committed when the call returns (WAL journal,
-// synchronous FULL), so a power cut loses nothing that was reported done.
+// synchronous FULL on the file; a durable commit on the server), so a power
+// cut loses nothing that was reported done. The stores' SQL is the same on
+// both; what the two engines say differently is translated here.
 class Database
 {
 public:
@@ -27,11 +31,17 @@ public:
     void open(const QString& path, const QString& password);
     // Makes a new, empty encrypted file (the setup program's step).
     void create(const QString& path, const QString& password);
+    // Connects to the server a libpq connection string names
+    // ("host=... dbname=... user=..."); whether its tables are there is
+    // Schema::missingTables' question. An unreachable server raises DbError(ServerUnreachable).
+    void connect(const QString& url);
     void close();
-    // Closes and opens the same file again with the same password.
+    // Closes and opens the same file (or server) again.
     void reopen();
-    bool isOpen() const { return m_db != nullptr; }
+    bool isOpen() const { return m_db != nullptr || m_server != nullptr; }
+    bool isServer() const { return m_server != nullptr; }
     QString path() const { return m_path; }
+    QString url() const { return m_url; }
 
     // A record set on a SELECT (see Recordset).
     Recordset openRecordset(const Sql& select);
@@ -41,6 +51,31 @@ public:
     int execute(const Sql& statement);
     // The first column of the first row of a SELECT; invalid when there is no row.
     QVariant scalar(const Sql& select);
+    // The rows of a SELECT of one table, held for this transaction: no other
+    // terminal changes them until it ends (SELECT ... FOR UPDATE on the
+    // server; the file has a single writer). Only inside a Transaction.
+    Query lockRows(const Sql& select);
+    // Adds a row; returns its row id.
+    qint64 insertRow(const QString& insert, const std::vector<QVariant>& values);
+
+    // Transactions (see Transaction): the outermost begins and commits, the
+    // inner ones are savepoints.
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return m_depth; }
+
+    // Tells the other terminals that something of this channel changed
+    // ("mesas"); sent when the transaction around it commits. The file has no
+    // other terminal and sends nothing.
+    void notify(const QString& channel);
+    // Starts hearing a channel; the channels heard since the last call.
+    void listen(const QString& channel);
+    QStringList takeNotifications();
+    // The socket to watch for notifications; -1 on the file.
+    int notificationSocket() const;
+    // The server's version, empty on the file.
+    QString serverVersion() const;
 
     // Integrity check, then VACUUM, on a closed file.
     static void repair(const QString& path, const QString& password);
@@ -51,6 +86,7 @@ public:
         NotWritable, // read-only file or folder, no permission
         DiskFull,
         InUse, // another program holds the file
+        Unreachable, // the server does not answer, or refused the connection
         Other,
     };
     static Failure failureOf(const DbError& error);
@@ -66,6 +102,7 @@ public:
     qint64 statementsPrepared() const;
 
     sqlite3* handle() const;
+    ServerConnection* server() const { return m_server.get(); }
     qint64 lastInsertRowId() const;
     [[noreturn]] void raise() const;
 
@@ -76,7 +113,10 @@ private:
     StatementCache& statements() const { return *m_statements; }
 
     sqlite3* m_db = nullptr;
+    std::unique_ptr<ServerConnection> m_server;
     std::unique_ptr<StatementCache> m_statements;
     QString m_path;
     QString m_password;
+    QString m_url;
+    int m_depth = 0;
 };

@@ -19,6 +19,11 @@ public:
         NoPassword = 1007,
         BadValue = 1008,
         Integrity = 1009,
+        // The database server: gone (the network, the server stopped), a
+        // failure it reported, two terminals at the same rows at once.
+        ServerUnreachable = 1010,
+        ServerError = 1011,
+        ServerConflict = 1012,
     };
 
     DbError(int number, const QString& description)

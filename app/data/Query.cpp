@@ -1,6 +1,7 @@
 #include "Query.h"
 
 #include "Database.h"
+#include "ServerConnection.h"
 #include "Statement.h"
 
 int QueryRow::Columns::find(const QString& name) const
@@ -49,10 +50,15 @@ bool QueryRow::yesNo(const QString& name) const { return Stored::yesNo(at(name))
 
 void Query::read(Database& db, const Sql& select, QueryRow& row, const std::function<void()>& next)
 {
+    const auto refuse = []() {
+        return DbError(DbError::NotUpdatable, QStringLiteral("Uma consulta não pode alterar o banco de dados"));
+    };
+    // The server runs a statement as it receives it: judged before it goes.
+    if (db.isServer() && !ServerConnection::readsOnly(select.text))
+        throw refuse();
     Statement s(db, select);
     if (!s.isReadOnly())
-        throw DbError(DbError::NotUpdatable,
-                      QStringLiteral("Uma consulta não pode alterar o banco de dados"));
+        throw refuse();
     auto columns = std::make_shared<QueryRow::Columns>();
     const int count = s.columnCount();
     for (int i = 0; i < count; ++i)

@@ -292,12 +292,8 @@ void Recordset::update()
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);")
                       .arg(m_table->name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         }
-        {
-            Statement s(*m_db, sql, values);
-            s.step();
-        }
         Row row;
-        row.rowid = m_db->lastInsertRowId();
+        row.rowid = m_db->insertRow(sql, values);
         row.values = m_buffer;
         m_rows.push_back(std::move(row));
     } else {

@@ -55,6 +55,8 @@ QString wordOrder(const QString& column);
 
 // Creates the twelve tables and their indexes in an empty database.
 void create(Database& db);
+// The tables of ours a database (a server's) does not have.
+QStringList missingTables(Database& db);
 
 // Creates those of the added tables the file lacks.
 void addMissing(Database& db);

@@ -1,6 +1,7 @@
 #include "Statement.h"
 
 #include "Database.h"
+#include "ServerConnection.h"
 
 #include <algorithm>
 #include <sqlite3.h>
@@ -104,6 +105,15 @@ void StatementCache::clear()
 Statement::Statement(const Database& db, const QString& text, const std::vector<QVariant>& storedValues)
     : m_db(db)
 {
+    if (ServerConnection* server = db.server()) {
+        // Between transactions a lost connection is made again; inside one
+        // the server has rolled it back, and the failure says so.
+        if (db.transactionDepth() == 0 && server->lost())
+            server->reconnect();
+        m_text = text;
+        m_result = server->run(text, storedValues);
+        return;
+    }
     m_entry = db.statements().acquire(db, text);
     m_stmt = m_entry->stmt;
     try {
@@ -131,7 +141,11 @@ std::vector<QVariant> toStored(const std::vector<SqlValue>& values)
 
 Statement::Statement(const Database& db, const Sql& sql) : Statement(db, sql.text, toStored(sql.params)) {}
 
-Statement::~Statement() { m_db.statements().release(m_entry); }
+Statement::~Statement()
+{
+    if (m_entry)
+        m_db.statements().release(m_entry);
+}
 
 void Statement::bind(int index, const QVariant& value)
 {
@@ -160,6 +174,8 @@ void Statement::bind(int index, const QVariant& value)
 
 bool Statement::step()
 {
+    if (m_result)
+        return ++m_row < m_result->rows();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -168,12 +184,17 @@ bool Statement::step()
     m_db.raise();
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+int Statement::columnCount() const { return m_result ? m_result->columns() : sqlite3_column_count(m_stmt); }
 
-QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
+QString Statement::columnName(int i) const
+{
+    return m_result ? m_result->columnName(i) : QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+}
 
 QVariant Statement::column(int i) const
 {
+    if (m_result)
+        return m_result->value(m_row, i);
     switch (sqlite3_column_type(m_stmt, i)) {
     case SQLITE_INTEGER:
         return QVariant(qint64(sqlite3_column_int64(m_stmt, i)));
@@ -187,4 +208,9 @@ QVariant Statement::column(int i) const
     }
 }
 
-bool Statement::isReadOnly() const { return sqlite3_stmt_readonly(m_stmt) != 0; }
+bool Statement::isReadOnly() const
+{
+    return m_result ? ServerConnection::readsOnly(m_text) : sqlite3_stmt_readonly(m_stmt) != 0;
+}
+
+int Statement::changes() const { return m_result ? m_result->changed() : sqlite3_changes(m_db.handle()); }

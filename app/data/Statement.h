@@ -4,11 +4,13 @@
 
 #include <QHash>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 class Database;
+class ServerResult;
 
 // The prepared statements of one connection, kept for reuse and keyed by
 // their text: the same SQL is compiled once per connection, not once per run.
@@ -58,7 +60,8 @@ private:
 };
 
 // A prepared statement with its values bound, taken from the connection's
-// cache and given back (reset) when it goes away.
+// cache and given back (reset) when it goes away. On the server it runs when
+// it is made, and step() walks the rows it gave.
 class Statement
 {
 public:
@@ -75,6 +78,8 @@ public:
     QVariant column(int i) const;
     // True when running it cannot change the file.
     bool isReadOnly() const;
+    // Rows the last step changed (INSERT, UPDATE, DELETE).
+    int changes() const;
 
 private:
     void bind(int index, const QVariant& value);
@@ -82,4 +87,7 @@ private:
     const Database& m_db;
     StatementCache::Entry* m_entry = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
+    QString m_text;
+    std::unique_ptr<ServerResult> m_result;
+    int m_row = -1;
 };

@@ -2,15 +2,19 @@
 
 #include "Database.h"
 
-Transaction::Transaction(Database& db) : m_db(db) { m_db.execute(Sql("SAVEPOINT tavolaria;")); }
+Transaction::Transaction(Database& db) : m_db(db)
+{
+    m_db.begin();
+    m_level = m_db.transactionDepth();
+}
 
 Transaction::~Transaction()
 {
-    if (m_done)
+    // A commit that failed on the server has ended the transaction there.
+    if (m_done || m_db.transactionDepth() < m_level)
         return;
     try {
-        m_db.execute(Sql("ROLLBACK TO tavolaria;"));
-        m_db.execute(Sql("RELEASE tavolaria;"));
+        m_db.rollback();
     } catch (const DbError&) {
         // The connection is gone; nothing was committed.
     }
@@ -18,6 +22,6 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    m_db.execute(Sql("RELEASE tavolaria;"));
+    m_db.commit();
     m_done = true;
 }

@@ -17,4 +17,5 @@ public:
 private:
     Database& m_db;
     bool m_done = false;
+    int m_level = 0;
 };

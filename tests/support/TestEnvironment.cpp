@@ -10,6 +10,7 @@
 #include "Schema.h"
 #include "Startup.h"
 
+#include <QFile>
 #include <QTest>
 
 TestEnvironment::TestEnvironment()
@@ -19,10 +20,28 @@ TestEnvironment::TestEnvironment()
     Navigator::clear();
     Platform::setDefaultTitle([]() { return app().title(); });
     Config::writeNew(m_dir.path());
-    app().config = Config::load(m_dir.path());
     Database db;
-    db.create(app().config.databasePath(), app().config.databasePassword);
+    if (TestServer::selected()) {
+        m_scratch = std::make_unique<TestServer::Scratch>();
+        QFile conf(Config::filePath(m_dir.path()));
+        if (!conf.open(QIODevice::Append) || conf.write(("DatabaseUrl=" + m_scratch->url() + "\n").toUtf8()) < 0)
+            qFatal("the test configuration cannot be written");
+        conf.close();
+        app().config = Config::load(m_dir.path());
+        db.connect(app().config.databaseUrl);
+    } else {
+        app().config = Config::load(m_dir.path());
+        db.create(app().config.databasePath(), app().config.databasePassword);
+    }
     Schema::create(db);
+}
+
+void TestEnvironment::openOther(Database& db) const
+{
+    if (m_scratch)
+        db.connect(m_scratch->url());
+    else
+        db.open(app().config.databasePath(), app().config.databasePassword);
 }
 
 TestEnvironment::~TestEnvironment() { app().reset(); }
@@ -35,7 +54,7 @@ Database& TestEnvironment::open()
 {
     app().DatabasePath = databasePath();
     if (!app().Database.isOpen())
-        app().Database.open(databasePath(), app().config.databasePassword);
+        openOther(app().Database);
     return app().Database;
 }
 

@@ -2,6 +2,7 @@
 
 #include "FakePlatform.h"
 #include "ScriptedDialogs.h"
+#include "TestServer.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -10,7 +11,8 @@
 class Database;
 
 // A private program folder with its tavolaria.conf and an empty encrypted
-// Dados.mdb (the tables, no rows), the application state reset to point at
+// Dados.mdb (the tables, no rows), or, in a run on the test server, a
+// scratch server database named by DatabaseUrl, the application state reset to point at
 // it, and scripted dialogs, a fixed clock and a recording shell installed.
 // Screens registered with the Navigator are cleared.
 class TestEnvironment
@@ -39,6 +41,11 @@ public:
     FixedClock& clock;
     RecordingShell& shell;
 
+    bool onServer() const { return m_scratch != nullptr; }
+    // A second terminal: another connection to the same data.
+    void openOther(Database& db) const;
+
 private:
     QTemporaryDir m_dir;
+    std::unique_ptr<TestServer::Scratch> m_scratch;
 };

@@ -1,0 +1,332 @@
+#include "ServerConnection.h"
+
+#include "DbError.h"
+
+#include <QRegularExpression>
+#include <libpq-fe.h>
+
+namespace {
+
+// Type identifiers of the server's built-in types.
+constexpr Oid BoolOid = 16;
+constexpr Oid Int8Oid = 20;
+constexpr Oid Int2Oid = 21;
+constexpr Oid Int4Oid = 23;
+constexpr Oid OidOid = 26;
+constexpr Oid Float4Oid = 700;
+constexpr Oid Float8Oid = 701;
+constexpr Oid NumericOid = 1700;
+
+QString unreachable(const QString& detail)
+{
+    QString text = QStringLiteral("O servidor do banco de dados não pode ser alcançado");
+    const QString first = detail.section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (!first.isEmpty())
+        text += QStringLiteral(" (") + first + QLatin1Char(')');
+    return text;
+}
+
+// The number a failure of the server is told by: the file engine's code for
+// the same cause where there is one, so callers and screens need one rule.
+int numberOf(const QByteArray& state)
+{
+    if (state.startsWith("23"))
+        return 19; // a constraint, as the file engine says it
+    if (state == "40001" || state == "40P01")
+        return DbError::ServerConflict;
+    if (state == "53100")
+        return 13; // disk full
+    if (state == "42501")
+        return 3; // no permission
+    if (state == "25006")
+        return 8; // read-only
+    if (state == "55P03")
+        return 5; // busy: a lock not granted in time
+    if (state.startsWith("08") || state == "57P01" || state == "57P02" || state == "57P03")
+        return DbError::ServerUnreachable;
+    return DbError::ServerError;
+}
+
+QString describe(int number, const QString& primary)
+{
+    switch (number) {
+    case DbError::ServerUnreachable:
+        return unreachable(primary);
+    case DbError::ServerConflict:
+        return QStringLiteral("Outro terminal alterou os mesmos dados ao mesmo tempo; repita a operação");
+    case 5:
+        return QStringLiteral("O banco de dados está em uso por outro terminal; repita a operação");
+    case 13:
+        return QStringLiteral("O disco do servidor do banco de dados está cheio");
+    case 3:
+        return QStringLiteral("Sem permissão de acesso ao banco de dados (") + primary + QLatin1Char(')');
+    default:
+        return primary;
+    }
+}
+
+} // namespace
+
+ServerResult::ServerResult(pg_result* result) : m_result(result) {}
+
+ServerResult::~ServerResult() { PQclear(m_result); }
+
+int ServerResult::rows() const { return PQntuples(m_result); }
+
+int ServerResult::columns() const { return PQnfields(m_result); }
+
+QString ServerResult::columnName(int column) const { return QString::fromUtf8(PQfname(m_result, column)); }
+
+QVariant ServerResult::value(int row, int column) const
+{
+    if (PQgetisnull(m_result, row, column))
+        return QVariant();
+    const char* raw = PQgetvalue(m_result, row, column);
+    const QByteArray text = QByteArray::fromRawData(raw, PQgetlength(m_result, row, column));
+    switch (PQftype(m_result, column)) {
+    case Int8Oid:
+    case Int4Oid:
+    case Int2Oid:
+    case OidOid:
+        return QVariant(text.toLongLong());
+    case BoolOid:
+        return QVariant(qint64(text == "t" ? 1 : 0));
+    case Float4Oid:
+    case Float8Oid:
+        return QVariant(text.toDouble());
+    case NumericOid:
+        // A SUM of integers comes back as numeric: whole stays whole.
+        if (!text.contains('.')) {
+            bool ok = false;
+            const qint64 n = text.toLongLong(&ok);
+            if (ok)
+                return QVariant(n);
+        }
+        return QVariant(text.toDouble());
+    default:
+        return QVariant(QString::fromUtf8(raw, PQgetlength(m_result, row, column)));
+    }
+}
+
+int ServerResult::changed() const
+{
+    const char* tuples = PQcmdTuples(m_result);
+    return tuples && *tuples ? atoi(tuples) : 0;
+}
+
+ServerConnection::ServerConnection(const QString& url) : m_url(url)
+{
+    const QByteArray info = url.toUtf8();
+    m_conn = PQconnectdb(info.constData());
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        const QString why = QString::fromUtf8(PQerrorMessage(m_conn));
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        throw DbError(DbError::ServerUnreachable, unreachable(why));
+    }
+    prepareConnection();
+}
+
+ServerConnection::~ServerConnection()
+{
+    if (m_conn)
+        PQfinish(m_conn);
+}
+
+void ServerConnection::prepareConnection()
+{
+    PQsetClientEncoding(m_conn, "UTF8");
+    // A terminal left holding a row must not freeze the others for good.
+    command(QStringLiteral("SET lock_timeout = '15s';"));
+    for (const QString& channel : std::as_const(m_channels))
+        command(QStringLiteral("LISTEN ") + channel + QLatin1Char(';'));
+}
+
+bool ServerConnection::lost() const { return !m_conn || PQstatus(m_conn) != CONNECTION_OK; }
+
+bool ServerConnection::reconnect()
+{
+    m_prepared.clear();
+    PQreset(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        return false;
+    try {
+        prepareConnection();
+    } catch (const DbError&) {
+        return false;
+    }
+    return true;
+}
+
+void ServerConnection::raise(pg_result* failed)
+{
+    QByteArray state;
+    QString primary;
+    if (failed) {
+        state = PQresultErrorField(failed, PG_DIAG_SQLSTATE);
+        primary = QString::fromUtf8(PQresultErrorField(failed, PG_DIAG_MESSAGE_PRIMARY));
+        PQclear(failed);
+    }
+    if (primary.isEmpty())
+        primary = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+    int number = numberOf(state);
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        number = DbError::ServerUnreachable;
+    throw DbError(number, describe(number, primary));
+}
+
+QString ServerConnection::numbered(const QString& text, int* count)
+{
+    QString out;
+    out.reserve(text.size() + 16);
+    int n = 0;
+    QChar quote;
+    for (const QChar c : text) {
+        if (!quote.isNull()) {
+            out += c;
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            out += c;
+        } else if (c == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+        } else {
+            out += c;
+        }
+    }
+    if (count)
+        *count = n;
+    return out;
+}
+
+bool ServerConnection::readsOnly(const QString& text)
+{
+    using RE = QRegularExpression;
+    static const RE literal(QStringLiteral("'(?:[^']|'')*'|\"(?:[^\"]|\"\")*\""));
+    static const RE first(QStringLiteral("^\\s*\\(?\\s*(SELECT|WITH|VALUES|TABLE|SHOW)\\b"), RE::CaseInsensitiveOption);
+    static const RE locking(QStringLiteral("\\bFOR\\s+(NO\\s+KEY\\s+)?(UPDATE|SHARE)\\b"), RE::CaseInsensitiveOption);
+    static const RE writing(
+        QStringLiteral("\\b(INSERT|UPDATE|DELETE|MERGE|CREATE|DROP|ALTER|TRUNCATE|GRANT|REVOKE|COPY|INTO|LOCK|CALL|DO|"
+                       "NOTIFY|LISTEN|SET|RESET|VACUUM|REINDEX|CLUSTER)\\b"),
+        RE::CaseInsensitiveOption);
+    QString bare = text;
+    bare.replace(literal, QStringLiteral("''"));
+    if (!first.match(bare).hasMatch())
+        return false;
+    bare.replace(locking, QString());
+    return !writing.match(bare).hasMatch();
+}
+
+std::unique_ptr<ServerResult> ServerConnection::run(const QString& text, const std::vector<QVariant>& values)
+{
+    if (!m_conn)
+        throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
+    std::vector<Oid> types;
+    std::vector<QByteArray> texts;
+    types.reserve(values.size());
+    texts.reserve(values.size());
+    QByteArray signature;
+    for (const QVariant& v : values) {
+        if (v.isNull()) {
+            types.push_back(0);
+            texts.emplace_back();
+            signature += 'n';
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+        case QMetaType::Bool:
+            types.push_back(Int8Oid);
+            texts.push_back(QByteArray::number(v.toLongLong()));
+            signature += 'i';
+            break;
+        case QMetaType::Double:
+            types.push_back(Float8Oid);
+            texts.push_back(QByteArray::number(v.toDouble(), 'g', 17));
+            signature += 'd';
+            break;
+        default:
+            // Untyped: the server reads it as the column or operand needs.
+            types.push_back(0);
+            texts.push_back(v.toString().toUtf8());
+            signature += 't';
+        }
+    }
+    const QString key = text + QLatin1Char('\x01') + QString::fromLatin1(signature);
+    auto found = m_prepared.constFind(key);
+    QByteArray name;
+    if (found == m_prepared.constEnd()) {
+        int count = 0;
+        const QByteArray sql = numbered(text, &count).toUtf8();
+        if (count != int(values.size()))
+            throw DbError(DbError::BadValue, QStringLiteral("O comando SQL pede %1 valores e recebeu %2")
+                                                 .arg(count)
+                                                 .arg(values.size()));
+        name = "tv" + QByteArray::number(++m_next);
+        pg_result* prepared = PQprepare(m_conn, name.constData(), sql.constData(), int(types.size()), types.data());
+        if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
+            raise(prepared);
+        PQclear(prepared);
+        m_prepared.insert(key, name);
+    } else {
+        name = found.value();
+    }
+    std::vector<const char*> pointers;
+    pointers.reserve(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+        pointers.push_back(values[i].isNull() ? nullptr : texts[i].constData());
+    pg_result* result =
+        PQexecPrepared(m_conn, name.constData(), int(pointers.size()), pointers.data(), nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        raise(result);
+    return std::make_unique<ServerResult>(result);
+}
+
+void ServerConnection::command(const QString& text)
+{
+    if (!m_conn)
+        throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
+    const QByteArray sql = text.toUtf8();
+    pg_result* result = PQexec(m_conn, sql.constData());
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        raise(result);
+    PQclear(result);
+}
+
+void ServerConnection::listen(const QString& channel)
+{
+    if (m_channels.contains(channel))
+        return;
+    command(QStringLiteral("LISTEN ") + channel + QLatin1Char(';'));
+    m_channels << channel;
+}
+
+QStringList ServerConnection::takeNotifications()
+{
+    QStringList channels;
+    if (!m_conn || PQconsumeInput(m_conn) == 0)
+        return channels;
+    while (PGnotify* n = PQnotifies(m_conn)) {
+        const QString channel = QString::fromUtf8(n->relname);
+        if (!channels.contains(channel))
+            channels << channel;
+        PQfreemem(n);
+    }
+    return channels;
+}
+
+int ServerConnection::socket() const { return m_conn ? PQsocket(m_conn) : -1; }
+
+QString ServerConnection::serverVersion() const
+{
+    if (!m_conn)
+        return {};
+    const int v = PQserverVersion(m_conn);
+    return QStringLiteral("PostgreSQL %1.%2").arg(v / 10000).arg(v % 10000);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+// The rows (or the count of changed rows) one statement gave on the server.
+class ServerResult
+{
+public:
+    explicit ServerResult(pg_result* result);
+    ~ServerResult();
+    ServerResult(const ServerResult&) = delete;
+    ServerResult& operator=(const ServerResult&) = delete;
+
+    int rows() const;
+    int columns() const;
+    QString columnName(int column) const;
+    // Integers (and yes/no) as qint64, reals as double, Null as an invalid
+    // QVariant, the rest as text: the forms the file engine gives.
+    QVariant value(int row, int column) const;
+    // Rows an INSERT, UPDATE or DELETE changed.
+    int changed() const;
+
+private:
+    pg_result* m_result;
+};
+
+// One connection to a PostgreSQL server, speaking the SQL the stores write:
+// "?" placeholders become $1, $2..., each distinct text (and set of value
+// types) is prepared once per connection, and values go as text with the
+// type the program holds, so the server converts them as the file engine
+// would.
+class ServerConnection
+{
+public:
+    // Raises DbError(ServerUnreachable) when the server does not answer.
+    explicit ServerConnection(const QString& url);
+    ~ServerConnection();
+    ServerConnection(const ServerConnection&) = delete;
+    ServerConnection& operator=(const ServerConnection&) = delete;
+
+    std::unique_ptr<ServerResult> run(const QString& text, const std::vector<QVariant>& values);
+    // A plain command without values (BEGIN, SAVEPOINT...).
+    void command(const QString& text);
+
+    // True when the connection is known to be gone.
+    bool lost() const;
+    // Connects again after a loss; the prepared statements are made anew.
+    bool reconnect();
+
+    // Channels this connection listens on, and what the others sent there.
+    void listen(const QString& channel);
+    // The channels notified since the last call, each once.
+    QStringList takeNotifications();
+    // The socket, to wait on for notifications; -1 when none.
+    int socket() const;
+
+    QString serverVersion() const;
+
+    // "?" outside literals and quoted names become $1, $2...; n gets their count.
+    static QString numbered(const QString& text, int* count = nullptr);
+    // A statement that only reads: SELECT/WITH/VALUES/TABLE and no writing word.
+    static bool readsOnly(const QString& text);
+
+private:
+    [[noreturn]] void raise(pg_result* failed);
+    void prepareConnection();
+
+    pg_conn* m_conn = nullptr;
+    QString m_url;
+    QHash<QString, QByteArray> m_prepared; // text and value types -> statement name
+    int m_next = 0;
+    QStringList m_channels;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class Database;
+
+// The private PostgreSQL of the test run (scripts/pg-test-server.sh), chosen
+// by TAVOLARIA_TEST_SERVER, which the server's registration of a test sets.
+// Without it the tests run on the encrypted file.
+namespace TestServer {
+
+// The maintenance connection string; empty when this run uses the file.
+QString baseUrl();
+inline bool selected() { return !baseUrl().isEmpty(); }
+
+// A database of its own on the test server for one fixture, empty, dropped
+// (with any connection still on it) when this goes.
+class Scratch
+{
+public:
+    Scratch();
+    ~Scratch();
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    QString url() const { return m_url; }
+    QString name() const { return m_name; }
+
+private:
+    QString m_name;
+    QString m_url;
+};
+
+} // namespace TestServer
+
+// A database for an engine test: an empty encrypted file in folder, or a
+// scratch database on the test server when the run is the server's. The
+// tables are made by Schema::create when withTables.
+class EngineUnderTest
+{
+public:
+    explicit EngineUnderTest(const QString& folder, bool withTables = true);
+    ~EngineUnderTest();
+    EngineUnderTest(const EngineUnderTest&) = delete;
+    EngineUnderTest& operator=(const EngineUnderTest&) = delete;
+
+    // Opens another connection to the same data (a second terminal).
+    void open(Database& db) const;
+    bool isServer() const;
+    QString describe() const; // "file" or "server"
+
+private:
+    QString m_path;
+    QString m_password;
+    std::unique_ptr<TestServer::Scratch> m_scratch;
+};
