@@ -136,6 +136,8 @@ ServerConnection::~ServerConnection()
 void ServerConnection::prepareConnection()
 {
     PQsetClientEncoding(m_conn, "UTF8");
+    // The server's notices are for its administrator, not the terminal's output.
+    PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);
     // A terminal left holding a row must not freeze the others for good.
     command(QStringLiteral("SET lock_timeout = '15s';"));
     for (const QString& channel : std::as_const(m_channels))

@@ -244,8 +244,7 @@ private slots:
     void aFailedClosingLeavesTheTableOpen()
     {
         f->openAndRecord({{Beer, QStringLiteral("3")}});
-        app().Database.execute(
-            Sql("CREATE TRIGGER fail_write BEFORE DELETE ON T_Pedidos BEGIN SELECT RAISE(ABORT, 'disco cheio'); END;"));
+        failWrites(app().Database, QStringLiteral("fail_write"), QStringLiteral("DELETE ON T_Pedidos"));
         f->env->dialogs.clear();
         f->env->dialogs.answers << true;
         f->press(Qt::Key_F1);
@@ -256,7 +255,7 @@ private slots:
         QCOMPARE(f->storedLines(QStringLiteral("000001")), 1);
         QCOMPARE(table12().text("IdPedido"), QStringLiteral("000001"));
         // Once the fault is gone the same screen closes it, into one cash record.
-        app().Database.execute(Sql("DROP TRIGGER fail_write;"));
+        allowWrites(app().Database, QStringLiteral("fail_write"), QStringLiteral("DELETE ON T_Pedidos"));
         f->env->dialogs.answers << true;
         f->press(Qt::Key_F1);
         QVERIFY(f->closed());

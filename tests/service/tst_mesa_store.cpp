@@ -112,8 +112,8 @@ private slots:
         f->openAndRecord({{Beer, QStringLiteral("2")}});
         const QString order = f->text("lblIdPedido");
         // A full disk at the line's write.
-        app().Database.execute(Sql("CREATE TRIGGER full_disk BEFORE INSERT ON T_Pedidos "
-                                   "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;"));
+        failWrites(app().Database, QStringLiteral("full_disk"), QStringLiteral("INSERT ON T_Pedidos"), {},
+                   QStringLiteral("database or disk is full"));
         f->env->dialogs.clear();
         record(Soda, QStringLiteral("3"));
         QCOMPARE(f->env->dialogs.messages().size(), 1);
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(f->storedLines(order), 1);
         QCOMPARE(f->focused(), f->box("txtQtde"));
         QCOMPARE(f->text("txtQtde"), QStringLiteral("3"));
-        app().Database.execute(Sql("DROP TRIGGER full_disk;"));
+        allowWrites(app().Database, QStringLiteral("full_disk"), QStringLiteral("INSERT ON T_Pedidos"));
         f->press(Qt::Key_Return);
         QCOMPARE(f->storedLines(order), 2);
         QCOMPARE(f->productField(Soda, "Estoque"), 97.0);

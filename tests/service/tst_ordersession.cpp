@@ -52,8 +52,7 @@ class TestOrderSession : public QObject
     // A trigger that makes the next matching write fail, as a full disk would.
     void failOn(const QString& event)
     {
-        app().Database.execute(Sql(QStringLiteral("CREATE TRIGGER fail_write BEFORE %1 BEGIN SELECT RAISE(ABORT, 'disco cheio'); END;")
-                                       .arg(event)));
+        failWrites(app().Database, QStringLiteral("fail_write"), event);
     }
 
 private slots:
@@ -658,7 +657,7 @@ private slots:
         QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_Caixa;")).recordCount(), 0);
         QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_IdPedidosExcluidos;")).recordCount(), 0);
         // Closed again once the fault is gone: one cash record, not two.
-        app().Database.execute(Sql("DROP TRIGGER fail_write;"));
+        allowWrites(app().Database, QStringLiteral("fail_write"), event);
         QVERIFY(o.close().done());
         QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_Caixa;")).recordCount(), consumed ? 1 : 0);
         QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_IdPedidosExcluidos;")).recordCount(),

@@ -212,18 +212,18 @@ private slots:
     void failurePartWayChangesNothing_data()
     {
         QTest::addColumn<QString>("trigger");
-        QTest::newRow("appending a line") << "INSERT ON T_Pedidos";
-        QTest::newRow("freeing the number") << "INSERT ON T_IdPedidosExcluidos";
-        QTest::newRow("freeing the source") << "UPDATE ON T_Abertas WHEN NEW.IdMesa = '012'";
+        QTest::addColumn<QString>("condition");
+        QTest::newRow("appending a line") << "INSERT ON T_Pedidos" << QString();
+        QTest::newRow("freeing the number") << "INSERT ON T_IdPedidosExcluidos" << QString();
+        QTest::newRow("freeing the source") << "UPDATE ON T_Abertas" << "NEW.IdMesa = '012'";
     }
     void failurePartWayChangesNothing()
     {
         QFETCH(QString, trigger);
+        QFETCH(QString, condition);
         const QString s = openTable(12, 5, QStringLiteral("101x2@500,103x1@300"));
         const QString t = openTable(20, 3, QStringLiteral("101x1@500"));
-        app().Database.execute(Sql(QStringLiteral("CREATE TRIGGER fail_transfer BEFORE %1 BEGIN SELECT "
-                                                  "RAISE(ABORT, 'disco cheio'); END;")
-                                       .arg(trigger)));
+        failWrites(app().Database, QStringLiteral("fail_transfer"), trigger, condition);
         QVERIFY_THROWS_EXCEPTION(DbError,
                                  TablesStore(app().Database).transfer(QStringLiteral("012"), QStringLiteral("020"), 3));
         QCOMPARE(storedLines(s), QStringLiteral("1:101x2@500,2:103x1@300"));
@@ -498,8 +498,7 @@ private slots:
         QVERIFY(w);
         QPointer<frmTransferirMesa> guard(w);
         QVERIFY(QTest::qWaitForWindowActive(w));
-        app().Database.execute(Sql("CREATE TRIGGER fail_transfer BEFORE INSERT ON T_IdPedidosExcluidos BEGIN "
-                                   "SELECT RAISE(ABORT, 'disco cheio'); END;"));
+        failWrites(app().Database, QStringLiteral("fail_transfer"), QStringLiteral("INSERT ON T_IdPedidosExcluidos"));
         f->type(QStringLiteral("020"));
         f->env->dialogs.answers = {true};
         f->press(Qt::Key_Return);

@@ -157,8 +157,8 @@ private slots:
     {
         f->openTable(12, Money::fromCents(100), f->env->clock.date, QTime(19, 50));
         f->openTable(13, Money::fromCents(100), f->env->clock.date, QTime(20, 5));
-        app().Database.execute(Sql("CREATE TRIGGER no_write BEFORE UPDATE ON T_Abertas WHEN NEW.IdMesa = '012' "
-                                   "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END;"));
+        failWrites(app().Database, QStringLiteral("no_write"), QStringLiteral("UPDATE ON T_Abertas"),
+                   QStringLiteral("NEW.IdMesa = '012'"));
         StatisticsModel model(app().Database, f->env->clock);
         model.open();
         model.showWaitTimes();

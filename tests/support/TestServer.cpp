@@ -19,7 +19,6 @@ Scratch::Scratch()
     m_name = QStringLiteral("tv_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
     Database admin;
     admin.connect(baseUrl());
-    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1;").arg(m_name));
     admin.execute(QStringLiteral("CREATE DATABASE %1;").arg(m_name));
     m_url = baseUrl();
     m_url.replace(QStringLiteral("dbname=postgres"), QStringLiteral("dbname=") + m_name);
@@ -68,3 +67,29 @@ void EngineUnderTest::open(Database& db) const
 bool EngineUnderTest::isServer() const { return m_scratch != nullptr; }
 
 QString EngineUnderTest::describe() const { return isServer() ? QStringLiteral("server") : QStringLiteral("file"); }
+
+void failWrites(Database& db, const QString& name, const QString& event, const QString& condition,
+                const QString& message)
+{
+    if (!db.isServer()) {
+        db.execute(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 %3 BEGIN SELECT RAISE(ABORT, '%4'); END;")
+                       .arg(name, event, condition.isEmpty() ? QString() : QStringLiteral("WHEN ") + condition,
+                            message));
+        return;
+    }
+    db.execute(QStringLiteral("CREATE FUNCTION %1_raise() RETURNS trigger LANGUAGE plpgsql AS "
+                              "$f$ BEGIN RAISE EXCEPTION '%2'; END $f$;")
+                   .arg(name, message));
+    db.execute(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 FOR EACH ROW %3 EXECUTE FUNCTION %1_raise();")
+                   .arg(name, event, condition.isEmpty() ? QString() : QStringLiteral("WHEN (") + condition + QLatin1Char(')')));
+}
+
+void allowWrites(Database& db, const QString& name, const QString& event)
+{
+    if (!db.isServer()) {
+        db.execute(QStringLiteral("DROP TRIGGER %1;").arg(name));
+        return;
+    }
+    db.execute(QStringLiteral("DROP TRIGGER %1 ON %2;").arg(name, event.section(QStringLiteral(" ON "), 1).trimmed()));
+    db.execute(QStringLiteral("DROP FUNCTION %1_raise();").arg(name));
+}

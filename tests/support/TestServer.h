@@ -55,3 +55,11 @@ private:
     QString m_password;
     std::unique_ptr<TestServer::Scratch> m_scratch;
 };
+
+// Makes every write matching event ("DELETE ON T_Pedidos", "UPDATE ON
+// T_Abertas") fail as a full disk would, on either engine; with a condition
+// on NEW or OLD ("NEW.IdMesa = '012'") only the rows it holds for.
+void failWrites(Database& db, const QString& name, const QString& event, const QString& condition = {},
+                const QString& message = QStringLiteral("disco cheio"));
+// Writes succeed again.
+void allowWrites(Database& db, const QString& name, const QString& event);
