@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -160,8 +161,16 @@ Query Database::lockRows(const Sql& select)
 {
     if (m_depth == 0)
         throw DbError(DbError::NotUpdatable, QStringLiteral("Linhas só são reservadas dentro de uma transação"));
-    if (!m_server)
+    if (!m_server) {
+        // The file's one writer: taken now, before this transaction reads,
+        // so a second connection waits here instead of failing later.
+        static const QRegularExpression from(QStringLiteral("\\bFROM\\s+(\\w+)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        const auto table = from.match(select.text);
+        if (table.hasMatch())
+            execute(QStringLiteral("UPDATE %1 SET rowid = rowid WHERE 0;").arg(table.captured(1)));
         return Query(*this, select);
+    }
     Sql locking = select;
     locking.text = locking.text.trimmed();
     while (locking.text.endsWith(QLatin1Char(';')))

@@ -13,6 +13,8 @@
 #include "WaitersStore.h"
 #include "printer/Printers.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString AgenteInterno = QStringLiteral("Agente Interno");
@@ -78,6 +80,7 @@ void OrderSession::readTable()
     m_needsResponsible = false;
     m_justOpened = false;
     m_changed = false;
+    m_responsibleTyped = false;
     clearProduct();
     if (m_row.open) {
         bool numeric = false;
@@ -85,8 +88,7 @@ void OrderSession::readTable()
         m_waiterCode = numeric ? zeroPadded(waiter, 2) : m_row.waiter;
         // A slot emptied since the table was opened leaves the name blank.
         m_waiterName = numeric ? WaitersStore(m_db).name(waiter) : QString();
-        for (const StoredLine& l : m_tables.lines(m_row.orderNumber))
-            m_lines.append(OrderLine{l.code, l.description, l.quantity, linePrice(l.unitPrice)});
+        takeLines(m_tables.lines(m_row.orderNumber));
         // Read even before the first line, so a name given to a table
         // without items is not lost on the next visit.
         m_deduction = m_row.deduction;
@@ -94,6 +96,49 @@ void OrderSession::readTable()
         m_needsResponsible = !m_lines.isEmpty() && !m_row.responsible;
     }
     computeBill();
+}
+
+void OrderSession::takeLines(const std::vector<StoredLine>& stored)
+{
+    m_lines.clear();
+    for (const StoredLine& l : stored)
+        m_lines.append(OrderLine{l.code, l.description, l.quantity, linePrice(l.unitPrice)});
+}
+
+bool OrderSession::showsStored(const std::vector<StoredLine>& stored, Money deduction) const
+{
+    if (int(stored.size()) != m_lines.count() || m_deduction.rounded(2) != deduction.rounded(2))
+        return false;
+    for (int n = 1; n <= m_lines.count(); ++n) {
+        const StoredLine& s = stored[size_t(n - 1)];
+        const OrderLine& l = m_lines.line(n);
+        if (s.code != l.code || s.quantity != l.quantity || linePrice(s.unitPrice) != l.unitPrice)
+            return false;
+    }
+    return true;
+}
+
+std::optional<Outcome> OrderSession::goneElsewhere(const std::optional<TableRow>& held)
+{
+    if (held && held->open && m_row.open && held->orderNumber == m_row.orderNumber)
+        return std::nullopt;
+    readTable();
+    return Outcome::gone(QStringLiteral("A mesa ") + m_tableCode +
+                             QStringLiteral(" foi encerrada ou transferida em outro terminal."),
+                         QStringLiteral("Mesa Alterada"));
+}
+
+Outcome OrderSession::changedElsewhere(const QString& title)
+{
+    const QString number = m_row.orderNumber;
+    readTable();
+    Outcome o = Outcome::refused(Notice::Kind::Information,
+                                 QStringLiteral("O pedido ") + number +
+                                     QStringLiteral(" foi alterado em outro terminal. A mesa mostra agora o pedido "
+                                                    "como ele está; confira e repita a operação."),
+                                 title);
+    o.reread = true;
+    return o;
 }
 
 void OrderSession::computeBill() { m_bill = billWith(m_discount); }
@@ -178,6 +223,7 @@ void OrderSession::setResponsible(const QString& typed)
         return;
     m_responsible = name;
     m_changed = true;
+    m_responsibleTyped = true;
 }
 
 Outcome OrderSession::chooseProduct(const QString& code, int group)
@@ -255,41 +301,88 @@ Outcome OrderSession::recordQuantity(const QString& text)
         r.boxText = o.boxText;
         return r;
     }
-    record(quantity, m_unitPrice);
-    return o;
+    Outcome r = record(quantity, m_unitPrice);
+    if (!r.boxText)
+        r.boxText = o.boxText;
+    return r;
 }
 
-void OrderSession::record(int quantity, Money unitPrice)
+Outcome OrderSession::record(int quantity, Money unitPrice)
 {
     const QString code = m_product->code;
     const Money price = linePrice(unitPrice);
-    const int line = m_productLine;
-    const int newQuantity = currentQuantity() + quantity;
-    OrderLines after = m_lines;
-    if (line > 0)
-        after.setLine(line, newQuantity, price);
-    else
-        after.append(OrderLine{code, m_product->description, quantity, price});
-
     const QDate today = m_clock.today();
     const QTime now = m_clock.now();
     // The line, the stock, the sales counter, the day's sales and the
-    // table's figures land together or not at all.
+    // table's figures land together or not at all, worked out from what is
+    // stored while the table's row is held: another terminal's recording on
+    // this table comes before or after this one, never in between.
     Transaction transaction(m_db);
+    const std::optional<TableRow> held = m_tables.holdTable(m_tableCode);
+    if (auto gone = goneElsewhere(held))
+        return *gone;
+    const QString order = m_row.orderNumber;
+    const std::vector<StoredLine> before = m_tables.lines(order);
+    const StoredLine* stored = nullptr;
+    int position = 0;
+    for (size_t i = 0; i < before.size() && !stored; ++i)
+        if (before[i].code == code) {
+            stored = &before[i];
+            position = int(i) + 1;
+        }
+    // The limits hold on the stored order, whatever this screen still shows.
+    QString refused;
+    if (!stored && quantity < 0)
+        refused = QStringLiteral("Este produto não está na mesa, não há o que devolver");
+    else if (stored && quantity > 0 && stored->quantity + quantity > OrderLines::MaxQuantity)
+        refused = QStringLiteral("Uma linha aceita no máximo 999 unidades; a mesa já tem ") +
+                  QString::number(stored->quantity) + QStringLiteral(", Confira");
+    else if (stored && quantity > 0 && linePrice(stored->unitPrice) != price)
+        refused = QStringLiteral("Este produto já está na mesa com o preço ") +
+                  Format::money(linePrice(stored->unitPrice)) + QStringLiteral(", Confira");
+    else if (!stored && int(before.size()) >= OrderLines::MaxLines)
+        refused = QStringLiteral("A mesa já tem 500 produtos, não cabe mais nenhum");
+    if (!refused.isEmpty()) {
+        // This screen was behind: it shows the order as stored, the entry kept.
+        takeLines(before);
+        m_deduction = held->deduction;
+        m_productLine = m_lines.find(code);
+        computeBill();
+        Outcome r = Outcome::refused(Notice::Kind::Warning, refused, AgenteInterno);
+        r.reread = true;
+        return r;
+    }
+    std::optional<QString> boxText;
+    if (stored && stored->quantity + quantity < 0) {
+        quantity = -stored->quantity;
+        boxText = QString::number(quantity);
+    }
+
     const std::optional<int> digit = m_products.sell(code, quantity, today, now);
     if (!digit)
         throw DbError(DbError::BadValue, QStringLiteral("O produto ") + code + QStringLiteral(" não existe mais"));
-    m_tables.putLine(m_row.orderNumber, StoredLine{0, code, m_product->description, line > 0 ? newQuantity : quantity, price},
-                     m_responsible);
-    m_tables.writeFigures(m_row.orderNumber, after.subTotal(), m_deduction.rounded(2), now, m_responsible);
+    // A name typed here wins; else the one stored (another terminal's) stays.
+    const QString responsible =
+        m_responsibleTyped || !held->responsible ? m_responsible : *held->responsible;
+    m_tables.addToLine(order, code, quantity, price, responsible);
+    const std::vector<StoredLine> after = m_tables.lines(order);
+    Money total;
+    for (const StoredLine& l : after)
+        total += l.unitPrice * l.quantity;
+    m_tables.writeFigures(order, total, held->deduction, now, responsible);
     transaction.commit();
 
-    m_lines = std::move(after);
+    takeLines(after);
+    m_deduction = held->deduction;
+    m_responsible = responsible;
     m_recordedGroup = *digit;
-    m_lineRecorded = line;
-    m_lineRemoved = line > 0 && newQuantity <= 0;
+    m_lineRecorded = position;
+    m_lineRemoved = stored && stored->quantity + quantity <= 0;
     clearProduct();
     computeBill();
+    Outcome o;
+    o.boxText = boxText;
+    return o;
 }
 
 Outcome OrderSession::recordAtPrice(const QString& valueText, const QString& productBoxText)
@@ -324,19 +417,28 @@ bool OrderSession::hasStoredLine(const QString& code)
 
 Outcome OrderSession::removeStoredLine(const QString& code)
 {
-    const std::optional<StoredLine> stored = m_row.open ? m_tables.line(m_row.orderNumber, code) : std::nullopt;
-    if (!stored)
+    if (!m_row.open)
         return Outcome::refused(Notice::Kind::Plain, QStringLiteral("Não foi possível excluir"));
-    OrderLines after = m_lines;
-    if (const int n = after.find(code))
-        after.remove(n);
     Transaction transaction(m_db);
+    const std::optional<TableRow> held = m_tables.holdTable(m_tableCode);
+    if (auto gone = goneElsewhere(held))
+        return *gone;
+    const QString order = m_row.orderNumber;
+    const std::vector<StoredLine> before = m_tables.lines(order);
+    const auto stored = std::find_if(before.begin(), before.end(), [&](const StoredLine& l) { return l.code == code; });
+    if (stored == before.end())
+        return Outcome::refused(Notice::Kind::Plain, QStringLiteral("Não foi possível excluir"));
+    // Units given back are the stored ones; a line changed elsewhere since
+    // it was shown is not taken away unseen.
+    if (!showsStored(before, held->deduction))
+        return changedElsewhere(QString());
     m_products.sell(code, -stored->quantity, m_clock.today(), m_clock.now());
-    m_tables.deleteLine(m_row.orderNumber, code);
+    m_tables.deleteLine(order, code);
     // The order's consumption follows the line out, so the map never shows a stale total.
-    m_tables.writeTotal(m_row.orderNumber, after.subTotal());
+    m_tables.writeTotal(order, m_tables.storedTotal(order));
+    const std::vector<StoredLine> after = m_tables.lines(order);
     transaction.commit();
-    m_lines = std::move(after);
+    takeLines(after);
     computeBill();
     return {};
 }
@@ -413,7 +515,12 @@ void OrderSession::store()
     if (!m_changed || !m_row.open || m_row.orderNumber.isEmpty())
         return;
     Transaction transaction(m_db);
-    m_tables.writeFigures(m_row.orderNumber, m_lines.subTotal(), m_deduction.rounded(2), m_clock.now(), m_responsible);
+    // Only this screen's own entries go in; the figures are the stored ones.
+    const std::optional<TableRow> held = m_tables.holdTable(m_tableCode);
+    if (!held || !held->open || held->orderNumber != m_row.orderNumber)
+        return;
+    m_tables.writeFigures(m_row.orderNumber, m_tables.storedTotal(m_row.orderNumber), held->deduction,
+                          m_clock.now(), m_responsible);
     m_tables.writeResponsible(m_row.orderNumber, m_responsible);
     transaction.commit();
     m_changed = false;
@@ -452,12 +559,18 @@ Outcome OrderSession::close()
 {
     if (!m_row.open)
         return checkClose();
-    const CashRecord record = cashRecord();
     // The cash record, the freed number, the table and its lines land
     // together: a failure half-way must neither lose nor double the money.
     bool freed = false;
     {
         Transaction transaction(m_db);
+        const std::optional<TableRow> held = m_tables.holdTable(m_tableCode);
+        // The bill closed is the stored order: one changed elsewhere since it
+        // was shown is shown again first.
+        if (held && held->open && held->orderNumber == m_row.orderNumber &&
+            !showsStored(m_tables.lines(m_row.orderNumber), held->deduction))
+            return changedElsewhere(EncerrarTitle);
+        const CashRecord record = cashRecord();
         freed = m_tables.freeTable(m_tableCode, m_row.orderNumber);
         if (freed) {
             if (record.consumption.isZero())

@@ -45,11 +45,15 @@ struct Outcome
         Refused, // refused, with a notice; the entry stays for correcting
         Denied,  // the user lacks the right: the access-denied notice
         Cleared, // the entry was dropped, without a notice
+        Gone,    // the table was closed or moved by another terminal: back to the map
     };
     Step step = Step::Done;
     std::optional<Notice> notice;
     // The text the box is to show now, when the session changed it.
     std::optional<QString> boxText;
+    // The session read the order again (another terminal had changed it):
+    // the screen draws it anew.
+    bool reread = false;
 
     bool done() const { return step == Step::Done; }
     static Outcome nothing() { return {Step::Nothing, std::nullopt, std::nullopt}; }
@@ -59,6 +63,10 @@ struct Outcome
     {
         return {Step::Refused, Notice{kind, text, title}, std::nullopt};
     }
+    static Outcome gone(const QString& text, const QString& title = {})
+    {
+        return {Step::Gone, Notice{Notice::Kind::Information, text, title}, std::nullopt};
+    }
 };
 
 // The order of one table as the table screen works on it, without widgets:
@@ -67,6 +75,13 @@ struct Outcome
 // database at once in one transaction (the line, the product's counters,
 // the day's sales and the table's figures), so a crash loses nothing that
 // was shown. Database failures arrive as DbError, the session unchanged.
+//
+// Other terminals may work on the same table at the same time. Each change
+// holds the table's row for its transaction and works from the stored rows:
+// a recording adds its units to the stored line, and the order is read
+// again after it; closing and removing a line refuse when the order changed
+// since this session read it (showing it anew); a table closed or moved
+// elsewhere ends the session's work on it (Step::Gone).
 class OrderSession
 {
 public:
@@ -202,8 +217,16 @@ private:
     Bill billWith(Money discount) const;
     // Why recording quantity at unitPrice must be refused; empty when it may go.
     QString refusal(int quantity, Money unitPrice) const;
-    // The recording itself: one transaction, then the lines in memory.
-    void record(int quantity, Money unitPrice);
+    // The recording itself: one transaction, then the order read again.
+    Outcome record(int quantity, Money unitPrice);
+    // The held row still has this session's order open; else the session
+    // holds the table as it is now and this says why.
+    std::optional<Outcome> goneElsewhere(const std::optional<TableRow>& held);
+    // The stored order differs from the one shown: read again, and refused.
+    Outcome changedElsewhere(const QString& title);
+    // What the session shows, against the stored lines and deduction.
+    bool showsStored(const std::vector<StoredLine>& stored, Money deduction) const;
+    void takeLines(const std::vector<StoredLine>& stored);
 
     Database& m_db;
     const Clock& m_clock;
@@ -225,6 +248,7 @@ private:
     Money m_discount;
     QString m_responsible;
     bool m_changed = false;
+    bool m_responsibleTyped = false;
     bool m_needsResponsible = false;
     bool m_deductionEntry = false;
     bool m_justOpened = false;

@@ -171,6 +171,24 @@ bool frmMesa::tell(const Outcome& outcome)
     return outcome.done();
 }
 
+bool frmMesa::followElsewhere(const Outcome& outcome)
+{
+    if (outcome.step == Outcome::Step::Gone) {
+        tell(outcome);
+        // The map shows the table as the other terminal left it.
+        app().Requests.refresh = true;
+        close();
+        return true;
+    }
+    if (outcome.reread) {
+        drawTable();
+        drawBill();
+        m_first = OrderLines::firstAfterAdding(lines().count());
+        MostrarLinhas();
+    }
+    return false;
+}
+
 // ---- Waiter and opening -----------------------------------------------
 
 void frmMesa::showWaiterList()
@@ -303,6 +321,8 @@ void frmMesa::quantityLeft()
     }
     if (outcome.boxText)
         txtQtde->setText(*outcome.boxText);
+    if (followElsewhere(outcome))
+        return;
     switch (outcome.step) {
     case Outcome::Step::Done:
         afterRecording();
@@ -329,6 +349,8 @@ void frmMesa::valueLeft()
         refocus(Text2);
         return;
     }
+    if (followElsewhere(outcome))
+        return;
     if (outcome.boxText) {
         Text2->setText(*outcome.boxText);
         return;
@@ -479,6 +501,8 @@ void frmMesa::removeLine(int screenLine)
         Outcome outcome;
         if (!guarded([&]() { outcome = m_session.removeStoredLine(code); }))
             return;
+        if (followElsewhere(outcome))
+            return;
         if (!tell(outcome))
             return;
     }
@@ -602,6 +626,13 @@ void frmMesa::EncerrarMesa()
     Outcome outcome;
     if (!guarded([&]() { outcome = m_session.close(); }))
         return;
+    if (followElsewhere(outcome))
+        return;
+    if (outcome.reread) {
+        // Changed elsewhere: the current order is shown, to be closed again.
+        tell(outcome);
+        return;
+    }
     if (tell(outcome)) {
         if (TableMap* map = TableMap::current())
             map->ShowTableFree(m_table);

@@ -63,6 +63,9 @@ private:
 
     // Shows the outcome's notice; true when the operation was done.
     bool tell(const Outcome& outcome);
+    // Another terminal's work met: a table gone back to the map (true), an
+    // order read again drawn anew.
+    bool followElsewhere(const Outcome& outcome);
 
     void showWaiterList();
     void waiterChanged();

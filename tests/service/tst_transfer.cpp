@@ -154,7 +154,8 @@ private slots:
         QCOMPARE(f->storedLines(s), merge ? 0 : int(items(sourceLines).size()));
         QCOMPARE(after.waiter, QStringLiteral("7"));
         QCOMPARE(after.responsible.value_or(QStringLiteral("<null>")), QStringLiteral("MARIA"));
-        QCOMPARE(after.total, source.total + before.total);
+        // What the lines hold: a shared product's units moved at the target's price.
+        QCOMPARE(after.total, TablesStore(app().Database).storedTotal(order));
         QCOMPARE(after.deduction, source.deduction + before.deduction);
         if (merge) {
             QCOMPARE(after.openedOn, before.openedOn);

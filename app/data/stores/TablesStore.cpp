@@ -62,14 +62,24 @@ std::optional<QString> TablesStore::openTable(const QString& table, qint64 waite
 {
     Transaction transaction(m_db);
     qint64 number = 0;
-    const Query freed = m_db.query(Sql("SELECT IdPedidoExcluido FROM T_IdPedidosExcluidos;"));
-    if (!freed.isEmpty()) {
-        number = freed[0].integer(Fld::IdPedidoExcluido);
-        m_db.execute(Sql(QStringLiteral("DELETE FROM T_IdPedidosExcluidos WHERE IdPedidoExcluido = ?;"), {number}));
-    } else {
+    // A freed number is taken by whoever deletes it: another terminal that
+    // read the same one finds it gone and takes the next.
+    for (const QueryRow& freed : m_db.query(Sql("SELECT IdPedidoExcluido FROM T_IdPedidosExcluidos;"))) {
+        const qint64 candidate = freed.integer(Fld::IdPedidoExcluido);
+        if (m_db.execute(Sql(QStringLiteral("DELETE FROM T_IdPedidosExcluidos WHERE IdPedidoExcluido = ?;"),
+                             {candidate})) > 0) {
+            number = candidate;
+            break;
+        }
+    }
+    if (number == 0) {
+        // Raised before it is read: the row stays held until this opening
+        // ends, so two terminals never draw the same number.
+        m_db.execute(Sql("UPDATE T_Parametros SET IdMaxPedido = COALESCE(IdMaxPedido, 0) + 1;"));
         const Query highest = m_db.query(Sql("SELECT MAX(IdMaxPedido) AS IdMax FROM T_Parametros;"));
-        number = (highest.isEmpty() ? 0 : qint64(std::llround(highest[0].number(QStringLiteral("IdMax"))))) + 1;
-        m_db.execute(Sql(QStringLiteral("UPDATE T_Parametros SET IdMaxPedido = ?;"), {double(number)}));
+        number = highest.isEmpty() || highest[0].isNull(QStringLiteral("IdMax"))
+                     ? 1
+                     : qint64(std::llround(highest[0].number(QStringLiteral("IdMax"))));
     }
     const QString orderNumber = orderCode(number);
     // Only a free table takes the order: a second opening of the same table
@@ -85,6 +95,37 @@ std::optional<QString> TablesStore::openTable(const QString& table, qint64 waite
     }
     transaction.commit();
     return orderNumber;
+}
+
+std::optional<TableRow> TablesStore::holdTable(const QString& table)
+{
+    const Query q = m_db.lockRows(Sql(RowColumns + QStringLiteral("WHERE IdMesa = ?;"), {table}));
+    if (q.isEmpty())
+        return std::nullopt;
+    return rowOf(q[0]);
+}
+
+Money TablesStore::storedTotal(const QString& orderNumber)
+{
+    Money total;
+    for (const StoredLine& l : lines(orderNumber))
+        total += l.unitPrice * l.quantity;
+    return total;
+}
+
+void TablesStore::addToLine(const QString& orderNumber, const QString& code, int quantity, Money unitPrice,
+                            const QString& responsible)
+{
+    const int changed = m_db.execute(
+        Sql(QStringLiteral("UPDATE T_Pedidos SET Qtde = Qtde + ? WHERE IdPedido = ? AND IdProduto = ?;"),
+            {double(quantity), orderNumber, code}));
+    if (changed > 0) {
+        m_db.execute(Sql(QStringLiteral("DELETE FROM T_Pedidos WHERE IdPedido = ? AND IdProduto = ? AND Qtde <= 0;"),
+                         {orderNumber, code}));
+        return;
+    }
+    if (quantity > 0)
+        putLine(orderNumber, StoredLine{0, code, QString(), quantity, unitPrice}, responsible);
 }
 
 std::vector<StoredLine> TablesStore::lines(const QString& orderNumber)
@@ -214,9 +255,12 @@ bool TablesStore::markPrinted(const QString& orderNumber)
 bool TablesStore::transfer(const QString& source, const QString& target, qint64 waiter)
 {
     Transaction transaction(m_db);
-    const Query rows = m_db.query(
+    // Both rows held, in table order, so that two transfers crossing each
+    // other wait instead of deadlocking.
+    const Query rows = m_db.lockRows(
         Sql(QStringLiteral("SELECT IdMesa, IdPedido, IdGarcom, DataAbertura, HoraAbertura, HoraUltimoPedido, "
-                           "Diferenca, Total, Abatimento, resp, Impressao FROM T_Abertas WHERE IdMesa = ? OR IdMesa = ?;"),
+                           "Diferenca, Total, Abatimento, resp, Impressao FROM T_Abertas WHERE IdMesa = ? OR IdMesa = ? "
+                           "ORDER BY IdMesa;"),
             {source, target}));
     const QueryRow* from = nullptr;
     const QueryRow* to = nullptr;
@@ -235,7 +279,7 @@ bool TablesStore::transfer(const QString& source, const QString& target, qint64 
     const bool merge = !to->text(Fld::IdGarcom).isEmpty();
     const QString t = merge ? to->text(Fld::IdPedido) : s;
     const Money deduction = from->money(Fld::Abatimento) + to->money(Fld::Abatimento);
-    const Money total = from->money(Fld::Total) + to->money(Fld::Total);
+    Money total = from->money(Fld::Total) + to->money(Fld::Total);
     // Null stays Null: a name never asked for is asked for at the target.
     const SqlValue responsible = from->isNull(Fld::resp) ? SqlValue() : SqlValue(from->text(Fld::resp));
 
@@ -270,6 +314,8 @@ bool TablesStore::transfer(const QString& source, const QString& target, qint64 
         }
         if (!moving.isEmpty())
             deleteLines(s);
+        // What the merged lines hold: a shared product keeps the target's price.
+        total = storedTotal(t);
         // The merged order's bill is not the one printed.
         m_db.execute(Sql(QStringLiteral("UPDATE T_Abertas SET resp = ?, IdGarcom = ?, Abatimento = ?, Total = ?, "
                                         "Impressao = ? WHERE IdMesa = ?;"),

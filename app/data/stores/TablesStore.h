@@ -60,8 +60,20 @@ public:
     // raises DbError when the table's row is missing.
     std::optional<QString> openTable(const QString& table, qint64 waiter, QDate today, QTime now);
 
+    // The table's row held for the caller's transaction: another terminal's
+    // change to this table waits until it ends, so what is read here is what
+    // the transaction changes. nullopt when the slot is missing.
+    std::optional<TableRow> holdTable(const QString& table);
+
     // The order's stored lines in line order, read with their products in one query.
     std::vector<StoredLine> lines(const QString& orderNumber);
+    // The money of the order's stored lines.
+    Money storedTotal(const QString& orderNumber);
+    // Adds quantity units (fewer when negative) to what the product's line
+    // holds: a product without a line gets one after the highest line number,
+    // a line left at 0 or below is deleted. The price of a line stays.
+    void addToLine(const QString& orderNumber, const QString& code, int quantity, Money unitPrice,
+                   const QString& responsible);
     // The stored line of one product; nullopt when none.
     std::optional<StoredLine> line(const QString& orderNumber, const QString& code);
     // Inserts or changes the product's line; a quantity of 0 or less deletes it.
