@@ -3,7 +3,9 @@
 class Database;
 
 // Several writes that land together or not at all. Rolls back unless
-// commit() was called; transactions nest (savepoints).
+// commit() was called; transactions nest (savepoints). On the server a
+// failed statement spoils the transaction it ran in: code that goes on after
+// a failure gives that statement a Transaction of its own.
 class Transaction
 {
 public:

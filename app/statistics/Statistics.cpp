@@ -104,7 +104,11 @@ void StatisticsModel::showWaitTimes()
         for (TableRow& r : rows) {
             const QTime difference = Statistics::elapsed(today, now, r.openedOn, r.lastItemAt);
             try {
+                // A row of its own inside the batch: on a server a failed
+                // write would otherwise take the batch's other rows with it.
+                Transaction row(m_db);
                 store.writeDifference(r.table, difference);
+                row.commit();
             } catch (const DbError&) {
                 // This row keeps what it held; the others go on.
             }
