@@ -61,6 +61,13 @@ std::optional<TableRow> TablesStore::table(const QString& table)
 std::optional<QString> TablesStore::openTable(const QString& table, qint64 waiter, QDate today, QTime now)
 {
     Transaction transaction(m_db);
+    // The row first: a second opening of the same table (another screen,
+    // another terminal) waits here, then finds it open and changes nothing.
+    const std::optional<TableRow> held = holdTable(table);
+    if (!held)
+        throw DbError(DbError::NoCurrentRecord, QStringLiteral("A mesa ") + table + QStringLiteral(" não está no banco de dados"));
+    if (held->open)
+        return std::nullopt;
     qint64 number = 0;
     // A freed number is taken by whoever deletes it: another terminal that
     // read the same one finds it gone and takes the next.
@@ -82,8 +89,6 @@ std::optional<QString> TablesStore::openTable(const QString& table, qint64 waite
                      : qint64(std::llround(highest[0].number(QStringLiteral("IdMax"))));
     }
     const QString orderNumber = orderCode(number);
-    // Only a free table takes the order: a second opening of the same table
-    // (another screen, another terminal) finds it open and changes nothing.
     const int changed = m_db.execute(
         Sql(QStringLiteral("UPDATE T_Abertas SET IdPedido = ?, IdGarcom = ?, DataAbertura = ?, HoraAbertura = ? "
                            "WHERE IdMesa = ? AND (IdGarcom IS NULL OR IdGarcom = '');"),

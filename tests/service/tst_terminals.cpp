@@ -1,0 +1,320 @@
+// Two terminals on one database: two connections, two order sessions, run
+// one after the other where the order of events is the point, and on two
+// threads at once where the locks are. Registered on the file and again on
+// the test server (*_pg). After every case the data must hold together.
+#include "AppState.h"
+#include "DbError.h"
+#include "Fields.h"
+#include "MesaFixture.h"
+#include "OrderSession.h"
+#include "Query.h"
+#include "TablesStore.h"
+
+#include <atomic>
+#include <map>
+#include <thread>
+
+namespace {
+const QString Beer = QStringLiteral("101");
+const QString Soda = QStringLiteral("102");
+const QString Water = QStringLiteral("103");
+const QStringList Products{Beer, Soda, Water};
+} // namespace
+
+class TestTerminals : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<MesaFixture> f;
+    // The second terminal's connection; the first is app().Database.
+    std::unique_ptr<Database> other;
+    std::map<QString, double> stockAndSales;
+
+    std::unique_ptr<OrderSession> session(Database& db, int table)
+    {
+        auto s = std::make_unique<OrderSession>(db, f->env->clock, table);
+        s->load();
+        return s;
+    }
+    static Outcome record(OrderSession& o, const QString& code, int quantity)
+    {
+        const Outcome chosen = o.chooseProduct(code, code.left(1).toInt());
+        if (!chosen.done())
+            return chosen;
+        return o.recordQuantity(QString::number(quantity));
+    }
+    double stored(const QString& sql, std::initializer_list<SqlValue> values = {})
+    {
+        return app().Database.scalar(Sql(sql, values)).toDouble();
+    }
+    double storedUnits(const QString& order, const QString& code)
+    {
+        return stored(QStringLiteral("SELECT SUM(Qtde) FROM T_Pedidos WHERE IdPedido = ? AND IdProduto = ?;"),
+                      {order, code});
+    }
+
+    // What must hold whatever the terminals did.
+    void checkInvariants()
+    {
+        Database& db = app().Database;
+        // No line belongs to an order that no open table holds.
+        QCOMPARE(db.scalar(Sql("SELECT COUNT(*) FROM T_Pedidos p WHERE NOT EXISTS (SELECT IdMesa FROM T_Abertas a "
+                               "WHERE a.IdPedido = p.IdPedido AND a.IdGarcom <> '');"))
+                     .toLongLong(),
+                 0);
+        // One order per open table, and no order on two tables.
+        QCOMPARE(Query(db, Sql("SELECT IdPedido FROM T_Abertas WHERE IdGarcom <> '' GROUP BY IdPedido "
+                               "HAVING COUNT(IdMesa) > 1;"))
+                     .size(),
+                 0);
+        TablesStore tables(db);
+        for (const TableRow& r : tables.all()) {
+            if (!r.open)
+                continue;
+            QVERIFY2(!r.orderNumber.isEmpty(), qPrintable(r.table));
+            // The table's consumption is what its lines hold.
+            QCOMPARE(r.total, tables.storedTotal(r.orderNumber));
+        }
+        for (const QString& code : Products) {
+            // Units sold left the stock, each once.
+            QCOMPARE(f->productField(code, QStringLiteral("Estoque")) + f->productField(code, QStringLiteral("Vendas")),
+                     stockAndSales[code]);
+            // The day's sales are the running counter (one day, from zero).
+            QCOMPARE(stored(QStringLiteral("SELECT SUM(Qtde) FROM T_Vendas1 WHERE IdProduto = ?;"), {code}),
+                     f->productField(code, QStringLiteral("Vendas")));
+        }
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<MesaFixture>();
+        app().ServicePercent = 10;
+        other = std::make_unique<Database>();
+        f->env->openOther(*other);
+        for (const QString& code : Products)
+            stockAndSales[code] =
+                f->productField(code, QStringLiteral("Estoque")) + f->productField(code, QStringLiteral("Vendas"));
+        // The same few tables are in use on both terminals.
+        QCOMPARE(f->productField(Beer, QStringLiteral("Vendas")), 0.0);
+    }
+    void cleanup()
+    {
+        other.reset();
+        f.reset();
+    }
+
+    // Both terminals type the same free table and a waiter: one order, and
+    // the second sees the first's waiter and number.
+    void openingOneFreeTable()
+    {
+        auto a = session(app().Database, 12);
+        auto b = session(*other, 12);
+        QVERIFY(!a->isOpen() && !b->isOpen());
+        QVERIFY(a->openWithWaiter(QStringLiteral("5")).done());
+        const Outcome second = b->openWithWaiter(QStringLiteral("3"));
+        QCOMPARE(second.step, Outcome::Step::Refused);
+        QVERIFY(b->isOpen());
+        QCOMPARE(b->orderNumber(), a->orderNumber());
+        QCOMPARE(b->waiterCode(), QStringLiteral("05"));
+        checkInvariants();
+    }
+
+    // Thirty tables typed on both terminals at the same moment: thirty
+    // orders, thirty numbers, none drawn twice.
+    void openingAtOnce()
+    {
+        std::atomic<int> opened{0};
+        std::atomic<int> failures{0};
+        auto terminal = [&](Database& db, const QString& waiter) {
+            for (int table = 1; table <= 30; ++table) {
+                try {
+                    OrderSession s(db, f->env->clock, table);
+                    s.load();
+                    if (s.openWithWaiter(waiter).done())
+                        ++opened;
+                } catch (const DbError& e) {
+                    qWarning("%s", qPrintable(e.numbered()));
+                    ++failures;
+                }
+            }
+        };
+        std::thread second(terminal, std::ref(*other), QStringLiteral("3"));
+        terminal(app().Database, QStringLiteral("5"));
+        second.join();
+        QCOMPARE(failures.load(), 0);
+        QCOMPARE(opened.load(), 30);
+        QStringList numbers;
+        for (const TableRow& r : TablesStore(app().Database).all())
+            if (r.open)
+                numbers << r.orderNumber;
+        QCOMPARE(numbers.size(), 30);
+        numbers.removeDuplicates();
+        QCOMPARE(numbers.size(), 30);
+        QCOMPARE(stored(QStringLiteral("SELECT IdMaxPedido FROM T_Parametros;")), 30.0);
+        checkInvariants();
+    }
+
+    // A terminal whose screen is behind records on top of what is stored,
+    // never over it.
+    void recordingOnAStaleScreen()
+    {
+        auto a = session(app().Database, 12);
+        QVERIFY(a->openWithWaiter(QStringLiteral("5")).done());
+        auto b = session(*other, 12);
+        QVERIFY(record(*a, Beer, 2).done());
+        // b still shows no line.
+        QCOMPARE(b->lines().count(), 0);
+        QVERIFY(record(*b, Beer, 3).done());
+        QCOMPARE(storedUnits(a->orderNumber(), Beer), 5.0);
+        // The recording read the order again: b now shows both.
+        QCOMPARE(b->lines().count(), 1);
+        QCOMPARE(b->lines().line(1).quantity, 5);
+        // The limit is checked on what is stored: 994 more would pass on a's screen.
+        const Outcome over = record(*a, Beer, 995);
+        QCOMPARE(over.step, Outcome::Step::Refused);
+        QVERIFY(over.reread);
+        QCOMPARE(a->lines().line(1).quantity, 5);
+        QCOMPARE(storedUnits(a->orderNumber(), Beer), 5.0);
+        // A unit given back on one terminal is not given back again on the
+        // other, whose screen still shows it.
+        QVERIFY(record(*b, Soda, 1).done());
+        QVERIFY(record(*a, Water, 1).done());
+        QVERIFY(record(*a, Soda, -1).done());
+        QCOMPARE(b->lines().find(Soda), 2);
+        const Outcome back = record(*b, Soda, -1);
+        QCOMPARE(back.step, Outcome::Step::Refused);
+        QVERIFY(back.reread);
+        QCOMPARE(b->lines().find(Soda), 0);
+        QCOMPARE(storedUnits(a->orderNumber(), Soda), 0.0);
+        checkInvariants();
+    }
+
+    // 200 recordings on one table from both terminals at once: every unit kept.
+    void interleavedRecordings()
+    {
+        auto opening = session(app().Database, 12);
+        QVERIFY(opening->openWithWaiter(QStringLiteral("5")).done());
+        const QString order = opening->orderNumber();
+        std::atomic<int> failures{0};
+        auto terminal = [&](Database& db, const QString& mine) {
+            try {
+                OrderSession s(db, f->env->clock, 12);
+                s.load();
+                for (int i = 0; i < 100; ++i) {
+                    // Each terminal its own product and a shared one.
+                    const QString code = i % 2 == 0 ? mine : Beer;
+                    if (!record(s, code, 1).done())
+                        ++failures;
+                }
+            } catch (const DbError& e) {
+                qWarning("%s", qPrintable(e.numbered()));
+                ++failures;
+            }
+        };
+        std::thread second(terminal, std::ref(*other), Water);
+        terminal(app().Database, Soda);
+        second.join();
+        QCOMPARE(failures.load(), 0);
+        QCOMPARE(storedUnits(order, Beer), 100.0);
+        QCOMPARE(storedUnits(order, Soda), 50.0);
+        QCOMPARE(storedUnits(order, Water), 50.0);
+        QCOMPARE(f->productField(Beer, QStringLiteral("Vendas")), 100.0);
+        checkInvariants();
+    }
+
+    // A close on one terminal while the other records: each recording lands
+    // before the close and is billed, or is refused after it; none is lost
+    // or billed twice.
+    void closingWhileTheOtherRecords()
+    {
+        auto a = session(app().Database, 12);
+        QVERIFY(a->openWithWaiter(QStringLiteral("5")).done());
+        QVERIFY(record(*a, Soda, 2).done());
+        const QString order = a->orderNumber();
+        auto b = session(*other, 12);
+        // In order first: a recording a has not seen stops its close once.
+        QVERIFY(record(*b, Beer, 1).done());
+        const Outcome stale = a->close();
+        QCOMPARE(stale.step, Outcome::Step::Refused);
+        QVERIFY(stale.reread);
+        QCOMPARE(a->lines().count(), 2);
+        QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM T_Caixa;")), 0.0);
+
+        // Then at once: b records while a closes what it now shows.
+        std::atomic<int> landed{0};
+        std::atomic<int> gone{0};
+        std::atomic<int> failures{0};
+        std::thread recorder([&]() {
+            try {
+                for (int i = 0; i < 50; ++i) {
+                    const Outcome o = record(*b, Beer, 1);
+                    if (o.done())
+                        ++landed;
+                    else if (o.step == Outcome::Step::Gone)
+                        ++gone;
+                    else
+                        ++failures;
+                    if (o.step == Outcome::Step::Gone)
+                        break;
+                }
+            } catch (const DbError& e) {
+                qWarning("%s", qPrintable(e.numbered()));
+                ++failures;
+            }
+        });
+        Outcome closing;
+        int attempts = 0;
+        do {
+            closing = a->close();
+            ++attempts;
+        } while (closing.reread && attempts < 200);
+        recorder.join();
+        QVERIFY(closing.done());
+        QCOMPARE(failures.load(), 0);
+        // Whatever landed before the close was billed; nothing came after it.
+        const Money consumption = Money::fromCents(500) * (1 + landed.load()) + Money::fromCents(450) * 2;
+        const Query cash(app().Database, Sql("SELECT IdPedido, Consumo FROM T_Caixa;"));
+        QCOMPARE(cash.size(), 1);
+        QCOMPARE(cash[0].text(Fld::IdPedido), order);
+        QCOMPARE(cash[0].money(Fld::Consumo), consumption);
+        QCOMPARE(f->productField(Beer, QStringLiteral("Vendas")), double(1 + landed.load()));
+        QVERIFY(!b->isOpen() || landed.load() == 50);
+        checkInvariants();
+    }
+
+    // A transfer into a table open on the other terminal: that terminal's
+    // next recording lands in the merged order and shows it; its close is
+    // refused until it has seen it.
+    void transferIntoATableOpenElsewhere()
+    {
+        auto source = session(app().Database, 12);
+        QVERIFY(source->openWithWaiter(QStringLiteral("5")).done());
+        QVERIFY(record(*source, Beer, 2).done());
+        QVERIFY(record(*source, Soda, 1).done());
+        auto target = session(*other, 20);
+        QVERIFY(target->openWithWaiter(QStringLiteral("3")).done());
+        QVERIFY(record(*target, Beer, 1).done());
+        const QString order = target->orderNumber();
+
+        QVERIFY(TablesStore(app().Database).transfer(QStringLiteral("012"), QStringLiteral("020"), 3));
+        // The source's screen finds its table gone.
+        const Outcome moved = record(*source, Water, 1);
+        QCOMPARE(moved.step, Outcome::Step::Gone);
+        QVERIFY(!source->isOpen());
+        // The target's screen has not seen the merge: its close waits for it.
+        const Outcome stale = target->close();
+        QCOMPARE(stale.step, Outcome::Step::Refused);
+        QCOMPARE(target->lines().count(), 2);
+        QVERIFY(record(*target, Water, 1).done());
+        QCOMPARE(target->lines().count(), 3);
+        QCOMPARE(storedUnits(order, Beer), 3.0);
+        checkInvariants();
+        QVERIFY(target->close().done());
+        QCOMPARE(stored(QStringLiteral("SELECT Consumo FROM T_Caixa;")), double(Money::fromCents(500 * 3 + 450 + 300).raw()));
+        checkInvariants();
+    }
+};
+
+QTEST_MAIN(TestTerminals)
+#include "tst_terminals.moc"
