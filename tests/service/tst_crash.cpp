@@ -48,7 +48,10 @@ int runChild(const QString& folder, quint32 seed)
     int argc = 0;
     QCoreApplication application(argc, nullptr);
     app().config = Config::load(folder);
-    app().Database.open(app().config.databasePath(), app().config.databasePassword);
+    if (app().config.usesServer())
+        app().Database.connect(app().config.databaseUrl);
+    else
+        app().Database.open(app().config.databasePath(), app().config.databasePassword);
     QRandomGenerator random(seed);
     PrinterRecorder printers(RecordingPrinter::ReceiptPaper);
     for (;;) {
@@ -410,8 +413,11 @@ class TestCrash : public QObject
 
     static void checkConsistent(Database& db)
     {
-        const Query integrity = db.query(Sql("PRAGMA integrity_check;"));
-        QCOMPARE(integrity[0].text(QStringLiteral("integrity_check")), QStringLiteral("ok"));
+        // The server keeps its own files whole; the file is checked here.
+        if (!db.isServer()) {
+            const Query integrity = db.query(Sql("PRAGMA integrity_check;"));
+            QCOMPARE(integrity[0].text(QStringLiteral("integrity_check")), QStringLiteral("ok"));
+        }
         // Stock and sales move together, and the day's sales add up to the counter.
         const Query products = db.query(Sql(
             "SELECT p.IdProduto AS IdProduto, p.Estoque AS Estoque, p.Vendas AS Vendas, "
@@ -459,8 +465,6 @@ private slots:
                                 Products[i]}));
         }
         const QString folder = env.folder();
-        const QString password = app().config.databasePassword;
-        const QString path = env.databasePath();
         app().Database.close();
 
         QRandomGenerator random(20261231);
@@ -505,7 +509,7 @@ private slots:
             confirmed += int(output.count("ok\n"));
 
             Database db;
-            db.open(path, password); // the key still opens it
+            env.openOther(db); // the key still opens the file
             checkConsistent(db);
             readReport(output, db);
             if (QTest::currentTestFailed())
