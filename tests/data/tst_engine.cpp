@@ -274,6 +274,42 @@ private slots:
         QCOMPARE(q[0].money(Fld::VlUnitario), Money::fromCents(250));
     }
 
+    // A connection lost between two actions: the first meets it and says so,
+    // the next connects again and works.
+    void reconnectsAfterALostConnection()
+    {
+        if (!m_engine->isServer())
+            QSKIP("the file has no connection to lose");
+        const QString pid = m_db.scalar(Sql("SELECT pg_backend_pid();")).toString();
+        {
+            Database admin;
+            m_engine->open(admin);
+            QVERIFY(admin.scalar(Sql(QStringLiteral("SELECT pg_terminate_backend(?, 5000);"), {pid})).toLongLong());
+        }
+        try {
+            addLine(m_db, QStringLiteral("000001"), 1, QStringLiteral("101"), 1, Money());
+            QFAIL("the lost connection went unnoticed");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), int(DbError::ServerUnreachable));
+            QVERIFY2(e.description().startsWith(QStringLiteral("O servidor do banco de dados não pode ser alcançado")),
+                     qPrintable(e.description()));
+        }
+        addLine(m_db, QStringLiteral("000001"), 1, QStringLiteral("101"), 1, Money());
+        QCOMPARE(count(QStringLiteral("T_Pedidos")), 1);
+        // Inside a transaction too: the server rolled the transaction back.
+        const QString again = m_db.scalar(Sql("SELECT pg_backend_pid();")).toString();
+        {
+            Transaction t(m_db);
+            addLine(m_db, QStringLiteral("000001"), 2, QStringLiteral("102"), 1, Money());
+            Database admin;
+            m_engine->open(admin);
+            admin.scalar(Sql(QStringLiteral("SELECT pg_terminate_backend(?, 5000);"), {again}));
+            QVERIFY_THROWS_EXCEPTION(DbError, addLine(m_db, QStringLiteral("000001"), 3, QStringLiteral("103"), 1, Money()));
+        }
+        QCOMPARE(m_db.transactionDepth(), 0);
+        QCOMPARE(count(QStringLiteral("T_Pedidos")), 1);
+    }
+
     // A database made by setup has every table; one without them says which.
     void missingTables()
     {
