@@ -314,9 +314,11 @@ QStringList ServerConnection::takeNotifications()
     QStringList channels;
     if (!m_conn || PQconsumeInput(m_conn) == 0)
         return channels;
+    const int self = PQbackendPID(m_conn);
     while (PGnotify* n = PQnotifies(m_conn)) {
         const QString channel = QString::fromUtf8(n->relname);
-        if (!channels.contains(channel))
+        // This connection's own changes are known to it already.
+        if (n->be_pid != self && !channels.contains(channel))
             channels << channel;
         PQfreemem(n);
     }

@@ -57,7 +57,7 @@ public:
 
     // Channels this connection listens on, and what the others sent there.
     void listen(const QString& channel);
-    // The channels notified since the last call, each once.
+    // The channels other connections notified since the last call, each once.
     QStringList takeNotifications();
     // The socket, to wait on for notifications; -1 when none.
     int socket() const;

@@ -1,6 +1,7 @@
 #include "frmPrincipal.h"
 
 #include "AppState.h"
+#include "ChangeWatcher.h"
 #include "Format.h"
 #include "Guarded.h"
 #include "KeyFilters.h"
@@ -175,12 +176,25 @@ void frmPrincipal::load()
     AppState& s = app();
     s.CoverAmount = ParametersStore(s.Database).coverAmount();
     takeStates(TablesStore(s.Database).all());
+    if (!findChild<ChangeWatcher*>()) {
+        auto* watcher = new ChangeWatcher(s.Database, QString::fromLatin1(TablesStore::Channel), this);
+        connect(watcher, &ChangeWatcher::changed, this, &frmPrincipal::otherTerminalChanged);
+    }
     s.Requests.refresh = true;
     s.Requests.transfer.reset();
     s.CurrentTable = 1;
     m_typed.clear();
     if (s.CurrentUser >= 0 && s.CurrentUser < AppState::UserSlots)
         ShowUserName(s.Users[size_t(s.CurrentUser)].name, s.CurrentUser == 0);
+}
+
+void frmPrincipal::otherTerminalChanged()
+{
+    guarded([&]() {
+        const std::vector<TableRow> rows = TablesStore(app().Database).all();
+        readPictures(rows);
+        showTips(rows);
+    });
 }
 
 void frmPrincipal::showScreen()

@@ -61,6 +61,8 @@ private:
     void showTips(const std::vector<TableRow>& rows);
     void showState(int table, bool open);
     void openScreen(Screen screen);
+    // Another terminal opened, changed or closed a table: shown as stored.
+    void otherTerminalChanged();
 
     std::array<PictureButton*, 8> m_buttons{};
     std::array<PictureButton*, Tables + 1> m_tables{};

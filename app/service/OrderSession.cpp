@@ -69,6 +69,39 @@ void OrderSession::reload()
     readTable();
 }
 
+Outcome OrderSession::followStored()
+{
+    const std::optional<TableRow> row = m_tables.table(m_tableCode);
+    if (!m_row.open) {
+        Outcome o;
+        if (row && row->open) {
+            readTable();
+            o.reread = true;
+        }
+        return o;
+    }
+    if (!row || !row->open || row->orderNumber != m_row.orderNumber)
+        return *goneElsewhere(row);
+    const std::vector<StoredLine> stored = m_tables.lines(m_row.orderNumber);
+    Outcome o;
+    if (showsStored(stored, row->deduction) && row->waiter == m_row.waiter)
+        return o;
+    const QString responsible = m_responsible;
+    const bool typed = m_responsibleTyped;
+    const bool changed = m_changed;
+    const Money discount = m_discount;
+    readTable();
+    if (typed) {
+        m_responsible = responsible;
+        m_responsibleTyped = true;
+        m_changed = changed;
+    }
+    m_discount = discount;
+    computeBill();
+    o.reread = true;
+    return o;
+}
+
 void OrderSession::readTable()
 {
     m_row = m_tables.table(m_tableCode).value_or(TableRow{});

@@ -93,6 +93,11 @@ public:
     void load();
     // Reads the table and its order again (after a removal); the catalogue stays.
     void reload();
+    // Another terminal changed a table: the order is read again, keeping
+    // what this screen holds typed (the discount, a name). Gone when this
+    // order's table was closed or moved; a free table shows an opening made
+    // elsewhere. reread is set when anything shown changed.
+    Outcome followStored();
 
     // ---- What the screen shows -------------------------------------------
     int table() const { return m_table; }

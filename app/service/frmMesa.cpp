@@ -47,6 +47,18 @@ frmMesa::frmMesa(int table, QWidget* opener)
     onLeave(txtAbatimento, [this]() { deductionLeft(); });
     // A whole code moves on by itself, and the next key lands in the next box.
     setAutoAdvance(txtIdProduto);
+    m_watcher = new ChangeWatcher(app().Database, QString::fromLatin1(TablesStore::Channel), this);
+    connect(m_watcher, &ChangeWatcher::changed, this, &frmMesa::otherTerminalChanged);
+}
+
+void frmMesa::otherTerminalChanged()
+{
+    if (m_closing || m_loading || m_session.hasProduct() || m_session.deductionEntry())
+        return;
+    Outcome outcome;
+    if (!guarded([&]() { outcome = m_session.followStored(); }))
+        return;
+    followElsewhere(outcome);
 }
 
 // ---- Loading ----------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "Catalogue.h"
 #include "Form.h"
 #include "OrderLines.h"
+#include "ChangeWatcher.h"
 #include "OrderSession.h"
 
 #include <QColor>
@@ -66,6 +67,9 @@ private:
     // Another terminal's work met: a table gone back to the map (true), an
     // order read again drawn anew.
     bool followElsewhere(const Outcome& outcome);
+    // Another terminal changed a table: this one's order is shown as stored,
+    // unless an entry is under way (its recording reads the order anyway).
+    void otherTerminalChanged();
 
     void showWaiterList();
     void waiterChanged();
@@ -102,6 +106,7 @@ private:
 
     const int m_table;
     OrderSession m_session;
+    ChangeWatcher* m_watcher = nullptr;
 
     // Widgets, named as their objectName.
     QLabel* lblidMesa = nullptr;

@@ -314,6 +314,26 @@ private slots:
         QCOMPARE(stored(QStringLiteral("SELECT Consumo FROM T_Caixa;")), double(Money::fromCents(500 * 3 + 450 + 300).raw()));
         checkInvariants();
     }
+
+    // The table screen follows the other terminal: its lines as they are
+    // stored, and back to the map when the table is closed there.
+    void theScreenFollowsTheOtherTerminal()
+    {
+        if (!f->env->onServer())
+            QSKIP("the file has one terminal");
+        f->openAndRecord({{Beer, QStringLiteral("2")}});
+        auto b = session(*other, 12);
+        QVERIFY(b->isOpen());
+        QVERIFY(record(*b, Soda, 3).done());
+        QTRY_VERIFY(f->screenLines().join(QLatin1Char('\n')).contains(QStringLiteral("102  REFRIGERANTE")));
+        QTRY_COMPARE(f->text(QStringLiteral("lblSubTotal")).trimmed(), QStringLiteral("23,50"));
+        f->env->dialogs.clear();
+        QVERIFY(b->close().done());
+        QTRY_VERIFY(f->closed());
+        QCOMPARE(f->env->dialogs.shown.size(), 1);
+        QVERIFY(f->env->dialogs.shown[0].text.contains(QStringLiteral("em outro terminal")));
+        checkInvariants();
+    }
 };
 
 QTEST_MAIN(TestTerminals)

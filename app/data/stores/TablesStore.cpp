@@ -40,6 +40,8 @@ const QString RowColumns = QStringLiteral("SELECT IdMesa, IdPedido, IdGarcom, Da
 
 } // namespace
 
+void TablesStore::announce() { m_db.notify(QString::fromLatin1(Channel)); }
+
 std::vector<TableRow> TablesStore::all()
 {
     std::vector<TableRow> rows;
@@ -98,6 +100,7 @@ std::optional<QString> TablesStore::openTable(const QString& table, qint64 waite
             throw DbError(DbError::NoCurrentRecord, QStringLiteral("A mesa ") + table + QStringLiteral(" não está no banco de dados"));
         return std::nullopt;
     }
+    announce();
     transaction.commit();
     return orderNumber;
 }
@@ -197,6 +200,7 @@ void TablesStore::deleteLine(const QString& orderNumber, const QString& code)
 void TablesStore::writeFigures(const QString& orderNumber, Money total, Money deduction, QTime lastItemAt,
                                const QString& responsible)
 {
+    announce();
     m_db.execute(Sql(QStringLiteral("UPDATE T_Abertas SET Total = ?, Abatimento = ?, HoraUltimoPedido = ?, "
                                     "Impressao = ?, resp = ? WHERE IdPedido = ?;"),
                      {total, deduction, lastItemAt, false, responsible, orderNumber}));
@@ -209,12 +213,14 @@ void TablesStore::writeResponsible(const QString& orderNumber, const QString& re
 
 void TablesStore::writeDeduction(const QString& orderNumber, Money deduction)
 {
+    announce();
     m_db.execute(Sql(QStringLiteral("UPDATE T_Abertas SET Abatimento = ?, Impressao = ? WHERE IdPedido = ?;"),
                      {deduction, false, orderNumber}));
 }
 
 void TablesStore::writeTotal(const QString& orderNumber, Money total)
 {
+    announce();
     m_db.execute(Sql(QStringLiteral("UPDATE T_Abertas SET Total = ?, Impressao = ? WHERE IdPedido = ?;"),
                      {total, false, orderNumber}));
 }
@@ -231,6 +237,8 @@ bool TablesStore::freeTable(const QString& table, const QString& orderNumber)
                        "Impressao = ? WHERE IdMesa = ? AND IdPedido = ? AND IdGarcom <> '';"),
         {QString(), QString(), Money(), Money(), zeroDate, zeroTime, zeroTime, zeroTime, QString(), false,
          table, orderNumber}));
+    if (changed == 1)
+        announce();
     return changed == 1;
 }
 
@@ -345,6 +353,7 @@ bool TablesStore::transfer(const QString& source, const QString& target, qint64 
                       false, source}));
     if (merge)
         freeNumber(s.toLongLong());
+    announce();
     transaction.commit();
     return merge;
 }

@@ -48,6 +48,10 @@ class TablesStore
 public:
     explicit TablesStore(Database& db) : m_db(db) {}
 
+    // The channel other terminals hear a change of a table or an order on
+    // (see ChangeWatcher); every write here sends it, at its commit.
+    static constexpr const char* Channel = "mesas";
+
     // The 80 rows in table order.
     std::vector<TableRow> all();
     // The row of one table (three digits); nullopt when the slot is missing.
@@ -117,5 +121,7 @@ public:
     bool transfer(const QString& source, const QString& target, qint64 waiter);
 
 private:
+    void announce();
+
     Database& m_db;
 };

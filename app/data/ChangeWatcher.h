@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class Database;
+class QSocketNotifier;
+
+// Hears what other terminals change on the server (NOTIFY on a channel) and
+// says so with changed(), in the event loop; this connection's own changes
+// are not heard. On the file there is no other terminal and it stays silent.
+class ChangeWatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    ChangeWatcher(Database& db, const QString& channel, QObject* parent = nullptr);
+    ~ChangeWatcher() override;
+
+    // Reads what arrived now (the socket is watched; tests call this).
+    void poll();
+
+signals:
+    void changed();
+
+private:
+    void watch();
+
+    Database& m_db;
+    QString m_channel;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    int m_socket = -1;
+};
