@@ -45,10 +45,11 @@ start)
     cat "$dir/initdb.log"
     exit 1
   fi
-  # Test data need not survive a power cut: no flushing to disk.
-  if ! "${as_server[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-      -o "-k $dir -c listen_addresses= -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=400" \
-      start >/dev/null; then
+  # Test data need not survive a power cut: no flushing to disk, unless
+  # TAVOLARIA_PG_DURABLE=1 (benchmarks beside a durable commit, a terminal trial).
+  options="-k $dir -c listen_addresses= -c max_connections=400"
+  [ "${TAVOLARIA_PG_DURABLE:-0}" = 1 ] || options="$options -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+  if ! "${as_server[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 -o "$options" start >/dev/null; then
     cat "$dir/server.log"
     exit 1
   fi

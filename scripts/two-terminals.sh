@@ -13,7 +13,7 @@ if [ "${1:-}" = stop ]; then
   exit 0
 fi
 state=${1:-/tmp/tavolaria-lan}
-bash scripts/pg-test-server.sh start "$state"
+TAVOLARIA_PG_DURABLE=1 bash scripts/pg-test-server.sh start "$state"
 [ -s "$state/url" ] || { echo "PostgreSQL is not installed (apt-get install postgresql)" >&2; exit 1; }
 url="$(sed 's/dbname=postgres/dbname=tavolaria/' "$state/url")"
 psql "$(cat "$state/url")" -qc "CREATE DATABASE tavolaria;"

@@ -398,7 +398,15 @@ Outcome OrderSession::record(int quantity, Money unitPrice)
     const QString responsible =
         m_responsibleTyped || !held->responsible ? m_responsible : *held->responsible;
     m_tables.addToLine(order, code, quantity, price, responsible);
-    const std::vector<StoredLine> after = m_tables.lines(order);
+    // The order as stored now: read above with the row held, so nothing but
+    // this recording changed it since.
+    std::vector<StoredLine> after = before;
+    if (!stored)
+        after.push_back(StoredLine{0, code, m_product->description, quantity, price});
+    else if (stored->quantity + quantity > 0)
+        after[size_t(position - 1)].quantity += quantity;
+    else
+        after.erase(after.begin() + (position - 1));
     Money total;
     for (const StoredLine& l : after)
         total += l.unitPrice * l.quantity;
