@@ -3,6 +3,7 @@
 // database that several terminals share. Never overwrites a file, and never writes a new
 // configuration next to a database it would orphan.
 #include "Config.h"
+#include "CopyData.h"
 #include "Database.h"
 #include "DemoRestaurant.h"
 #include "Schema.h"
@@ -24,6 +25,7 @@ QString usage()
     return QStringLiteral(
         "Uso: tavolaria-setup [--demo] [PASTA]\n"
         "     tavolaria-setup [--demo] --server URL\n"
+        "     tavolaria-setup --copy-to URL [PASTA]\n"
         "\n"
         "Prepara, na primeira vez, a configuração e o banco de dados do Tavolaria.\n"
         "\n"
@@ -42,6 +44,9 @@ QString usage()
         "              user=tavolaria sslmode=verify-full\") e as preenche como a\n"
         "              primeira abertura do programa; cada terminal leva então\n"
         "              DatabaseUrl=URL no seu tavolaria.conf\n"
+        "  --copy-to URL  copia o Dados.mdb desta configuração para um banco de\n"
+        "              dados PostgreSQL vazio, numa só transação, conferindo as\n"
+        "              linhas e as somas de dinheiro de cada tabela antes de gravar\n"
         "  -h, --help  mostra esta ajuda e sai\n"
         "  --version   mostra a versão e sai\n"
         "\n"
@@ -104,6 +109,7 @@ int main(int argc, char** argv)
     QStringList folders;
     bool demo = false;
     QString server;
+    QString copyTo;
     const QStringList arguments = application.arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments.at(i);
@@ -113,6 +119,14 @@ int main(int argc, char** argv)
                 return 2;
             }
             server = arguments.at(++i);
+            continue;
+        }
+        if (a == QLatin1String("--copy-to")) {
+            if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty()) {
+                complain(QStringLiteral("falta a cadeia de conexão depois de --copy-to"));
+                return 2;
+            }
+            copyTo = arguments.at(++i);
             continue;
         }
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -161,6 +175,27 @@ int main(int argc, char** argv)
             newDataFolder = Config::userDataFolder();
     }
     confFile = QDir::cleanPath(confFile);
+
+    if (!copyTo.isEmpty()) {
+        try {
+            const Config config = Config::loadFile(confFile, QCoreApplication::applicationDirPath());
+            Database file;
+            file.open(config.databasePath(), config.databasePassword);
+            Database target;
+            target.connect(copyTo);
+            for (const CopyData::Copied& c : CopyData::copy(file, target))
+                say(QStringLiteral("%1: %2 linhas").arg(c.table).arg(c.rows));
+            say(QStringLiteral("Cópia conferida e gravada no servidor (%1). Ponha DatabaseUrl= no tavolaria.conf de "
+                               "cada terminal.")
+                    .arg(target.serverVersion()));
+            return 0;
+        } catch (const ConfigError& e) {
+            complain(e.message());
+        } catch (const DbError& e) {
+            complain(QStringLiteral("nada foi copiado: ") + e.numbered());
+        }
+        return 1;
+    }
 
     try {
         if (!QFileInfo::exists(confFile)) {
