@@ -2,15 +2,28 @@
 
 #include "Database.h"
 
+#include <QList>
 #include <QSocketNotifier>
+
+namespace {
+
+// Every watcher: what one reads off a connection is told to all of that connection's.
+QList<ChangeWatcher*>& watchers()
+{
+    static QList<ChangeWatcher*> all;
+    return all;
+}
+
+} // namespace
 
 ChangeWatcher::ChangeWatcher(Database& db, const QString& channel, QObject* parent)
     : QObject(parent), m_db(db), m_channel(channel)
 {
+    watchers().append(this);
     watch();
 }
 
-ChangeWatcher::~ChangeWatcher() = default;
+ChangeWatcher::~ChangeWatcher() { watchers().removeAll(this); }
 
 void ChangeWatcher::watch()
 {
@@ -40,6 +53,7 @@ void ChangeWatcher::poll()
     // A connection made again has a socket of its own.
     if (m_db.notificationSocket() != m_socket)
         watch();
-    if (heard.contains(m_channel))
-        emit changed();
+    for (ChangeWatcher* w : QList<ChangeWatcher*>(watchers()))
+        if (&w->m_db == &m_db && heard.contains(w->m_channel))
+            emit w->changed();
 }

@@ -9,7 +9,9 @@ class QSocketNotifier;
 
 // Hears what other terminals change on the server (NOTIFY on a channel) and
 // says so with changed(), in the event loop; this connection's own changes
-// are not heard. On the file there is no other terminal and it stays silent.
+// are not heard. Several watchers on one connection (the map and a table
+// screen) all hear what arrives. On the file there is no other terminal and
+// it stays silent.
 class ChangeWatcher : public QObject
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 // threads at once where the locks are. Registered on the file and again on
 // the test server (*_pg). After every case the data must hold together.
 #include "AppState.h"
+#include "ChangeWatcher.h"
 #include "DbError.h"
 #include "Fields.h"
 #include "MesaFixture.h"
@@ -321,12 +322,17 @@ private slots:
     {
         if (!f->env->onServer())
             QSKIP("the file has one terminal");
+        // The map behind the screen listens on the same connection.
+        ChangeWatcher map(app().Database, QString::fromLatin1(TablesStore::Channel));
+        int mapHeard = 0;
+        connect(&map, &ChangeWatcher::changed, [&]() { ++mapHeard; });
         f->openAndRecord({{Beer, QStringLiteral("2")}});
         auto b = session(*other, 12);
         QVERIFY(b->isOpen());
         QVERIFY(record(*b, Soda, 3).done());
         QTRY_VERIFY(f->screenLines().join(QLatin1Char('\n')).contains(QStringLiteral("102  REFRIGERANTE")));
         QTRY_COMPARE(f->text(QStringLiteral("lblSubTotal")).trimmed(), QStringLiteral("23,50"));
+        QVERIFY(mapHeard > 0);
         f->env->dialogs.clear();
         QVERIFY(b->close().done());
         QTRY_VERIFY(f->closed());
