@@ -4,13 +4,14 @@
 #include "Platform.h"
 #include "frmDarBaixa.h"
 
-void OpenCommissionWriteOff(const TillSelection& selection, std::function<void()> repaint, QWidget* till)
+void OpenCommissionWriteOff(const TillSelection& selection, std::function<void()> repaint, QWidget* till,
+                            std::function<TillSelection()> relist)
 {
     if (const std::optional<WriteOffNotice> refused = WriteOffRefusal(selection)) {
         Platform::dialogs().information(refused->text, refused->title);
         return;
     }
-    auto* screen = new frmDarBaixa(till, selection, std::move(repaint));
+    auto* screen = new frmDarBaixa(till, selection, std::move(repaint), std::move(relist));
     screen->load();
     // Disables the till until the screen closes.
     screen->showScreen();

@@ -33,8 +33,15 @@ std::optional<WriteOffNotice> WriteOffRefusal(const TillSelection& selection)
 }
 
 DarBaixaModel::DarBaixaModel(Database& db, const TillSelection& selection, const Sql& where)
-    : m_db(db), m_selection(selection), m_where(where)
+    : m_db(db), m_where(where)
 {
+    setSelection(selection);
+}
+
+void DarBaixaModel::setSelection(const TillSelection& selection)
+{
+    m_selection = selection;
+    m_expected = {selection.count, selection.commissionTotal, selection.coverTotal};
 }
 
 QString DarBaixaModel::question() { return QStringLiteral("Deseja realmente Dar Baixa nas comissões selecionadas?"); }
@@ -44,7 +51,13 @@ QString DarBaixaModel::title() { return QStringLiteral("Dar Baixa nas Comissões
 std::optional<WriteOffNotice> DarBaixaModel::WriteOffCommissions()
 {
     try {
-        CashStore(m_db).writeOffCommissions(m_where, m_commission, m_type);
+        const CashWriteOff done = CashStore(m_db).writeOffCommissions(m_where, m_commission, m_type, m_expected);
+        if (done.refused)
+            return WriteOffNotice{QStringLiteral("Os registros do caixa foram alterados em outro terminal depois que a "
+                                                 "lista foi lida, nenhuma comissão foi alterada.\r\n\r\nConfira a "
+                                                 "lista atualizada e dê baixa novamente."),
+                                  title(), true};
+        m_expected = done.selected;
     } catch (const DbError& error) {
         return WriteOffNotice{QStringLiteral("Ocorreram erros ao dar baixa nas comissões, nenhuma comissão foi "
                                              "alterada.\r\n\r\n") +

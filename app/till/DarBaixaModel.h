@@ -15,6 +15,9 @@ struct WriteOffNotice
 {
     QString text;
     QString title;
+    // The records were changed on another terminal: the till reads its list
+    // again before the user acts again.
+    bool relist = false;
 
     friend bool operator==(const WriteOffNotice&, const WriteOffNotice&) = default;
 };
@@ -36,11 +39,15 @@ public:
     WriteOffType type() const { return m_type; }
     void setType(WriteOffType type) { m_type = type; }
 
+    // The till's list read anew: what the next write-off expects to meet.
+    void setSelection(const TillSelection& selection);
+
     static QString question();
     static QString title();
 
     // Turns the chosen status on every listed record, all or none; the
-    // message when nothing was written.
+    // message when nothing was written. Refused when the records the
+    // condition selects are no longer those listed.
     std::optional<WriteOffNotice> WriteOffCommissions();
 
     // The receipt as it would be written now: nullopt when the waiter typed
@@ -54,6 +61,9 @@ public:
 private:
     Database& m_db;
     TillSelection m_selection;
+    // What the condition selected when last read: the till's list, then what
+    // this screen's own write-off left.
+    CashSelected m_expected;
     Sql m_where;
     Commission m_commission = Commission::Waiter;
     WriteOffType m_type = WriteOffType::Pay;

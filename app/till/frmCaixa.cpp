@@ -1,3 +1,4 @@
+#include "WidgetLook.h"
 #include "frmCaixa.h"
 
 #include "AppState.h"
@@ -31,8 +32,6 @@ constexpr QSize ButtonSize(44, 44);
 const QColor Background(0xe8, 0xe4, 0xd8);
 const QColor Blue(0, 0, 0xc0);
 const QColor Red(0xd0, 0, 0);
-
-QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
 QFont typeface(int points, bool bold = false)
 {
@@ -568,7 +567,15 @@ void frmCaixa::writeOff()
             if (guarded([&]() { self->m_model.reloadStatuses(); }))
                 self->datCaixa->repaint();
         },
-        this);
+        this,
+        [self]() {
+            if (!self)
+                return TillSelection{};
+            const TillModel::Notices notices = self->m_model.refreshCashMovement();
+            self->drawCash();
+            self->tell(notices);
+            return self->m_model.selection();
+        });
 }
 
 void frmCaixa::print()

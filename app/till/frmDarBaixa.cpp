@@ -1,3 +1,4 @@
+#include "WidgetLook.h"
 #include "frmDarBaixa.h"
 
 #include "AppState.h"
@@ -17,8 +18,6 @@ namespace {
 constexpr QSize PictureSize(48, 48);
 // 3855 x 3975 twips.
 constexpr QSize WindowSize(257, 265);
-
-QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
 void pen(QPainter& p, const QColor& colour, qreal width)
 {
@@ -95,8 +94,10 @@ QPixmap picture(int i)
 
 } // namespace
 
-frmDarBaixa::frmDarBaixa(QWidget* till, const TillSelection& selection, std::function<void()> repaint)
-    : Form(till), m_model(app().Database, selection, app().TillFilterClause), m_repaint(std::move(repaint))
+frmDarBaixa::frmDarBaixa(QWidget* till, const TillSelection& selection, std::function<void()> repaint,
+                         std::function<TillSelection()> relist)
+    : Form(till), m_model(app().Database, selection, app().TillFilterClause), m_repaint(std::move(repaint)),
+      m_relist(std::move(relist))
 {
     setObjectName(QStringLiteral("frmDarBaixa"));
     buildWidgets();
@@ -178,6 +179,8 @@ void frmDarBaixa::WriteOffCommissions()
         return;
     if (const std::optional<WriteOffNotice> failed = m_model.WriteOffCommissions()) {
         tell(*failed);
+        if (failed->relist && m_relist)
+            m_model.setSelection(m_relist());
         return;
     }
     if (m_repaint)

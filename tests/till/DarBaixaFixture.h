@@ -42,7 +42,8 @@ struct DarBaixaFixture
         r.waiter = waiter;
         r.user = QStringLiteral("00");
         r.consumption = Money::fromCents(10000);
-        r.service = Money::fromCents(1000);
+        // Five listed make the 1.234,50 of selection().
+        r.service = Money::fromCents(24690);
         r.cover = Money::fromCents(500);
         r.openedOn = r.closedOn = QDate(2026, 12, day);
         r.openedAt = QTime(19, 0);

@@ -1,7 +1,8 @@
 // The commission write-off: the till's checks before it opens, the screen's
 // options, keys and buttons, the three turns on the listed records only,
 // the whole write-off undone by a failure part-way, and the receipt's
-// refusals.
+// refusals; records changed on another terminal after the till read them
+// refuse the write-off and have the till read its list again.
 #include "CommissionWriteOff.h"
 #include "DarBaixaFixture.h"
 #include "DarBaixaModel.h"
@@ -9,6 +10,7 @@
 #include "frmDarBaixa.h"
 #include "printer/Printers.h"
 #include "RecordingPrinter.h"
+#include "TillStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +24,7 @@ class TestDarBaixa : public QObject
 
     std::unique_ptr<DarBaixaFixture> f;
     std::unique_ptr<PrinterRecorder> printers;
+    int relists = 0;
 
     // Listed: 000001-000005 (the 1st to the 20th); 000006 on the 25th is not.
     void addRecords()
@@ -42,10 +45,22 @@ class TestDarBaixa : public QObject
         return nullptr;
     }
 
+    // What the till lists when it reads its list now.
+    static TillSelection listedNow()
+    {
+        const CashTotals t = TillStore(app().Database).cashTotals(app().TillFilterClause);
+        return {DarBaixaFixture::From, DarBaixaFixture::To, QStringLiteral("03"), t.commission, t.cover, t.count};
+    }
+
     // F3 on the till as the till makes it.
     frmDarBaixa* open(const TillSelection& selection)
     {
-        OpenCommissionWriteOff(selection, [this]() { ++f->repaints; }, &f->till);
+        OpenCommissionWriteOff(
+            selection, [this]() { ++f->repaints; }, &f->till,
+            [this]() {
+                ++relists;
+                return listedNow();
+            });
         frmDarBaixa* w = screen();
         if (!w)
             return nullptr;
@@ -75,6 +90,7 @@ private slots:
     {
         f = std::make_unique<DarBaixaFixture>();
         printers = std::make_unique<PrinterRecorder>();
+        relists = 0;
         addRecords();
     }
     void cleanup()
@@ -233,8 +249,8 @@ private slots:
     void aFailurePartWayLeavesEveryRecord()
     {
         // The third listed record cannot be written; the two before it were.
-        app().Database.execute(Sql("CREATE TRIGGER falha BEFORE UPDATE ON T_Caixa WHEN OLD.IdPedido = '000003' "
-                                   "BEGIN SELECT RAISE(FAIL, 'disco cheio'); END;"));
+        failWrites(app().Database, QStringLiteral("falha"), QStringLiteral("UPDATE ON T_Caixa"),
+                   QStringLiteral("OLD.IdPedido = '000003'"));
         frmDarBaixa* w = open(f->selection());
         QVERIFY(w);
         click(w, QStringLiteral("optTipo(2)"));
@@ -251,6 +267,74 @@ private slots:
         QVERIFY(shown.text.contains(QLatin1String("disco cheio")));
         QCOMPARE(f->repaints, 0);
         QVERIFY(w->isVisible());
+        w->close();
+    }
+
+    void recordsChangedElsewhereRefuseTheWriteOff_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("waiter"); // StatusGarcom of the stored records after the second F1
+
+        // Before: waiter "-X-_?-" on 000001-000006.
+        QTest::newRow("a table closed into the period") << "close" << "XXX_?-X";
+        QTest::newRow("a record deleted") << "delete" << "XX_?-";
+        QTest::newRow("a commission changed") << "amount" << "XXX_?-";
+    }
+    void recordsChangedElsewhereRefuseTheWriteOff()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, waiter);
+        const TillSelection read = listedNow();
+        QCOMPARE(read.count, 5);
+        frmDarBaixa* w = open(read);
+        QVERIFY(w);
+        // Another terminal, between the till's read and the write-off.
+        {
+            Database other;
+            f->env->openOther(other);
+            if (change == QLatin1String("close")) {
+                CashRecord r;
+                r.orderNumber = QStringLiteral("000007");
+                r.table = QStringLiteral("013");
+                r.waiter = QStringLiteral("03");
+                r.user = QStringLiteral("00");
+                r.service = Money::fromCents(5000);
+                r.openedOn = r.closedOn = QDate(2026, 12, 12);
+                r.openedAt = QTime(19, 0);
+                r.closedAt = QTime(20, 0);
+                CashStore(other).add(r);
+            }
+            else if (change == QLatin1String("delete"))
+                other.execute(Sql("DELETE FROM T_Caixa WHERE IdPedido = '000003';"));
+            else
+                other.execute(Sql("UPDATE T_Caixa SET ValorGarcom = 1 WHERE IdPedido = '000002';"));
+        }
+        const QString before = DarBaixaFixture::statuses(Fld::StatusGarcom);
+        f->env->dialogs.answers = {true};
+        QTest::keyClick(w, Qt::Key_F1);
+        QCOMPARE(DarBaixaFixture::statuses(Fld::StatusGarcom), before);
+        const ScriptedDialogs::Shown& shown = f->env->dialogs.shown.last();
+        QCOMPARE(shown.kind, ScriptedDialogs::Kind::Information);
+        QCOMPARE(shown.title, QStringLiteral("Dar Baixa nas Comissões"));
+        QCOMPARE(shown.text, QStringLiteral("Os registros do caixa foram alterados em outro terminal depois que a "
+                                            "lista foi lida, nenhuma comissão foi alterada.\r\n\r\nConfira a lista "
+                                            "atualizada e dê baixa novamente."));
+        QCOMPARE(relists, 1);
+        QCOMPARE(f->repaints, 0);
+        QVERIFY(w->isVisible());
+        // The till read its list again: the write-off goes ahead on it.
+        f->env->dialogs.answers = {true};
+        QTest::keyClick(w, Qt::Key_F1);
+        QCOMPARE(f->env->dialogs.lastText(), DarBaixaModel::question());
+        QCOMPARE(DarBaixaFixture::statuses(Fld::StatusGarcom), waiter);
+        QCOMPARE(f->repaints, 1);
+        // And again, on what its own write-off left: nothing refused.
+        click(w, QStringLiteral("optTipo(1)"));
+        f->env->dialogs.answers = {true};
+        QTest::keyClick(w, Qt::Key_F1);
+        QCOMPARE(f->env->dialogs.lastText(), DarBaixaModel::question());
+        QCOMPARE(f->repaints, 2);
+        QCOMPARE(relists, 1);
         w->close();
     }
 

@@ -45,10 +45,8 @@ std::vector<CashRecord> CashStore::forOrder(const QString& orderNumber)
     return rows;
 }
 
-int CashStore::writeOffCommissions(const Sql& where, Commission commission, WriteOffType type)
+int CashStore::turn(const Sql& where, Commission commission, WriteOffType type)
 {
-    if (where.text.trimmed().isEmpty())
-        return 0;
     const QString& field = commission == Commission::Waiter ? Fld::StatusGarcom : Fld::StatusCover;
     const QString paid = QStringLiteral("X");
     const QString unpaid = QStringLiteral("-");
@@ -69,8 +67,64 @@ int CashStore::writeOffCommissions(const Sql& where, Commission commission, Writ
                where.text + QStringLiteral(";"));
     update.params = turns;
     update.params.insert(update.params.end(), where.params.begin(), where.params.end());
+    return m_db.execute(update);
+}
+
+int CashStore::writeOffCommissions(const Sql& where, Commission commission, WriteOffType type)
+{
+    if (where.text.trimmed().isEmpty())
+        return 0;
     Transaction transaction(m_db);
-    const int changed = m_db.execute(update);
+    const int changed = turn(where, commission, type);
     transaction.commit();
     return changed;
+}
+
+CashSelected CashStore::holdSelected(const Sql& where, int* rows)
+{
+    Sql select(QStringLiteral("SELECT DataAbertura, ValorGarcom, ValorCover FROM T_Caixa ") + where.text +
+               QStringLiteral(";"));
+    select.params = where.params;
+    const Query q = m_db.lockRows(select);
+    CashSelected s;
+    for (const QueryRow& r : q) {
+        if (!r.isNull(Fld::DataAbertura))
+            ++s.count;
+        s.commission += r.money(Fld::ValorGarcom);
+        s.cover += r.money(Fld::ValorCover);
+    }
+    *rows = q.size();
+    return s;
+}
+
+CashWriteOff CashStore::writeOffCommissions(const Sql& where, Commission commission, WriteOffType type,
+                                            const CashSelected& listed)
+{
+    CashWriteOff result;
+    if (where.text.trimmed().isEmpty())
+        return result;
+    Transaction transaction(m_db);
+    int held = 0;
+    result.selected = holdSelected(where, &held);
+    if (result.selected != listed) {
+        result.refused = true;
+        return result;
+    }
+    {
+        Transaction turning(m_db);
+        result.changed = turn(where, commission, type);
+        // A record closed into the condition after the rows were held is not
+        // one of them, yet the update met it: the list was not what it turned.
+        if (result.changed == held)
+            turning.commit();
+    }
+    if (result.changed != held) {
+        result.refused = true;
+        result.changed = 0;
+        result.selected = holdSelected(where, &held);
+        return result;
+    }
+    result.selected = holdSelected(where, &held);
+    transaction.commit();
+    return result;
 }

@@ -37,6 +37,28 @@ struct CashRecord
     QTime closedAt;
 };
 
+// What a condition selects of the cash record, counted and summed as the
+// till's list does (a record without an opening date is not counted).
+struct CashSelected
+{
+    int count = 0;
+    Money commission;
+    Money cover;
+
+    friend bool operator==(const CashSelected&, const CashSelected&) = default;
+};
+
+// A write-off's outcome: refused when the records were no longer those
+// listed (another terminal closed a table into the period, deleted one),
+// and then nothing was written; selected is what the condition selects now,
+// after the write-off when it went ahead.
+struct CashWriteOff
+{
+    bool refused = false;
+    int changed = 0;
+    CashSelected selected;
+};
+
 // The cash record, T_Caixa: a row per closed order.
 class CashStore
 {
@@ -51,7 +73,16 @@ public:
     // WHERE clause with its values) selects: all of them or, on a failure,
     // none. An empty condition selects nothing. Returns the records selected.
     int writeOffCommissions(const Sql& where, Commission commission, WriteOffType type);
+    // The same, with the records held, only while they are still the ones
+    // listed; else refused, nothing written.
+    CashWriteOff writeOffCommissions(const Sql& where, Commission commission, WriteOffType type,
+                                     const CashSelected& listed);
 
 private:
+    // Held for the caller's transaction; rows is every record selected,
+    // counted or not.
+    CashSelected holdSelected(const Sql& where, int* rows);
+    int turn(const Sql& where, Commission commission, WriteOffType type);
+
     Database& m_db;
 };
