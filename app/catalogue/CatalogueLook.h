@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WidgetLook.h"
+
 #include <QColor>
 #include <QFont>
 #include <QLabel>
@@ -18,16 +20,8 @@ inline const QColor Blue(0, 0, 192);
 inline const QColor Red(0xd0, 0x00, 0x00);
 inline const QColor Black(0, 0, 0);
 
-// Repeated controls are named as arrays indexed from 0: "txtDescricao(3)".
-inline QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
-
-inline void setBackground(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, colour);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
+using ::indexed;
+using ::setBackground;
 
 inline void setColours(QWidget* w, const QColor& text, const QColor& base = Paper)
 {

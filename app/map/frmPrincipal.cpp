@@ -1,3 +1,4 @@
+#include "WidgetLook.h"
 #include "frmPrincipal.h"
 
 #include "AppState.h"
@@ -38,8 +39,6 @@ const char* const ButtonTips[8] = {"AJUDA",
                                    "ESTATÍSTICAS",
                                    "FERRAMENTAS",
                                    "SAIR DO SISTEMA"};
-
-QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
 QLabel* label(const QString& text, QWidget* parent, int pointSize, bool bold = false)
 {

@@ -10,16 +10,6 @@
 
 namespace SecurityLook {
 
-QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
-
-void setBackground(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, colour);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
 QLabel* label(QWidget* parent, const QString& name, const QRect& at, const QString& text, bool bold,
               Qt::Alignment align)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WidgetLook.h"
+
 #include "SecurityReply.h"
 
 #include <QColor>
@@ -22,10 +24,9 @@ inline const QColor Red(0xd0, 0x00, 0x00);
 inline const QColor Blue(0x00, 0x30, 0xc0);
 inline constexpr QSize ButtonSize(44, 44);
 
-// Repeated controls are named as arrays indexed from 0: "txtUsuario(3)".
-QString indexed(const char* name, int i);
+using ::indexed;
+using ::setBackground;
 
-void setBackground(QWidget* w, const QColor& colour);
 QLabel* label(QWidget* parent, const QString& name, const QRect& at, const QString& text, bool bold = false,
               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 // A white caption on a bar, over a column or a group.

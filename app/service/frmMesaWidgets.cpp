@@ -1,3 +1,4 @@
+#include "WidgetLook.h"
 #include "frmMesa.h"
 
 #include "Format.h"
@@ -27,16 +28,6 @@ constexpr int PaperTop = 112;
 constexpr int PaperHeight = 452;
 constexpr int LinesTop = 142;
 constexpr int LineHeight = 30;
-
-QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
-
-void setBackground(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, colour);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
 
 QFont makeFont(int pointSize, bool bold, const QString& family = {})
 {

@@ -1,3 +1,4 @@
+#include "WidgetLook.h"
 #include "frmEstatisticas.h"
 
 #include "AppState.h"
@@ -16,8 +17,6 @@ namespace {
 
 const QString Red = QStringLiteral("color: #d00000;");
 const QString LightGrey = QStringLiteral("color: rgb(224, 224, 224);");
-
-QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
 // Button pictures: 0 a bar chart, 1 a clock, 2 a door.
 QPixmap buttonPicture(int i)
