@@ -5,6 +5,7 @@
 #include "Money.h"
 #include "ParametersStore.h"
 #include "SqlValue.h"
+#include "TablesStore.h"
 #include "UsersStore.h"
 
 #include <QRandomGenerator>
@@ -24,6 +25,9 @@ struct TransferRequest
     QString sourceTable;
     QString sourceWaiter;
     Money sourceCommission;
+    // The order as the table screen last read it; the transfer is refused
+    // when the stored one differs.
+    ShownOrder shown{};
 };
 
 // What screens leave for the table map, acted on when it becomes active again.

@@ -138,17 +138,25 @@ void OrderSession::takeLines(const std::vector<StoredLine>& stored)
         m_lines.append(OrderLine{l.code, l.description, l.quantity, linePrice(l.unitPrice)});
 }
 
+ShownOrder OrderSession::shownOrder() const
+{
+    ShownOrder shown{m_row.open ? m_row.orderNumber : QString(), {}, m_deduction};
+    shown.lines.reserve(size_t(m_lines.count()));
+    for (int n = 1; n <= m_lines.count(); ++n) {
+        const OrderLine& l = m_lines.line(n);
+        StoredLine s;
+        s.code = l.code;
+        s.description = l.description;
+        s.quantity = l.quantity;
+        s.unitPrice = l.unitPrice;
+        shown.lines.push_back(s);
+    }
+    return shown;
+}
+
 bool OrderSession::showsStored(const std::vector<StoredLine>& stored, Money deduction) const
 {
-    if (int(stored.size()) != m_lines.count() || m_deduction.rounded(2) != deduction.rounded(2))
-        return false;
-    for (int n = 1; n <= m_lines.count(); ++n) {
-        const StoredLine& s = stored[size_t(n - 1)];
-        const OrderLine& l = m_lines.line(n);
-        if (s.code != l.code || s.quantity != l.quantity || linePrice(s.unitPrice) != l.unitPrice)
-            return false;
-    }
-    return true;
+    return shownOrder().shows(stored, deduction);
 }
 
 std::optional<Outcome> OrderSession::goneElsewhere(const std::optional<TableRow>& held)
@@ -761,5 +769,5 @@ Outcome OrderSession::checkTransfer() const
 
 TransferRequest OrderSession::transferRequest() const
 {
-    return TransferRequest{m_tableCode, QStringLiteral(" ") + m_waiterCode, m_bill.service};
+    return TransferRequest{m_tableCode, QStringLiteral(" ") + m_waiterCode, m_bill.service, shownOrder()};
 }

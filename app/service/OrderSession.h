@@ -231,6 +231,7 @@ private:
     Outcome changedElsewhere(const QString& title);
     // What the session shows, against the stored lines and deduction.
     bool showsStored(const std::vector<StoredLine>& stored, Money deduction) const;
+    ShownOrder shownOrder() const;
     void takeLines(const std::vector<StoredLine>& stored);
 
     Database& m_db;

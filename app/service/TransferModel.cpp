@@ -41,7 +41,8 @@ TransferModel::TransferModel(Database& db, const TransferRequest& request, int s
       m_servicePercent(servicePercent),
       m_sourceTable(Format::code(leadingNumber(request.sourceTable.trimmed()), 3)),
       m_sourceWaiter(Format::code(leadingNumber(request.sourceWaiter.trimmed()), 2)),
-      m_sourceCommission(request.sourceCommission)
+      m_sourceCommission(request.sourceCommission),
+      m_shown(request.shown)
 {
 }
 
@@ -148,12 +149,22 @@ QString TransferModel::question() const
            QStringLiteral("?");
 }
 
-void TransferModel::transfer()
+Outcome TransferModel::transfer()
 {
     if (!m_target)
-        return;
-    TablesStore(m_db).transfer(m_sourceTable, m_target->table, chosenWaiter());
+        return Outcome::nothing();
+    const TransferDone done = TablesStore(m_db).transfer(m_sourceTable, m_target->table, chosenWaiter(), m_shown);
     MapRequests& requests = app().Requests;
     requests.refresh = true;
+    if (done == TransferDone::ChangedElsewhere) {
+        requests.tableToSelect = int(leadingNumber(m_sourceTable));
+        return Outcome::refused(Notice::Kind::Information,
+                                QStringLiteral("O pedido ") + m_shown.orderNumber +
+                                    QStringLiteral(" da Mesa ") + m_sourceTable +
+                                    QStringLiteral(" foi alterado em outro terminal; a mesa não foi transferida. "
+                                                   "Abra a mesa, confira o pedido e repita a operação."),
+                                RefusedTitle);
+    }
     requests.tableToSelect = int(leadingNumber(m_target->table));
+    return {};
 }

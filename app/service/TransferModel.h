@@ -63,8 +63,10 @@ public:
     Outcome checkConfirm(const QString& boxText);
     QString question() const;
     // Moves the order in one transaction, then asks the map to re-read its
-    // tables and select the target.
-    void transfer();
+    // tables and select the target. Refused, nothing moved, when the source's
+    // order changed on another terminal since the table screen read it; the
+    // map then selects the source, to be opened and looked at again.
+    Outcome transfer();
 
 private:
     struct Target
@@ -80,6 +82,7 @@ private:
     QString m_sourceTable;
     QString m_sourceWaiter;
     Money m_sourceCommission;
+    ShownOrder m_shown;
     std::optional<Target> m_target;
     Side m_chosen = Side::Source;
 };

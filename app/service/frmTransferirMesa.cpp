@@ -224,8 +224,12 @@ void frmTransferirMesa::ConfirmTransfer()
     }
     if (!Platform::dialogs().question(m_model.question(), QStringLiteral("Transferir Mesa")))
         return;
-    if (guarded([&]() { m_model.transfer(); }))
+    Outcome done;
+    if (guarded([&]() { done = m_model.transfer(); })) {
+        // Refused: the order changed elsewhere; the map shows it as it is now.
+        tell(done);
         close();
+    }
 }
 
 bool frmTransferirMesa::handleKey(QKeyEvent* event)

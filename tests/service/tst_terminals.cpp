@@ -10,6 +10,7 @@
 #include "OrderSession.h"
 #include "Query.h"
 #include "TablesStore.h"
+#include "TransferModel.h"
 
 #include <atomic>
 #include <map>
@@ -313,6 +314,68 @@ private slots:
         checkInvariants();
         QVERIFY(target->close().done());
         QCOMPARE(stored(QStringLiteral("SELECT Consumo FROM T_Caixa;")), double(Money::fromCents(500 * 3 + 450 + 300).raw()));
+        checkInvariants();
+    }
+
+    // A transfer asked for on one terminal while the other changes the
+    // source's order: the order moves only as it was shown; changed, nothing
+    // moves, and the map is asked to show the source again.
+    void transferOfAnOrderChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("unchanged") << "";
+        QTest::newRow("a line recorded elsewhere") << "line";
+        QTest::newRow("more units elsewhere") << "units";
+        QTest::newRow("a deduction elsewhere") << "deduction";
+    }
+    void transferOfAnOrderChangedElsewhere()
+    {
+        QFETCH(QString, change);
+        auto shown = session(app().Database, 12);
+        QVERIFY(shown->openWithWaiter(QStringLiteral("5")).done());
+        QVERIFY(record(*shown, Beer, 2).done());
+        const QString order = shown->orderNumber();
+        const TransferRequest request = shown->transferRequest();
+        auto elsewhere = session(*other, 12);
+        if (change == QLatin1String("line"))
+            QVERIFY(record(*elsewhere, Soda, 1).done());
+        else if (change == QLatin1String("units"))
+            QVERIFY(record(*elsewhere, Beer, 1).done());
+        else if (change == QLatin1String("deduction")) {
+            QVERIFY(elsewhere->beginDeduction().done());
+            QVERIFY(elsewhere->enterDeduction(QStringLiteral("1,00")).done());
+        }
+        TransferModel transfer(app().Database, request, app().ServicePercent);
+        QVERIFY(transfer.checkConfirm(QStringLiteral("020")).done());
+        app().Requests = {};
+        const Outcome done = transfer.transfer();
+        QVERIFY(app().Requests.refresh);
+        const std::optional<TableRow> source = TablesStore(app().Database).table(QStringLiteral("012"));
+        const std::optional<TableRow> target = TablesStore(app().Database).table(QStringLiteral("020"));
+        QVERIFY(source && target);
+        if (change.isEmpty()) {
+            QVERIFY(done.done());
+            QCOMPARE(app().Requests.tableToSelect.value_or(0), 20);
+            QVERIFY(!source->open);
+            QCOMPARE(target->orderNumber, order);
+        } else {
+            QCOMPARE(done.step, Outcome::Step::Refused);
+            QCOMPARE(done.notice->title, QStringLiteral("Impossível Transferir Mesa"));
+            QCOMPARE(done.notice->text, QStringLiteral("O pedido ") + order +
+                                            QStringLiteral(" da Mesa 012 foi alterado em outro terminal; a mesa não "
+                                                           "foi transferida. Abra a mesa, confira o pedido e repita a "
+                                                           "operação."));
+            QCOMPARE(app().Requests.tableToSelect.value_or(0), 12);
+            QVERIFY(source->open);
+            QCOMPARE(source->orderNumber, order);
+            QVERIFY(!target->open);
+            // Read again, the order goes.
+            auto reread = session(app().Database, 12);
+            TransferModel again(app().Database, reread->transferRequest(), app().ServicePercent);
+            QVERIFY(again.checkConfirm(QStringLiteral("020")).done());
+            QVERIFY(again.transfer().done());
+            QCOMPARE(TablesStore(app().Database).table(QStringLiteral("020"))->orderNumber, order);
+        }
         checkInvariants();
     }
 

@@ -265,7 +265,31 @@ bool TablesStore::markPrinted(const QString& orderNumber)
                {true, orderNumber})) > 0;
 }
 
+bool ShownOrder::shows(const std::vector<StoredLine>& stored, Money storedDeduction) const
+{
+    if (stored.size() != lines.size() || deduction.rounded(2) != storedDeduction.rounded(2))
+        return false;
+    for (size_t i = 0; i < stored.size(); ++i) {
+        const StoredLine& s = stored[i];
+        const StoredLine& l = lines[i];
+        if (s.code != l.code || s.quantity != l.quantity || s.unitPrice.rounded(2) != l.unitPrice.rounded(2))
+            return false;
+    }
+    return true;
+}
+
 bool TablesStore::transfer(const QString& source, const QString& target, qint64 waiter)
+{
+    return move(source, target, waiter, nullptr) == TransferDone::Merged;
+}
+
+TransferDone TablesStore::transfer(const QString& source, const QString& target, qint64 waiter,
+                                   const ShownOrder& shown)
+{
+    return move(source, target, waiter, shown.orderNumber.isEmpty() ? nullptr : &shown);
+}
+
+TransferDone TablesStore::move(const QString& source, const QString& target, qint64 waiter, const ShownOrder* shown)
 {
     Transaction transaction(m_db);
     // Both rows held, in table order, so that two transfers crossing each
@@ -289,6 +313,10 @@ bool TablesStore::transfer(const QString& source, const QString& target, qint64 
     const QString s = from->text(Fld::IdPedido);
     if (from->text(Fld::IdGarcom).isEmpty() || s.isEmpty())
         throw DbError(DbError::NoCurrentRecord, QStringLiteral("A mesa ") + source + QStringLiteral(" está disponível"));
+    // What moves is the stored order; one changed elsewhere since it was
+    // shown (new lines, a deduction) is not moved unseen.
+    if (shown && (shown->orderNumber != s || !shown->shows(lines(s), from->money(Fld::Abatimento))))
+        return TransferDone::ChangedElsewhere;
     const bool merge = !to->text(Fld::IdGarcom).isEmpty();
     const QString t = merge ? to->text(Fld::IdPedido) : s;
     const Money deduction = from->money(Fld::Abatimento) + to->money(Fld::Abatimento);
@@ -355,7 +383,7 @@ bool TablesStore::transfer(const QString& source, const QString& target, qint64 
         freeNumber(s.toLongLong());
     announce();
     transaction.commit();
-    return merge;
+    return merge ? TransferDone::Merged : TransferDone::Moved;
 }
 
 void TablesStore::writeDifference(const QString& table, QTime difference)

@@ -40,6 +40,22 @@ struct StoredLine
     Money unitPrice;
 };
 
+// An order as a screen last showed it: its number, its lines (product,
+// units and the price shown) and its deduction. An empty number: not known.
+struct ShownOrder
+{
+    QString orderNumber;
+    std::vector<StoredLine> lines;
+    Money deduction;
+
+    // The stored lines and deduction are still what was shown, to the cent.
+    bool shows(const std::vector<StoredLine>& stored, Money storedDeduction) const;
+};
+
+// What a transfer did: moved the order to a free table, merged it into the
+// target's, or nothing because the source's order was not the one shown.
+enum class TransferDone { Moved, Merged, ChangedElsewhere };
+
 // The dining tables and their open orders: T_Abertas, T_Pedidos and the
 // freed order numbers. Each write that must land whole runs in one
 // transaction of its own unless the caller holds one.
@@ -119,9 +135,13 @@ public:
     // source holds no open order. The printed mark follows the bill: a moved
     // order keeps its own, a merged one has none, the freed row none.
     bool transfer(const QString& source, const QString& target, qint64 waiter);
+    // The same, only while the source's stored order is still the one shown
+    // (checked with its row held); a shown order without a number is not checked.
+    TransferDone transfer(const QString& source, const QString& target, qint64 waiter, const ShownOrder& shown);
 
 private:
     void announce();
+    TransferDone move(const QString& source, const QString& target, qint64 waiter, const ShownOrder* shown);
 
     Database& m_db;
 };
