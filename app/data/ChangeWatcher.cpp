@@ -3,6 +3,7 @@
 #include "Database.h"
 
 #include <QList>
+#include <QMutex>
 #include <QSocketNotifier>
 
 namespace {
@@ -14,16 +15,37 @@ QList<ChangeWatcher*>& watchers()
     return all;
 }
 
+// A connection of a worker thread may be made again while the screens'
+// watchers come and go.
+QMutex& watchersLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QList<ChangeWatcher*> allWatchers()
+{
+    QMutexLocker locked(&watchersLock());
+    return watchers();
+}
+
 } // namespace
 
 ChangeWatcher::ChangeWatcher(Database& db, const QString& channel, QObject* parent)
     : QObject(parent), m_db(db), m_channel(channel)
 {
-    watchers().append(this);
+    {
+        QMutexLocker locked(&watchersLock());
+        watchers().append(this);
+    }
     watch();
 }
 
-ChangeWatcher::~ChangeWatcher() { watchers().removeAll(this); }
+ChangeWatcher::~ChangeWatcher()
+{
+    QMutexLocker locked(&watchersLock());
+    watchers().removeAll(this);
+}
 
 void ChangeWatcher::watch()
 {
@@ -45,6 +67,17 @@ void ChangeWatcher::watch()
     connect(m_notifier.get(), &QSocketNotifier::activated, this, [this]() { poll(); });
 }
 
+void ChangeWatcher::reconnected(const ServerConnection* server)
+{
+    for (ChangeWatcher* w : allWatchers())
+        if (w->m_db.server() == server) {
+            // The new socket may have the old one's number.
+            w->m_notifier.reset();
+            w->m_socket = -1;
+            w->watch();
+        }
+}
+
 void ChangeWatcher::poll()
 {
     if (!m_db.isServer())
@@ -53,7 +86,7 @@ void ChangeWatcher::poll()
     // A connection made again has a socket of its own.
     if (m_db.notificationSocket() != m_socket)
         watch();
-    for (ChangeWatcher* w : QList<ChangeWatcher*>(watchers()))
+    for (ChangeWatcher* w : allWatchers())
         if (&w->m_db == &m_db && heard.contains(w->m_channel))
             emit w->changed();
 }

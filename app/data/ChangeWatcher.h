@@ -6,6 +6,7 @@
 
 class Database;
 class QSocketNotifier;
+class ServerConnection;
 
 // Hears what other terminals change on the server (NOTIFY on a channel) and
 // says so with changed(), in the event loop; this connection's own changes
@@ -22,6 +23,8 @@ public:
 
     // Reads what arrived now (the socket is watched; tests call this).
     void poll();
+    // The connection was made again: its watchers watch its new socket.
+    static void reconnected(const ServerConnection* server);
 
 signals:
     void changed();

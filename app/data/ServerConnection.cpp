@@ -1,5 +1,6 @@
 #include "ServerConnection.h"
 
+#include "ChangeWatcher.h"
 #include "DbError.h"
 
 #include <QRegularExpression>
@@ -157,6 +158,8 @@ bool ServerConnection::reconnect()
     } catch (const DbError&) {
         return false;
     }
+    // It listens again (prepareConnection), on a socket of its own.
+    ChangeWatcher::reconnected(this);
     return true;
 }
 

@@ -379,6 +379,37 @@ private slots:
         checkInvariants();
     }
 
+    // This terminal's connection dropped by the server: the next action
+    // makes it again, and what the other terminal changes afterwards is
+    // still heard, without anything asking for it.
+    void stillHearsTheOtherAfterAReconnect()
+    {
+        if (!f->env->onServer())
+            QSKIP("the file has one terminal");
+        ChangeWatcher watcher(app().Database, QString::fromLatin1(TablesStore::Channel));
+        int heard = 0;
+        connect(&watcher, &ChangeWatcher::changed, [&]() { ++heard; });
+        const QString pid = app().Database.scalar(Sql("SELECT pg_backend_pid();")).toString();
+        QVERIFY(other->scalar(Sql(QStringLiteral("SELECT pg_terminate_backend(?, 5000);"), {pid})).toLongLong());
+        QTest::qWait(100);
+        // The next action: once refused as unreachable at most, then made.
+        auto mine = session(app().Database, 12);
+        Outcome opened;
+        try {
+            opened = mine->openWithWaiter(QStringLiteral("5"));
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), int(DbError::ServerUnreachable));
+            opened = mine->openWithWaiter(QStringLiteral("5"));
+        }
+        QVERIFY(opened.done());
+        QVERIFY(app().Database.scalar(Sql("SELECT pg_backend_pid();")).toString() != pid);
+        heard = 0;
+        auto theirs = session(*other, 12);
+        QVERIFY(record(*theirs, Beer, 1).done());
+        QTRY_VERIFY(heard > 0);
+        checkInvariants();
+    }
+
     // The table screen follows the other terminal: its lines as they are
     // stored, and back to the map when the table is closed there.
     void theScreenFollowsTheOtherTerminal()
