@@ -9,6 +9,7 @@
 #include "OrderSession.h"
 #include "Platform.h"
 #include "Screens.h"
+#include "ServerConnection.h"
 #include "TestEnvironment.h"
 #include "frmMesa.h"
 
@@ -49,6 +50,14 @@ int main(int argc, char** argv)
             });
             out.row(QStringLiteral("record one item, %1 lines").arg(lines), record, commit.median,
                     QStringLiteral("<= 3x commit"), record.median <= 3 * commit.median);
+            if (ServerConnection* server = db.server()) {
+                // Where the time goes on a server: the trips to it.
+                const qint64 before = server->roundTrips();
+                session.chooseProduct(zeroPadded(lines / 2, 3), (lines / 2) / 100);
+                session.recordQuantity(++i % 2 ? QStringLiteral("1") : QStringLiteral("-1"));
+                out.value(QStringLiteral("round trips of one recording, %1 lines").arg(lines),
+                          double(server->roundTrips() - before), {}, true);
+            }
         }
         if (lines == 30 || lines == 500) {
             const Bench::Figure open = Bench::timed([&]() {

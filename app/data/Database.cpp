@@ -204,13 +204,15 @@ void Database::begin()
         // anything of this one is sent.
         if (m_depth == 0 && m_server->lost())
             m_server->reconnect();
-        m_server->command(m_depth == 0 ? QStringLiteral("BEGIN;")
-                                       : QStringLiteral("SAVEPOINT tavolaria_%1;").arg(m_depth));
+        // Sent with the first statement inside, in its round trip.
+        m_server->defer(m_depth == 0 ? QStringLiteral("BEGIN;") : savepoint(m_depth));
     } else {
         execute(Sql("SAVEPOINT tavolaria;"));
     }
     ++m_depth;
 }
+
+QString Database::savepoint(int level) { return QStringLiteral("SAVEPOINT tavolaria_%1;").arg(level); }
 
 void Database::commit()
 {
@@ -220,8 +222,16 @@ void Database::commit()
         const int level = m_depth - 1;
         // A failed COMMIT has ended the transaction on the server all the same.
         --m_depth;
-        m_server->command(level == 0 ? QStringLiteral("COMMIT;")
-                                     : QStringLiteral("RELEASE SAVEPOINT tavolaria_%1;").arg(level));
+        QStringList& deferred = m_server->deferred();
+        // Nothing was sent inside it: there is nothing to end.
+        if (!deferred.isEmpty() && deferred.last() == (level == 0 ? QStringLiteral("BEGIN;") : savepoint(level))) {
+            deferred.removeLast();
+            return;
+        }
+        if (level == 0)
+            m_server->command(QStringLiteral("COMMIT;"));
+        else
+            m_server->defer(QStringLiteral("RELEASE SAVEPOINT tavolaria_%1;").arg(level));
     } else {
         execute(Sql("RELEASE tavolaria;"));
         --m_depth;
@@ -234,11 +244,20 @@ void Database::rollback()
         return;
     const int level = --m_depth;
     if (m_server) {
+        // What was deferred came after the point rolled back to; when that
+        // point itself was not sent, nothing inside it was either.
+        QStringList& deferred = m_server->deferred();
+        const qsizetype unsent = deferred.lastIndexOf(level == 0 ? QStringLiteral("BEGIN;") : savepoint(level));
+        if (unsent >= 0) {
+            deferred.erase(deferred.begin() + unsent, deferred.end());
+            return;
+        }
+        deferred.clear();
         if (level == 0) {
             m_server->command(QStringLiteral("ROLLBACK;"));
         } else {
             m_server->command(QStringLiteral("ROLLBACK TO SAVEPOINT tavolaria_%1;").arg(level));
-            m_server->command(QStringLiteral("RELEASE SAVEPOINT tavolaria_%1;").arg(level));
+            m_server->defer(QStringLiteral("RELEASE SAVEPOINT tavolaria_%1;").arg(level));
         }
     } else {
         execute(Sql("ROLLBACK TO tavolaria;"));
@@ -248,7 +267,13 @@ void Database::rollback()
 
 void Database::notify(const QString& channel)
 {
-    if (m_server)
+    if (!m_server)
+        return;
+    // Inside a transaction nothing waits for it: it goes with the commit.
+    if (m_depth > 0)
+        m_server->defer(QStringLiteral("SELECT pg_notify('%1', '');").arg(QString(channel).replace(
+            QLatin1Char('\''), QStringLiteral("''"))));
+    else
         execute(Sql(QStringLiteral("SELECT pg_notify(?, '');"), {channel}));
 }
 

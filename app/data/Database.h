@@ -110,6 +110,7 @@ private:
     friend class Statement;
 
     void openFile(const QString& path, const QString& password, bool create);
+    static QString savepoint(int level);
     StatementCache& statements() const { return *m_statements; }
 
     sqlite3* m_db = nullptr;

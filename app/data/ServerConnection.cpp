@@ -4,6 +4,7 @@
 #include "DbError.h"
 
 #include <QRegularExpression>
+#include <utility>
 #include <libpq-fe.h>
 
 namespace {
@@ -150,6 +151,7 @@ bool ServerConnection::lost() const { return !m_conn || PQstatus(m_conn) != CONN
 bool ServerConnection::reconnect()
 {
     m_prepared.clear();
+    m_deferred.clear();
     PQreset(m_conn);
     if (PQstatus(m_conn) != CONNECTION_OK)
         return false;
@@ -272,6 +274,7 @@ std::unique_ptr<ServerResult> ServerConnection::run(const QString& text, const s
                                                  .arg(count)
                                                  .arg(values.size()));
         name = "tv" + QByteArray::number(++m_next);
+        ++m_roundTrips;
         pg_result* prepared = PQprepare(m_conn, name.constData(), sql.constData(), int(types.size()), types.data());
         if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
             raise(prepared);
@@ -284,8 +287,16 @@ std::unique_ptr<ServerResult> ServerConnection::run(const QString& text, const s
     pointers.reserve(texts.size());
     for (size_t i = 0; i < texts.size(); ++i)
         pointers.push_back(values[i].isNull() ? nullptr : texts[i].constData());
-    pg_result* result =
-        PQexecPrepared(m_conn, name.constData(), int(pointers.size()), pointers.data(), nullptr, nullptr, 0);
+    pg_result* result = nullptr;
+    if (m_deferred.isEmpty()) {
+        ++m_roundTrips;
+        result = PQexecPrepared(m_conn, name.constData(), int(pointers.size()), pointers.data(), nullptr, nullptr, 0);
+    } else {
+        result = withDeferred([&]() {
+            return PQsendQueryPrepared(m_conn, name.constData(), int(pointers.size()), pointers.data(), nullptr,
+                                       nullptr, 0);
+        });
+    }
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         raise(result);
@@ -297,11 +308,71 @@ void ServerConnection::command(const QString& text)
     if (!m_conn)
         throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
     const QByteArray sql = text.toUtf8();
-    pg_result* result = PQexec(m_conn, sql.constData());
+    pg_result* result = nullptr;
+    if (m_deferred.isEmpty()) {
+        ++m_roundTrips;
+        result = PQexec(m_conn, sql.constData());
+    } else {
+        result = withDeferred(
+            [&]() { return PQsendQueryParams(m_conn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0); });
+    }
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         raise(result);
     PQclear(result);
+}
+
+void ServerConnection::defer(const QString& text)
+{
+    if (!m_conn)
+        throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
+    m_deferred << text;
+}
+
+pg_result* ServerConnection::withDeferred(const std::function<int()>& send)
+{
+    const QStringList deferred = std::exchange(m_deferred, {});
+    ++m_roundTrips;
+    if (!PQenterPipelineMode(m_conn))
+        raise(nullptr);
+    bool sent = true;
+    for (const QString& c : deferred) {
+        const QByteArray sql = c.toUtf8();
+        sent = sent && PQsendQueryParams(m_conn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    }
+    sent = sent && send() && PQpipelineSync(m_conn);
+    // One result per query in order, each followed by a null, then the sync.
+    std::vector<pg_result*> results;
+    int nulls = 0;
+    while (sent) {
+        pg_result* r = PQgetResult(m_conn);
+        if (!r) {
+            if (++nulls > 1)
+                break; // the connection went
+            continue;
+        }
+        nulls = 0;
+        if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+            PQclear(r);
+            break;
+        }
+        results.push_back(r);
+    }
+    PQexitPipelineMode(m_conn);
+    pg_result* failed = nullptr;
+    for (pg_result* r : results) {
+        const ExecStatusType status = PQresultStatus(r);
+        if (!failed && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            failed = r;
+    }
+    const bool whole = sent && !failed && results.size() == size_t(deferred.size()) + 1;
+    pg_result* last = whole ? results.back() : nullptr;
+    for (pg_result* r : results)
+        if (r != failed && r != last)
+            PQclear(r);
+    if (!whole)
+        raise(failed);
+    return last;
 }
 
 void ServerConnection::listen(const QString& channel)

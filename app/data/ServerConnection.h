@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,15 @@ public:
     std::unique_ptr<ServerResult> run(const QString& text, const std::vector<QVariant>& values);
     // A plain command without values (BEGIN, SAVEPOINT...).
     void command(const QString& text);
+    // A command whose answer nothing waits for (BEGIN, SAVEPOINT, RELEASE):
+    // it goes with the next statement or command, in the same round trip.
+    void defer(const QString& text);
+    // The commands deferred and not sent yet, oldest first; the transaction
+    // code drops those that an end makes pointless.
+    QStringList& deferred() { return m_deferred; }
+    // Round trips to the server so far (each statement prepared, run or
+    // sent with what was deferred is one).
+    qint64 roundTrips() const { return m_roundTrips; }
 
     // True when the connection is known to be gone.
     bool lost() const;
@@ -71,6 +81,9 @@ public:
 
 private:
     [[noreturn]] void raise(pg_result* failed);
+    // The deferred commands, then the query send() sends, in one pipeline;
+    // the query's result.
+    pg_result* withDeferred(const std::function<int()>& send);
     void prepareConnection();
 
     pg_conn* m_conn = nullptr;
@@ -78,4 +91,6 @@ private:
     QHash<QString, QByteArray> m_prepared; // text and value types -> statement name
     int m_next = 0;
     QStringList m_channels;
+    QStringList m_deferred;
+    qint64 m_roundTrips = 0;
 };

@@ -6,6 +6,7 @@
 #include "Query.h"
 #include "Recordset.h"
 #include "Schema.h"
+#include "ServerConnection.h"
 #include "TestServer.h"
 #include "Transaction.h"
 
@@ -173,6 +174,60 @@ private slots:
         }
         QCOMPARE(count(QStringLiteral("T_Pedidos")), 2);
         QCOMPARE(m_db.transactionDepth(), 0);
+    }
+
+    // On the server a transaction's BEGIN, its savepoints and their release
+    // travel with the statements after them: a transaction of n statements
+    // is n + 1 round trips (its COMMIT), one that sent nothing is none, and
+    // what an inner one rolled back before it sent anything costs nothing.
+    void transactionsCostTheirStatementsAndTheCommit()
+    {
+        if (!m_engine->isServer())
+            QSKIP("the file has no round trips");
+        // Prepared once, so that only the runs are counted below.
+        addLine(m_db, QStringLiteral("000001"), 1, QStringLiteral("101"), 1, Money());
+        const Sql change(QStringLiteral("UPDATE T_Pedidos SET Qtde = Qtde + ? WHERE IdOrdem = ?;"), {1.0, qint64(1)});
+        m_db.execute(change);
+        ServerConnection& server = *m_db.server();
+        qint64 before = server.roundTrips();
+        {
+            Transaction empty(m_db);
+            Transaction inner(m_db);
+            inner.commit();
+            empty.commit();
+        }
+        QCOMPARE(server.roundTrips() - before, 0);
+        before = server.roundTrips();
+        {
+            Transaction t(m_db);
+            m_db.execute(change);
+            {
+                Transaction inner(m_db);
+                m_db.execute(change);
+                inner.commit();
+            }
+            {
+                Transaction undone(m_db);
+            }
+            m_db.notify(QStringLiteral("mesas"));
+            t.commit();
+        }
+        QCOMPARE(server.roundTrips() - before, 3);
+        QCOMPARE(m_db.scalar(Sql("SELECT Qtde FROM T_Pedidos;")).toDouble(), 4.0);
+        // An inner one rolled back after a statement: the outer's stays.
+        {
+            Transaction t(m_db);
+            m_db.execute(change);
+            {
+                Transaction inner(m_db);
+                m_db.execute(change);
+            }
+            m_db.execute(change);
+            t.commit();
+        }
+        QCOMPARE(m_db.scalar(Sql("SELECT Qtde FROM T_Pedidos;")).toDouble(), 6.0);
+        QCOMPARE(m_db.transactionDepth(), 0);
+        QVERIFY(server.deferred().isEmpty());
     }
 
     // A failed statement inside a transaction loses the transaction's work
