@@ -82,10 +82,12 @@ Outcome OrderSession::followStored()
     }
     if (!row || !row->open || row->orderNumber != m_row.orderNumber)
         return *goneElsewhere(row);
-    const std::vector<StoredLine> stored = m_tables.lines(m_row.orderNumber);
+    const std::vector<StoredLine> stored = storedLines(m_row.orderNumber);
     Outcome o;
-    if (showsStored(stored, row->deduction) && row->waiter == m_row.waiter)
+    if (showsStored(stored, row->deduction) && row->waiter == m_row.waiter) {
+        m_shownVersion = m_readVersion;
         return o;
+    }
     const QString responsible = m_responsible;
     const bool typed = m_responsibleTyped;
     const bool changed = m_changed;
@@ -121,7 +123,7 @@ void OrderSession::readTable()
         m_waiterCode = numeric ? zeroPadded(waiter, 2) : m_row.waiter;
         // A slot emptied since the table was opened leaves the name blank.
         m_waiterName = numeric ? WaitersStore(m_db).name(waiter) : QString();
-        takeLines(m_tables.lines(m_row.orderNumber));
+        takeLines(storedLines(m_row.orderNumber));
         // Read even before the first line, so a name given to a table
         // without items is not lost on the next visit.
         m_deduction = m_row.deduction;
@@ -131,8 +133,15 @@ void OrderSession::readTable()
     computeBill();
 }
 
+std::vector<StoredLine> OrderSession::storedLines(const QString& order)
+{
+    m_readVersion = m_tables.fileVersion();
+    return m_tables.lines(order);
+}
+
 void OrderSession::takeLines(const std::vector<StoredLine>& stored)
 {
+    m_shownVersion = m_readVersion;
     m_lines.clear();
     for (const StoredLine& l : stored)
         m_lines.append(OrderLine{l.code, l.description, l.quantity, linePrice(l.unitPrice)});
@@ -363,14 +372,8 @@ Outcome OrderSession::record(int quantity, Money unitPrice)
     if (auto gone = goneElsewhere(held))
         return *gone;
     const QString order = m_row.orderNumber;
-    const std::vector<StoredLine> before = m_tables.lines(order);
-    const StoredLine* stored = nullptr;
-    int position = 0;
-    for (size_t i = 0; i < before.size() && !stored; ++i)
-        if (before[i].code == code) {
-            stored = &before[i];
-            position = int(i) + 1;
-        }
+    // Only this product's line is read: the order may hold 500.
+    const std::optional<StoredLine> stored = m_tables.line(order, code);
     // The limits hold on the stored order, whatever this screen still shows.
     QString refused;
     if (!stored && quantity < 0)
@@ -381,11 +384,11 @@ Outcome OrderSession::record(int quantity, Money unitPrice)
     else if (stored && quantity > 0 && linePrice(stored->unitPrice) != price)
         refused = QStringLiteral("Este produto já está na mesa com o preço ") +
                   Format::money(linePrice(stored->unitPrice)) + QStringLiteral(", Confira");
-    else if (!stored && int(before.size()) >= OrderLines::MaxLines)
+    else if (!stored && m_tables.lineCount(order) >= OrderLines::MaxLines)
         refused = QStringLiteral("A mesa já tem 500 produtos, não cabe mais nenhum");
     if (!refused.isEmpty()) {
         // This screen was behind: it shows the order as stored, the entry kept.
-        takeLines(before);
+        takeLines(storedLines(order));
         m_deduction = held->deduction;
         m_productLine = m_lines.find(code);
         computeBill();
@@ -406,27 +409,40 @@ Outcome OrderSession::record(int quantity, Money unitPrice)
     const QString responsible =
         m_responsibleTyped || !held->responsible ? m_responsible : *held->responsible;
     m_tables.addToLine(order, code, quantity, price, responsible);
-    // The order as stored now: read above with the row held, so nothing but
-    // this recording changed it since.
-    std::vector<StoredLine> after = before;
-    if (!stored)
-        after.push_back(StoredLine{0, code, m_product->description, quantity, price});
-    else if (stored->quantity + quantity > 0)
-        after[size_t(position - 1)].quantity += quantity;
-    else
-        after.erase(after.begin() + (position - 1));
-    Money total;
-    for (const StoredLine& l : after)
-        total += l.unitPrice * l.quantity;
-    m_tables.writeFigures(order, total, held->deduction, now, responsible);
+    // The stored total is the sum of the stored lines, held with the row; a
+    // line already stored keeps its own price.
+    const Money storedPrice = stored ? stored->unitPrice : price;
+    m_tables.writeFigures(order, held->total + storedPrice * quantity, held->deduction, now, responsible);
+    const bool removed = stored && stored->quantity + quantity <= 0;
+    // The line recorded on, counted from 1; 0 for a line new at the end.
+    const int shown = m_lines.find(code);
+    int position = stored ? shown : 0;
+    // Other terminals may have added lines since this screen read the order:
+    // it reads it again, in this transaction. On the file nobody else wrote
+    // when its version is the one the screen shows (its own commits leave it
+    // as it is), and then the lines change by this recording alone.
+    const std::optional<qint64> version = m_tables.fileVersion();
+    std::optional<std::vector<StoredLine>> reread;
+    if (!version || version != m_shownVersion || bool(stored) != (shown > 0))
+        reread = storedLines(order);
     transaction.commit();
 
-    takeLines(after);
+    if (reread) {
+        takeLines(*reread);
+        if (stored && !removed)
+            position = m_lines.find(code);
+    } else if (removed) {
+        m_lines.remove(shown);
+    } else if (stored) {
+        m_lines.setLine(shown, stored->quantity + quantity, linePrice(stored->unitPrice));
+    } else {
+        m_lines.append(OrderLine{code, m_product->description, quantity, price});
+    }
     m_deduction = held->deduction;
     m_responsible = responsible;
     m_recordedGroup = *digit;
     m_lineRecorded = position;
-    m_lineRemoved = stored && stored->quantity + quantity <= 0;
+    m_lineRemoved = removed;
     clearProduct();
     computeBill();
     Outcome o;
@@ -473,7 +489,7 @@ Outcome OrderSession::removeStoredLine(const QString& code)
     if (auto gone = goneElsewhere(held))
         return *gone;
     const QString order = m_row.orderNumber;
-    const std::vector<StoredLine> before = m_tables.lines(order);
+    const std::vector<StoredLine> before = storedLines(order);
     const auto stored = std::find_if(before.begin(), before.end(), [&](const StoredLine& l) { return l.code == code; });
     if (stored == before.end())
         return Outcome::refused(Notice::Kind::Plain, QStringLiteral("Não foi possível excluir"));
@@ -485,7 +501,7 @@ Outcome OrderSession::removeStoredLine(const QString& code)
     m_tables.deleteLine(order, code);
     // The order's consumption follows the line out, so the map never shows a stale total.
     m_tables.writeTotal(order, m_tables.storedTotal(order));
-    const std::vector<StoredLine> after = m_tables.lines(order);
+    const std::vector<StoredLine> after = storedLines(order);
     transaction.commit();
     takeLines(after);
     computeBill();
@@ -617,7 +633,7 @@ Outcome OrderSession::close()
         // The bill closed is the stored order: one changed elsewhere since it
         // was shown is shown again first.
         if (held && held->open && held->orderNumber == m_row.orderNumber &&
-            !showsStored(m_tables.lines(m_row.orderNumber), held->deduction))
+            !showsStored(storedLines(m_row.orderNumber), held->deduction))
             return changedElsewhere(EncerrarTitle);
         const CashRecord record = cashRecord();
         freed = m_tables.freeTable(m_tableCode, m_row.orderNumber);

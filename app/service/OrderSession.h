@@ -222,7 +222,8 @@ private:
     Bill billWith(Money discount) const;
     // Why recording quantity at unitPrice must be refused; empty when it may go.
     QString refusal(int quantity, Money unitPrice) const;
-    // The recording itself: one transaction, then the order read again.
+    // The recording itself: one transaction, the order read again only when
+    // another connection may have changed it.
     Outcome record(int quantity, Money unitPrice);
     // The held row still has this session's order open; else the session
     // holds the table as it is now and this says why.
@@ -233,6 +234,8 @@ private:
     bool showsStored(const std::vector<StoredLine>& stored, Money deduction) const;
     ShownOrder shownOrder() const;
     void takeLines(const std::vector<StoredLine>& stored);
+    // The order's stored lines, noting which version of the file they are.
+    std::vector<StoredLine> storedLines(const QString& order);
 
     Database& m_db;
     const Clock& m_clock;
@@ -265,4 +268,8 @@ private:
     int m_recordedGroup = 0;
     int m_lineRecorded = 0;
     bool m_lineRemoved = false;
+    // The file's version as of the lines read last, and as of those shown
+    // (none on a server, where the order is always read again).
+    std::optional<qint64> m_readVersion;
+    std::optional<qint64> m_shownVersion;
 };

@@ -192,6 +192,31 @@ private slots:
         checkInvariants();
     }
 
+    // The 500-line limit is counted on the stored order, not on a screen
+    // that shows fewer.
+    void lineLimitOnTheStoredOrder()
+    {
+        auto a = session(app().Database, 12);
+        QVERIFY(a->openWithWaiter(QStringLiteral("5")).done());
+        QVERIFY(record(*a, Beer, 1).done());
+        auto b = session(*other, 12);
+        QCOMPARE(b->lines().count(), 1);
+        TablesStore tables(app().Database);
+        for (int code = 200; tables.lineCount(a->orderNumber()) < OrderLines::MaxLines; ++code)
+            tables.putLine(a->orderNumber(), StoredLine{0, QString::number(code), QString(), 1, Money::fromCents(100)},
+                           QString());
+        for (OrderSession* s : {a.get(), b.get()}) {
+            const Outcome full = record(*s, Soda, 1);
+            QCOMPARE(full.step, Outcome::Step::Refused);
+            QVERIFY(full.reread);
+            QCOMPARE(s->lines().count(), OrderLines::MaxLines);
+        }
+        QCOMPARE(storedUnits(a->orderNumber(), Soda), 0.0);
+        // A product already on the order still takes units.
+        QVERIFY(record(*b, Beer, 2).done());
+        QCOMPARE(storedUnits(a->orderNumber(), Beer), 3.0);
+    }
+
     // 200 recordings on one table from both terminals at once: every unit kept.
     void interleavedRecordings()
     {

@@ -174,6 +174,19 @@ std::optional<StoredLine> TablesStore::line(const QString& orderNumber, const QS
     return line;
 }
 
+int TablesStore::lineCount(const QString& orderNumber)
+{
+    return int(m_db.scalar(Sql(QStringLiteral("SELECT COUNT(*) FROM T_Pedidos WHERE IdPedido = ?;"), {orderNumber}))
+                   .toLongLong());
+}
+
+std::optional<qint64> TablesStore::fileVersion()
+{
+    if (m_db.isServer())
+        return std::nullopt;
+    return m_db.scalar(Sql(QStringLiteral("PRAGMA data_version;"))).toLongLong();
+}
+
 void TablesStore::putLine(const QString& orderNumber, const StoredLine& line, const QString& responsible)
 {
     if (line.quantity <= 0) {
