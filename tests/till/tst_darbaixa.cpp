@@ -182,7 +182,6 @@ private slots:
                 buttons << QRect(child->mapTo(w, QPoint(0, 0)), child->size());
         }
         QVERIFY(!buttons[0].intersects(buttons[1]) && !buttons[1].intersects(buttons[2]));
-        w->grab().save(QDir::tempPath() + QStringLiteral("/frmDarBaixa.png"));
         w->close();
     }
 

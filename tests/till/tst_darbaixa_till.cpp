@@ -58,7 +58,6 @@ private slots:
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowActive(w));
         QVERIFY(!till->isEnabled());
-        w->grab().save(QDir::tempPath() + QStringLiteral("/frmDarBaixa-over-till.png"));
 
         f.env->dialogs.answers = {true};
         QTest::keyClick(w, Qt::Key_F1);
