@@ -73,6 +73,36 @@ QDateEdit* picker(QWidget* parent, const QString& name, const QRect& at, const Q
     return d;
 }
 
+// The "Pesquisa" frame of a mode with its period: a start and an end date,
+// each followed by its hour box.
+struct PeriodFrame
+{
+    QGroupBox* frame;
+    std::array<QDateEdit*, 2> dates;
+    QLineEdit* startHour;
+    QLineEdit* endHour;
+};
+
+PeriodFrame periodFrame(QWidget* parent, const QString& name, const char* pickers, const QString& startHourName,
+                        const QString& endHourName, const QString& what)
+{
+    auto* frame = new QGroupBox(QStringLiteral("Pesquisa"), parent);
+    frame->setObjectName(name);
+    frame->setGeometry(8, 444, 616, 116);
+    frame->setFont(typeface(9, true));
+    label(frame, QRect(10, 24, 70, 24), QStringLiteral("Data Inicial:"));
+    QDateEdit* start = picker(frame, indexed(pickers, 0), QRect(82, 22, 112, 26),
+                              QStringLiteral("SELECIONAR DATA INICIAL P/") + what);
+    label(frame, QRect(202, 24, 34, 24), QStringLiteral("Hora:"));
+    QLineEdit* startHour = box(frame, startHourName, QRect(238, 22, 56, 26), 5);
+    label(frame, QRect(314, 24, 66, 24), QStringLiteral("Data Final:"));
+    QDateEdit* end = picker(frame, indexed(pickers, 1), QRect(382, 22, 112, 26),
+                            QStringLiteral("SELECIONAR DATA FINAL P/") + what);
+    label(frame, QRect(502, 24, 34, 24), QStringLiteral("Hora:"));
+    QLineEdit* endHour = box(frame, endHourName, QRect(538, 22, 56, 26), 5);
+    return {frame, {start, end}, startHour, endHour};
+}
+
 // The buttons' pictures: 0 the day, 1 the month, 2 the write-off, 3 print,
 // 4 delete, 5 close.
 QPixmap buttonPicture(int i)
@@ -286,20 +316,12 @@ void frmCaixa::buildCashFilters()
     totalLabel(3, QRect(666, 2, 110, 22));
     lblTotal[3]->setText(QStringLiteral("0"));
 
-    fraPesquisa = new QGroupBox(QStringLiteral("Pesquisa"), this);
-    fraPesquisa->setObjectName(QStringLiteral("fraPesquisa"));
-    fraPesquisa->setGeometry(8, 444, 616, 116);
-    fraPesquisa->setFont(typeface(9, true));
-    label(fraPesquisa, QRect(10, 24, 70, 24), QStringLiteral("Data Inicial:"));
-    cboData[0] = picker(fraPesquisa, indexed("cboData", 0), QRect(82, 22, 112, 26),
-                        QStringLiteral("SELECIONAR DATA INICIAL P/MOVIMENTAÇÃO DE CAIXA"));
-    label(fraPesquisa, QRect(202, 24, 34, 24), QStringLiteral("Hora:"));
-    Text1 = box(fraPesquisa, QStringLiteral("Text1"), QRect(238, 22, 56, 26), 5);
-    label(fraPesquisa, QRect(314, 24, 66, 24), QStringLiteral("Data Final:"));
-    cboData[1] = picker(fraPesquisa, indexed("cboData", 1), QRect(382, 22, 112, 26),
-                        QStringLiteral("SELECIONAR DATA FINAL P/MOVIMENTAÇÃO DE CAIXA"));
-    label(fraPesquisa, QRect(502, 24, 34, 24), QStringLiteral("Hora:"));
-    Text2 = box(fraPesquisa, QStringLiteral("Text2"), QRect(538, 22, 56, 26), 5);
+    const PeriodFrame cash = periodFrame(this, QStringLiteral("fraPesquisa"), "cboData", QStringLiteral("Text1"),
+                                         QStringLiteral("Text2"), QStringLiteral("MOVIMENTAÇÃO DE CAIXA"));
+    fraPesquisa = cash.frame;
+    cboData = cash.dates;
+    Text1 = cash.startHour;
+    Text2 = cash.endHour;
 
     label(fraPesquisa, QRect(10, 66, 44, 24), QStringLiteral("Pedido"));
     txtIdPedido = box(fraPesquisa, QStringLiteral("txtIdPedido"), QRect(56, 64, 64, 26), 6);
@@ -332,20 +354,13 @@ void frmCaixa::buildCashFilters()
 
 void frmCaixa::buildProductFilters()
 {
-    fraPesquisaProdutos = new QGroupBox(QStringLiteral("Pesquisa"), this);
-    fraPesquisaProdutos->setObjectName(QStringLiteral("fraPesquisaProdutos"));
-    fraPesquisaProdutos->setGeometry(8, 444, 616, 116);
-    fraPesquisaProdutos->setFont(typeface(9, true));
-    label(fraPesquisaProdutos, QRect(10, 24, 70, 24), QStringLiteral("Data Inicial:"));
-    cboDataProdutos[0] = picker(fraPesquisaProdutos, indexed("cboDataProdutos", 0), QRect(82, 22, 112, 26),
-                                QStringLiteral("SELECIONAR DATA INICIAL P/VENDA DE PRODUTOS"));
-    label(fraPesquisaProdutos, QRect(202, 24, 34, 24), QStringLiteral("Hora:"));
-    Text4 = box(fraPesquisaProdutos, QStringLiteral("Text4"), QRect(238, 22, 56, 26), 5);
-    label(fraPesquisaProdutos, QRect(314, 24, 66, 24), QStringLiteral("Data Final:"));
-    cboDataProdutos[1] = picker(fraPesquisaProdutos, indexed("cboDataProdutos", 1), QRect(382, 22, 112, 26),
-                                QStringLiteral("SELECIONAR DATA FINAL P/VENDA DE PRODUTOS"));
-    label(fraPesquisaProdutos, QRect(502, 24, 34, 24), QStringLiteral("Hora:"));
-    Text3 = box(fraPesquisaProdutos, QStringLiteral("Text3"), QRect(538, 22, 56, 26), 5);
+    const PeriodFrame sales = periodFrame(this, QStringLiteral("fraPesquisaProdutos"), "cboDataProdutos",
+                                          QStringLiteral("Text4"), QStringLiteral("Text3"),
+                                          QStringLiteral("VENDA DE PRODUTOS"));
+    fraPesquisaProdutos = sales.frame;
+    cboDataProdutos = sales.dates;
+    Text4 = sales.startHour;
+    Text3 = sales.endHour;
 
     chkOrdenar = new QCheckBox(QStringLiteral("ORDENAR POR GRUPO"), fraPesquisaProdutos);
     chkOrdenar->setObjectName(QStringLiteral("chkOrdenar"));
