@@ -44,12 +44,14 @@ int main(int argc, char** argv)
         if (lines != 30) {
             // The same product up and down, so the order keeps its size.
             int i = 0;
-            const Bench::Figure record = Bench::timed([&]() {
+            // Each recording beside a commit timed right after it, so that
+            // both meet the same load on the machine.
+            const Bench::Beside record = Bench::besideCommit(db, [&]() {
                 session.chooseProduct(zeroPadded(lines / 2, 3), (lines / 2) / 100);
                 session.recordQuantity(++i % 2 ? QStringLiteral("1") : QStringLiteral("-1"));
             });
-            out.row(QStringLiteral("record one item, %1 lines").arg(lines), record, commit.median,
-                    QStringLiteral("<= 3x commit"), record.median <= 3 * commit.median);
+            out.row(QStringLiteral("record one item, %1 lines").arg(lines), record.figure, record.baseline.median,
+                    QStringLiteral("<= 3x commit"), record.figure.median <= 3 * record.baseline.median);
             if (ServerConnection* server = db.server()) {
                 // Where the time goes on a server: the trips to it.
                 const qint64 before = server->roundTrips();

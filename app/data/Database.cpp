@@ -157,10 +157,21 @@ int Database::execute(const Sql& statement)
     return s.changes();
 }
 
-Query Database::lockRows(const Sql& select)
+void Database::executeLater(const Sql& statement)
+{
+    if (m_server && m_depth > 0)
+        m_server->defer(statement.text, storedValues(statement.params));
+    else
+        execute(statement);
+}
+
+Query Database::lockRows(const Sql& select) { return std::move(lockRows(select, {}).front()); }
+
+std::vector<Query> Database::lockRows(const Sql& select, const std::vector<Sql>& thenRead)
 {
     if (m_depth == 0)
         throw DbError(DbError::NotUpdatable, QStringLiteral("Linhas só são reservadas dentro de uma transação"));
+    std::vector<Query> rows;
     if (!m_server) {
         // The file's one writer: taken now, before this transaction reads,
         // so a second connection waits here instead of failing later.
@@ -169,14 +180,26 @@ Query Database::lockRows(const Sql& select)
         const auto table = from.match(select.text);
         if (table.hasMatch())
             execute(QStringLiteral("UPDATE %1 SET rowid = rowid WHERE 0;").arg(table.captured(1)));
-        return Query(*this, select);
+        rows.emplace_back(*this, select);
+        for (const Sql& read : thenRead)
+            rows.emplace_back(*this, read);
+        return rows;
     }
-    Sql locking = select;
-    locking.text = locking.text.trimmed();
-    while (locking.text.endsWith(QLatin1Char(';')))
-        locking.text.chop(1);
-    locking.text += QStringLiteral(" FOR UPDATE;");
-    return Query(*this, locking);
+    // The reads go in the same trip, each run once the rows are held, on
+    // what is committed by then.
+    std::vector<ServerRequest> requests;
+    QString locking = select.text.trimmed();
+    while (locking.endsWith(QLatin1Char(';')))
+        locking.chop(1);
+    requests.push_back({locking + QStringLiteral(" FOR UPDATE;"), storedValues(select.params)});
+    for (const Sql& read : thenRead) {
+        Query::refuseWriting(read.text);
+        requests.push_back({read.text, storedValues(read.params)});
+    }
+    std::vector<std::unique_ptr<ServerResult>> results = m_server->runAll(requests);
+    for (size_t i = 0; i < results.size(); ++i)
+        rows.push_back(Query(*this, requests[i].text, std::move(results[i])));
+    return rows;
 }
 
 qint64 Database::insertRow(const QString& insert, const std::vector<QVariant>& values)
@@ -214,6 +237,19 @@ void Database::begin()
 
 QString Database::savepoint(int level) { return QStringLiteral("SAVEPOINT tavolaria_%1;").arg(level); }
 
+namespace {
+
+// The last unsent plain command of this text; -1 when it was sent.
+qsizetype lastUnsent(const std::vector<ServerRequest>& deferred, const QString& command)
+{
+    for (qsizetype i = qsizetype(deferred.size()) - 1; i >= 0; --i)
+        if (deferred[size_t(i)].plain && deferred[size_t(i)].text == command)
+            return i;
+    return -1;
+}
+
+} // namespace
+
 void Database::commit()
 {
     if (m_depth == 0)
@@ -222,16 +258,31 @@ void Database::commit()
         const int level = m_depth - 1;
         // A failed COMMIT has ended the transaction on the server all the same.
         --m_depth;
-        QStringList& deferred = m_server->deferred();
+        std::vector<ServerRequest>& deferred = m_server->deferred();
         // Nothing was sent inside it: there is nothing to end.
-        if (!deferred.isEmpty() && deferred.last() == (level == 0 ? QStringLiteral("BEGIN;") : savepoint(level))) {
-            deferred.removeLast();
+        const QString start = level == 0 ? QStringLiteral("BEGIN;") : savepoint(level);
+        if (!deferred.empty() && deferred.back().plain && deferred.back().text == start) {
+            deferred.pop_back();
             return;
         }
-        if (level == 0)
-            m_server->command(QStringLiteral("COMMIT;"));
-        else
+        if (level > 0) {
             m_server->defer(QStringLiteral("RELEASE SAVEPOINT tavolaria_%1;").arg(level));
+            return;
+        }
+        try {
+            m_server->command(QStringLiteral("COMMIT;"));
+        } catch (const DbError&) {
+            // A write that travelled with the COMMIT failed: the server
+            // skipped the COMMIT and holds the spoilt transaction open.
+            if (m_server->inTransaction()) {
+                try {
+                    m_server->command(QStringLiteral("ROLLBACK;"));
+                } catch (const DbError&) {
+                    // The connection is gone, and the transaction with it.
+                }
+            }
+            throw;
+        }
     } else {
         execute(Sql("RELEASE tavolaria;"));
         --m_depth;
@@ -246,8 +297,8 @@ void Database::rollback()
     if (m_server) {
         // What was deferred came after the point rolled back to; when that
         // point itself was not sent, nothing inside it was either.
-        QStringList& deferred = m_server->deferred();
-        const qsizetype unsent = deferred.lastIndexOf(level == 0 ? QStringLiteral("BEGIN;") : savepoint(level));
+        std::vector<ServerRequest>& deferred = m_server->deferred();
+        const qsizetype unsent = lastUnsent(deferred, level == 0 ? QStringLiteral("BEGIN;") : savepoint(level));
         if (unsent >= 0) {
             deferred.erase(deferred.begin() + unsent, deferred.end());
             return;

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 class Query;
@@ -55,6 +56,13 @@ public:
     // terminal changes them until it ends (SELECT ... FOR UPDATE on the
     // server; the file has a single writer). Only inside a Transaction.
     Query lockRows(const Sql& select);
+    // The same, and then the reads, each made once the rows are held: on the
+    // server all in one round trip. The held rows first, then each read's.
+    std::vector<Query> lockRows(const Sql& select, const std::vector<Sql>& thenRead);
+    // A write whose result nothing reads. Inside a transaction on the server
+    // it travels with the next statement or the commit, in its round trip,
+    // and a failure is raised there; otherwise it runs now.
+    void executeLater(const Sql& statement);
     // Adds a row; returns its row id.
     qint64 insertRow(const QString& insert, const std::vector<QVariant>& values);
 

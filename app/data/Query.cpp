@@ -48,17 +48,25 @@ QTime QueryRow::time(const QString& name) const { return Stored::time(at(name));
 
 bool QueryRow::yesNo(const QString& name) const { return Stored::yesNo(at(name)); }
 
+void Query::refuseWriting(const QString& text)
+{
+    // The server runs a statement as it receives it: judged before it goes.
+    if (!ServerConnection::readsOnly(text))
+        throw DbError(DbError::NotUpdatable, QStringLiteral("Uma consulta não pode alterar o banco de dados"));
+}
+
 void Query::read(Database& db, const Sql& select, QueryRow& row, const std::function<void()>& next)
 {
-    const auto refuse = []() {
-        return DbError(DbError::NotUpdatable, QStringLiteral("Uma consulta não pode alterar o banco de dados"));
-    };
-    // The server runs a statement as it receives it: judged before it goes.
-    if (db.isServer() && !ServerConnection::readsOnly(select.text))
-        throw refuse();
+    if (db.isServer())
+        refuseWriting(select.text);
     Statement s(db, select);
+    read(s, row, next);
+}
+
+void Query::read(Statement& s, QueryRow& row, const std::function<void()>& next)
+{
     if (!s.isReadOnly())
-        throw refuse();
+        throw DbError(DbError::NotUpdatable, QStringLiteral("Uma consulta não pode alterar o banco de dados"));
     auto columns = std::make_shared<QueryRow::Columns>();
     const int count = s.columnCount();
     for (int i = 0; i < count; ++i)
@@ -75,13 +83,24 @@ void Query::read(Database& db, const Sql& select, QueryRow& row, const std::func
 Query::Query(Database& db, const Sql& select)
 {
     QueryRow row;
-    read(db, select, row, [&]() {
-        QueryRow kept;
-        kept.m_columns = row.m_columns;
-        kept.m_values = std::move(row.m_values);
-        m_rows.push_back(std::move(kept));
-    });
+    read(db, select, row, [&]() { keep(row); });
     m_columns = row.m_columns;
+}
+
+Query::Query(Database& db, const QString& text, std::unique_ptr<ServerResult> result)
+{
+    Statement s(db, text, std::move(result));
+    QueryRow row;
+    read(s, row, [&]() { keep(row); });
+    m_columns = row.m_columns;
+}
+
+void Query::keep(QueryRow& row)
+{
+    QueryRow kept;
+    kept.m_columns = row.m_columns;
+    kept.m_values = std::move(row.m_values);
+    m_rows.push_back(std::move(kept));
 }
 
 void Query::each(Database& db, const Sql& select, const std::function<void(const QueryRow&)>& row)

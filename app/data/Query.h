@@ -10,6 +10,8 @@
 #include <vector>
 
 class Database;
+class ServerResult;
+class Statement;
 
 // One row of a Query. Fields are found by result column name or alias,
 // without regard to case; when two columns share a name (a join of two tables
@@ -70,7 +72,15 @@ public:
     // as a Query is refused; a row is valid only during its call.
     static void each(Database& db, const Sql& select, const std::function<void(const QueryRow&)>& row);
 
+    // Raises unless the SQL only reads; a server runs a statement as it gets it.
+    static void refuseWriting(const QString& text);
+
 private:
+    friend class Database;
+    // The rows a server already gave for this SELECT.
+    Query(Database& db, const QString& text, std::unique_ptr<ServerResult> result);
+    void keep(QueryRow& row);
+    static void read(Statement& s, QueryRow& row, const std::function<void()>& next);
     // Runs the SELECT, filling `row` afresh for every result row before `next`.
     static void read(Database& db, const Sql& select, QueryRow& row, const std::function<void()>& next);
 

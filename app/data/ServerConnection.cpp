@@ -4,6 +4,7 @@
 #include "DbError.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <utility>
 #include <libpq-fe.h>
 
@@ -142,6 +143,7 @@ void ServerConnection::prepareConnection()
     PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);
     // A terminal left holding a row must not freeze the others for good.
     command(QStringLiteral("SET lock_timeout = '15s';"));
+    command(QStringLiteral("SET plan_cache_mode = force_generic_plan;"));
     for (const QString& channel : std::as_const(m_channels))
         command(QStringLiteral("LISTEN ") + channel + QLatin1Char(';'));
 }
@@ -227,97 +229,123 @@ bool ServerConnection::readsOnly(const QString& text)
     return !writing.match(bare).hasMatch();
 }
 
-std::unique_ptr<ServerResult> ServerConnection::run(const QString& text, const std::vector<QVariant>& values)
+namespace {
+
+// Values as the server takes them: text with the type the program holds.
+struct Bound
 {
-    if (!m_conn)
-        throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
     std::vector<Oid> types;
     std::vector<QByteArray> texts;
-    types.reserve(values.size());
-    texts.reserve(values.size());
-    QByteArray signature;
+    std::vector<const char*> pointers;
+    QByteArray signature; // one letter per value: the prepared form depends on it
+};
+
+Bound bound(const std::vector<QVariant>& values)
+{
+    Bound b;
+    b.types.reserve(values.size());
+    b.texts.reserve(values.size());
     for (const QVariant& v : values) {
         if (v.isNull()) {
-            types.push_back(0);
-            texts.emplace_back();
-            signature += 'n';
+            b.types.push_back(0);
+            b.texts.emplace_back();
+            b.signature += 'n';
             continue;
         }
         switch (v.typeId()) {
         case QMetaType::LongLong:
         case QMetaType::Int:
         case QMetaType::Bool:
-            types.push_back(Int8Oid);
-            texts.push_back(QByteArray::number(v.toLongLong()));
-            signature += 'i';
+            b.types.push_back(Int8Oid);
+            b.texts.push_back(QByteArray::number(v.toLongLong()));
+            b.signature += 'i';
             break;
         case QMetaType::Double:
-            types.push_back(Float8Oid);
-            texts.push_back(QByteArray::number(v.toDouble(), 'g', 17));
-            signature += 'd';
+            b.types.push_back(Float8Oid);
+            b.texts.push_back(QByteArray::number(v.toDouble(), 'g', 17));
+            b.signature += 'd';
             break;
         default:
             // Untyped: the server reads it as the column or operand needs.
-            types.push_back(0);
-            texts.push_back(v.toString().toUtf8());
-            signature += 't';
+            b.types.push_back(0);
+            b.texts.push_back(v.toString().toUtf8());
+            b.signature += 't';
         }
     }
-    const QString key = text + QLatin1Char('\x01') + QString::fromLatin1(signature);
-    auto found = m_prepared.constFind(key);
-    QByteArray name;
-    if (found == m_prepared.constEnd()) {
-        int count = 0;
-        const QByteArray sql = numbered(text, &count).toUtf8();
-        if (count != int(values.size()))
-            throw DbError(DbError::BadValue, QStringLiteral("O comando SQL pede %1 valores e recebeu %2")
-                                                 .arg(count)
-                                                 .arg(values.size()));
-        name = "tv" + QByteArray::number(++m_next);
+    b.pointers.reserve(values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        b.pointers.push_back(values[i].isNull() ? nullptr : b.texts[i].constData());
+    return b;
+}
+
+bool succeeded(const pg_result* r)
+{
+    const ExecStatusType status = PQresultStatus(r);
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+} // namespace
+
+QByteArray ServerConnection::nameFor(const QString& text, int values, QByteArray* sql)
+{
+    int count = 0;
+    *sql = numbered(text, &count).toUtf8();
+    if (count != values)
+        throw DbError(DbError::BadValue,
+                      QStringLiteral("O comando SQL pede %1 valores e recebeu %2").arg(count).arg(values));
+    return "tv" + QByteArray::number(++m_next);
+}
+
+std::unique_ptr<ServerResult> ServerConnection::run(const QString& text, const std::vector<QVariant>& values)
+{
+    if (!m_conn)
+        throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
+    if (!m_deferred.empty())
+        return std::move(runAll({ServerRequest{text, values}}).front());
+    const Bound b = bound(values);
+    const QString key = text + QLatin1Char('\x01') + QString::fromLatin1(b.signature);
+    QByteArray name = m_prepared.value(key);
+    if (name.isEmpty()) {
+        QByteArray sql;
+        name = nameFor(text, int(values.size()), &sql);
         ++m_roundTrips;
-        pg_result* prepared = PQprepare(m_conn, name.constData(), sql.constData(), int(types.size()), types.data());
+        pg_result* prepared = PQprepare(m_conn, name.constData(), sql.constData(), int(b.types.size()), b.types.data());
         if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
             raise(prepared);
         PQclear(prepared);
         m_prepared.insert(key, name);
-    } else {
-        name = found.value();
     }
-    std::vector<const char*> pointers;
-    pointers.reserve(texts.size());
-    for (size_t i = 0; i < texts.size(); ++i)
-        pointers.push_back(values[i].isNull() ? nullptr : texts[i].constData());
-    pg_result* result = nullptr;
-    if (m_deferred.isEmpty()) {
-        ++m_roundTrips;
-        result = PQexecPrepared(m_conn, name.constData(), int(pointers.size()), pointers.data(), nullptr, nullptr, 0);
-    } else {
-        result = withDeferred([&]() {
-            return PQsendQueryPrepared(m_conn, name.constData(), int(pointers.size()), pointers.data(), nullptr,
-                                       nullptr, 0);
-        });
-    }
-    const ExecStatusType status = PQresultStatus(result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+    ++m_roundTrips;
+    pg_result* result =
+        PQexecPrepared(m_conn, name.constData(), int(b.pointers.size()), b.pointers.data(), nullptr, nullptr, 0);
+    if (!succeeded(result))
         raise(result);
     return std::make_unique<ServerResult>(result);
+}
+
+std::vector<std::unique_ptr<ServerResult>> ServerConnection::runAll(const std::vector<ServerRequest>& requests)
+{
+    if (!m_conn)
+        throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
+    std::vector<std::unique_ptr<ServerResult>> results;
+    for (pg_result* r : pipeline(requests))
+        results.push_back(std::make_unique<ServerResult>(r));
+    return results;
 }
 
 void ServerConnection::command(const QString& text)
 {
     if (!m_conn)
         throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
-    const QByteArray sql = text.toUtf8();
-    pg_result* result = nullptr;
-    if (m_deferred.isEmpty()) {
-        ++m_roundTrips;
-        result = PQexec(m_conn, sql.constData());
-    } else {
-        result = withDeferred(
-            [&]() { return PQsendQueryParams(m_conn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0); });
+    if (!m_deferred.empty()) {
+        for (pg_result* r : pipeline({ServerRequest{text, {}, true}}))
+            PQclear(r);
+        return;
     }
-    const ExecStatusType status = PQresultStatus(result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+    const QByteArray sql = text.toUtf8();
+    ++m_roundTrips;
+    pg_result* result = PQexec(m_conn, sql.constData());
+    if (!succeeded(result))
         raise(result);
     PQclear(result);
 }
@@ -326,21 +354,75 @@ void ServerConnection::defer(const QString& text)
 {
     if (!m_conn)
         throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
-    m_deferred << text;
+    m_deferred.push_back(ServerRequest{text, {}, true});
 }
 
-pg_result* ServerConnection::withDeferred(const std::function<int()>& send)
+void ServerConnection::defer(const QString& text, const std::vector<QVariant>& values)
 {
-    const QStringList deferred = std::exchange(m_deferred, {});
+    if (!m_conn)
+        throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
+    m_deferred.push_back(ServerRequest{text, values, false});
+}
+
+bool ServerConnection::inTransaction() const
+{
+    if (!m_conn)
+        return false;
+    const PGTransactionStatusType status = PQtransactionStatus(m_conn);
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+}
+
+std::vector<pg_result*> ServerConnection::pipeline(const std::vector<ServerRequest>& requests)
+{
+    std::vector<ServerRequest> all = std::exchange(m_deferred, {});
+    const size_t firstOwn = all.size();
+    all.insert(all.end(), requests.begin(), requests.end());
+
+    // What each request sends; a statement new to this connection is
+    // prepared in the same pipeline, before it runs.
+    struct Step
+    {
+        Bound values;
+        QString key;
+        QByteArray name;
+        QByteArray sql;
+        bool prepares = false;
+    };
+    std::vector<Step> steps(all.size());
+    QHash<QString, QByteArray> fresh;
+    for (size_t i = 0; i < all.size(); ++i) {
+        Step& step = steps[i];
+        if (all[i].plain) {
+            step.sql = all[i].text.toUtf8();
+            continue;
+        }
+        step.values = bound(all[i].values);
+        step.key = all[i].text + QLatin1Char('\x01') + QString::fromLatin1(step.values.signature);
+        step.name = m_prepared.value(step.key, fresh.value(step.key));
+        if (step.name.isEmpty()) {
+            step.name = nameFor(all[i].text, int(all[i].values.size()), &step.sql);
+            step.prepares = true;
+            fresh.insert(step.key, step.name);
+        }
+    }
+
     ++m_roundTrips;
     if (!PQenterPipelineMode(m_conn))
         raise(nullptr);
     bool sent = true;
-    for (const QString& c : deferred) {
-        const QByteArray sql = c.toUtf8();
-        sent = sent && PQsendQueryParams(m_conn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    for (const Step& step : steps) {
+        if (step.name.isEmpty()) {
+            sent = sent && PQsendQueryParams(m_conn, step.sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+            continue;
+        }
+        const Bound& b = step.values;
+        if (step.prepares)
+            sent = sent && PQsendPrepare(m_conn, step.name.constData(), step.sql.constData(), int(b.types.size()),
+                                         b.types.data());
+        sent = sent && PQsendQueryPrepared(m_conn, step.name.constData(), int(b.pointers.size()), b.pointers.data(),
+                                           nullptr, nullptr, 0);
     }
-    sent = sent && send() && PQpipelineSync(m_conn);
+    sent = sent && PQpipelineSync(m_conn);
     // One result per query in order, each followed by a null, then the sync.
     std::vector<pg_result*> results;
     int nulls = 0;
@@ -359,20 +441,38 @@ pg_result* ServerConnection::withDeferred(const std::function<int()>& send)
         results.push_back(r);
     }
     PQexitPipelineMode(m_conn);
+
+    // Match the results to the steps: a statement prepared stays prepared on
+    // the server whatever came after it.
+    std::vector<pg_result*> own;
     pg_result* failed = nullptr;
-    for (pg_result* r : results) {
-        const ExecStatusType status = PQresultStatus(r);
-        if (!failed && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+    size_t next = 0;
+    bool whole = sent;
+    auto take = [&]() -> pg_result* {
+        pg_result* r = next < results.size() ? results[next++] : nullptr;
+        if (!r)
+            whole = false;
+        else if (!failed && !succeeded(r))
             failed = r;
+        return r;
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].prepares) {
+            const pg_result* p = take();
+            if (p && succeeded(p))
+                m_prepared.insert(steps[i].key, steps[i].name);
+        }
+        pg_result* r = take();
+        if (i >= firstOwn)
+            own.push_back(r);
     }
-    const bool whole = sent && !failed && results.size() == size_t(deferred.size()) + 1;
-    pg_result* last = whole ? results.back() : nullptr;
+    whole = whole && !failed && next == results.size();
     for (pg_result* r : results)
-        if (r != failed && r != last)
+        if (r != failed && (!whole || std::find(own.begin(), own.end(), r) == own.end()))
             PQclear(r);
     if (!whole)
         raise(failed);
-    return last;
+    return own;
 }
 
 void ServerConnection::listen(const QString& channel)

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +32,15 @@ private:
     pg_result* m_result;
 };
 
+// One statement for the server: SQL with "?" for its values, or a plain
+// command (BEGIN, SAVEPOINT...) sent as it is.
+struct ServerRequest
+{
+    QString text;
+    std::vector<QVariant> values;
+    bool plain = false;
+};
+
 // One connection to a PostgreSQL server, speaking the SQL the stores write:
 // "?" placeholders become $1, $2..., each distinct text (and set of value
 // types) is prepared once per connection, and values go as text with the
@@ -48,14 +56,24 @@ public:
     ServerConnection& operator=(const ServerConnection&) = delete;
 
     std::unique_ptr<ServerResult> run(const QString& text, const std::vector<QVariant>& values);
+    // Statements run one after the other in one round trip, each on what
+    // the ones before it did; their results in order. The first failure is
+    // raised, and the server skips the rest.
+    std::vector<std::unique_ptr<ServerResult>> runAll(const std::vector<ServerRequest>& requests);
     // A plain command without values (BEGIN, SAVEPOINT...).
     void command(const QString& text);
     // A command whose answer nothing waits for (BEGIN, SAVEPOINT, RELEASE):
     // it goes with the next statement or command, in the same round trip.
     void defer(const QString& text);
-    // The commands deferred and not sent yet, oldest first; the transaction
-    // code drops those that an end makes pointless.
-    QStringList& deferred() { return m_deferred; }
+    // The same for a statement with values whose result nothing reads; its
+    // failure is raised by whatever carries it.
+    void defer(const QString& text, const std::vector<QVariant>& values);
+    // What was deferred and not sent yet, oldest first; the transaction code
+    // drops what an end makes pointless.
+    std::vector<ServerRequest>& deferred() { return m_deferred; }
+    // Between BEGIN and its end, as the server sees it (a failed statement
+    // leaves the transaction open there until it is rolled back).
+    bool inTransaction() const;
     // Round trips to the server so far (each statement prepared, run or
     // sent with what was deferred is one).
     qint64 roundTrips() const { return m_roundTrips; }
@@ -81,9 +99,10 @@ public:
 
 private:
     [[noreturn]] void raise(pg_result* failed);
-    // The deferred commands, then the query send() sends, in one pipeline;
-    // the query's result.
-    pg_result* withDeferred(const std::function<int()>& send);
+    // The deferred requests, then these, in one pipeline; the results of these.
+    std::vector<pg_result*> pipeline(const std::vector<ServerRequest>& requests);
+    // A new statement's name and numbered SQL; raises when the values do not fit.
+    QByteArray nameFor(const QString& text, int values, QByteArray* sql);
     void prepareConnection();
 
     pg_conn* m_conn = nullptr;
@@ -91,6 +110,6 @@ private:
     QHash<QString, QByteArray> m_prepared; // text and value types -> statement name
     int m_next = 0;
     QStringList m_channels;
-    QStringList m_deferred;
+    std::vector<ServerRequest> m_deferred;
     qint64 m_roundTrips = 0;
 };

@@ -79,3 +79,12 @@ Sql& Sql::append(const QString& more, std::initializer_list<SqlValue> values)
     params.insert(params.end(), values.begin(), values.end());
     return *this;
 }
+
+std::vector<QVariant> storedValues(const std::vector<SqlValue>& values)
+{
+    std::vector<QVariant> stored;
+    stored.reserve(values.size());
+    for (const SqlValue& v : values)
+        stored.push_back(storageOf(v));
+    return stored;
+}

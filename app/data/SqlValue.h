@@ -40,6 +40,7 @@ bool yesNo(const QVariant& stored);
 
 // The plain storage form of a value, as bound to a statement.
 QVariant storageOf(const SqlValue& value);
+std::vector<QVariant> storedValues(const std::vector<SqlValue>& values);
 
 // SQL text with its bound values, passed together wherever a query travels.
 // Every typed value is a "?" parameter, never pasted into the text.

@@ -126,20 +126,12 @@ Statement::Statement(const Database& db, const QString& text, const std::vector<
     }
 }
 
-namespace {
+Statement::Statement(const Database& db, const Sql& sql) : Statement(db, sql.text, storedValues(sql.params)) {}
 
-std::vector<QVariant> toStored(const std::vector<SqlValue>& values)
+Statement::Statement(const Database& db, const QString& text, std::unique_ptr<ServerResult> result)
+    : m_db(db), m_text(text), m_result(std::move(result))
 {
-    std::vector<QVariant> stored;
-    stored.reserve(values.size());
-    for (const SqlValue& v : values)
-        stored.push_back(storageOf(v));
-    return stored;
 }
-
-} // namespace
-
-Statement::Statement(const Database& db, const Sql& sql) : Statement(db, sql.text, toStored(sql.params)) {}
 
 Statement::~Statement()
 {

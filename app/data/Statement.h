@@ -67,6 +67,8 @@ class Statement
 public:
     Statement(const Database& db, const QString& text, const std::vector<QVariant>& storedValues);
     Statement(const Database& db, const Sql& sql);
+    // The rows the server already gave for this text.
+    Statement(const Database& db, const QString& text, std::unique_ptr<ServerResult> result);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;

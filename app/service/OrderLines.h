@@ -13,6 +13,7 @@ struct OrderLine
     QString description;
     int quantity = 0;
     Money unitPrice;     // always two decimals: the price as shown is the price charged
+    qint64 lineNumber = 0; // IdOrdem as stored
 
     Money total() const { return unitPrice * quantity; }
 

@@ -144,7 +144,7 @@ void OrderSession::takeLines(const std::vector<StoredLine>& stored)
     m_shownVersion = m_readVersion;
     m_lines.clear();
     for (const StoredLine& l : stored)
-        m_lines.append(OrderLine{l.code, l.description, l.quantity, linePrice(l.unitPrice)});
+        m_lines.append(OrderLine{l.code, l.description, l.quantity, linePrice(l.unitPrice), l.lineNumber});
 }
 
 ShownOrder OrderSession::shownOrder() const
@@ -161,6 +161,25 @@ ShownOrder OrderSession::shownOrder() const
         shown.lines.push_back(s);
     }
     return shown;
+}
+
+bool OrderSession::showsAsStored(const RecordingBasis& basis) const
+{
+    qint64 last = 0;
+    for (int n = 1; n <= m_lines.count(); ++n)
+        last = std::max(last, m_lines.line(n).lineNumber);
+    // The stored total is the sum of the stored lines: a line changed or
+    // taken away elsewhere changes it.
+    if (last != basis.lastLine || !basis.table || m_lines.subTotal() != basis.table->total)
+        return false;
+    if (!basis.line)
+        return true;
+    const int shown = m_lines.find(basis.line->code);
+    if (shown == 0)
+        return false;
+    const OrderLine& l = m_lines.line(shown);
+    return l.quantity == basis.line->quantity && l.unitPrice == linePrice(basis.line->unitPrice) &&
+           l.lineNumber == basis.line->lineNumber;
 }
 
 bool OrderSession::showsStored(const std::vector<StoredLine>& stored, Money deduction) const
@@ -368,12 +387,13 @@ Outcome OrderSession::record(int quantity, Money unitPrice)
     // stored while the table's row is held: another terminal's recording on
     // this table comes before or after this one, never in between.
     Transaction transaction(m_db);
-    const std::optional<TableRow> held = m_tables.holdTable(m_tableCode);
+    const QString order = m_row.orderNumber;
+    // Only this product's line and a summary of the order are read: it may hold 500.
+    const RecordingBasis basis = m_tables.holdForRecording(m_tableCode, order, code);
+    const std::optional<TableRow>& held = basis.table;
     if (auto gone = goneElsewhere(held))
         return *gone;
-    const QString order = m_row.orderNumber;
-    // Only this product's line is read: the order may hold 500.
-    const std::optional<StoredLine> stored = m_tables.line(order, code);
+    const std::optional<StoredLine>& stored = basis.line;
     // The limits hold on the stored order, whatever this screen still shows.
     QString refused;
     if (!stored && quantity < 0)
@@ -384,7 +404,7 @@ Outcome OrderSession::record(int quantity, Money unitPrice)
     else if (stored && quantity > 0 && linePrice(stored->unitPrice) != price)
         refused = QStringLiteral("Este produto já está na mesa com o preço ") +
                   Format::money(linePrice(stored->unitPrice)) + QStringLiteral(", Confira");
-    else if (!stored && m_tables.lineCount(order) >= OrderLines::MaxLines)
+    else if (!stored && basis.lines >= OrderLines::MaxLines)
         refused = QStringLiteral("A mesa já tem 500 produtos, não cabe mais nenhum");
     if (!refused.isEmpty()) {
         // This screen was behind: it shows the order as stored, the entry kept.
@@ -396,19 +416,19 @@ Outcome OrderSession::record(int quantity, Money unitPrice)
         r.reread = true;
         return r;
     }
+    if (!basis.digit)
+        throw DbError(DbError::BadValue, QStringLiteral("O produto ") + code + QStringLiteral(" não existe mais"));
     std::optional<QString> boxText;
     if (stored && stored->quantity + quantity < 0) {
         quantity = -stored->quantity;
         boxText = QString::number(quantity);
     }
 
-    const std::optional<int> digit = m_products.sell(code, quantity, today, now);
-    if (!digit)
-        throw DbError(DbError::BadValue, QStringLiteral("O produto ") + code + QStringLiteral(" não existe mais"));
+    m_products.sell(code, *basis.digit, quantity, today, now);
     // A name typed here wins; else the one stored (another terminal's) stays.
     const QString responsible =
         m_responsibleTyped || !held->responsible ? m_responsible : *held->responsible;
-    m_tables.addToLine(order, code, quantity, price, responsible);
+    m_tables.addToLine(order, stored, code, quantity, price, responsible);
     // The stored total is the sum of the stored lines, held with the row; a
     // line already stored keeps its own price.
     const Money storedPrice = stored ? stored->unitPrice : price;
@@ -417,13 +437,17 @@ Outcome OrderSession::record(int quantity, Money unitPrice)
     // The line recorded on, counted from 1; 0 for a line new at the end.
     const int shown = m_lines.find(code);
     int position = stored ? shown : 0;
-    // Other terminals may have added lines since this screen read the order:
+    // Other terminals may have changed the order since this screen read it:
     // it reads it again, in this transaction. On the file nobody else wrote
     // when its version is the one the screen shows (its own commits leave it
-    // as it is), and then the lines change by this recording alone.
+    // as it is). On a server they are read again unless the stored order
+    // ends on the line the screen ends on, totals what the screen totals and
+    // holds this product's line as shown. Otherwise the lines change by this
+    // recording alone.
     const std::optional<qint64> version = m_tables.fileVersion();
+    const bool current = version ? version == m_shownVersion : showsAsStored(basis);
     std::optional<std::vector<StoredLine>> reread;
-    if (!version || version != m_shownVersion || bool(stored) != (shown > 0))
+    if (!current || bool(stored) != (shown > 0))
         reread = storedLines(order);
     transaction.commit();
 
@@ -436,11 +460,11 @@ Outcome OrderSession::record(int quantity, Money unitPrice)
     } else if (stored) {
         m_lines.setLine(shown, stored->quantity + quantity, linePrice(stored->unitPrice));
     } else {
-        m_lines.append(OrderLine{code, m_product->description, quantity, price});
+        m_lines.append(OrderLine{code, m_product->description, quantity, price, basis.lastLine + 1});
     }
     m_deduction = held->deduction;
     m_responsible = responsible;
-    m_recordedGroup = *digit;
+    m_recordedGroup = *basis.digit;
     m_lineRecorded = position;
     m_lineRemoved = removed;
     clearProduct();

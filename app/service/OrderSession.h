@@ -233,6 +233,9 @@ private:
     // What the session shows, against the stored lines and deduction.
     bool showsStored(const std::vector<StoredLine>& stored, Money deduction) const;
     ShownOrder shownOrder() const;
+    // The shown lines end where the stored order ends, total what it
+    // totals and show the product's stored line as it is.
+    bool showsAsStored(const RecordingBasis& basis) const;
     void takeLines(const std::vector<StoredLine>& stored);
     // The order's stored lines, noting which version of the file they are.
     std::vector<StoredLine> storedLines(const QString& order);

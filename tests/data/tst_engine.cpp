@@ -227,7 +227,62 @@ private slots:
         }
         QCOMPARE(m_db.scalar(Sql("SELECT Qtde FROM T_Pedidos;")).toDouble(), 6.0);
         QCOMPARE(m_db.transactionDepth(), 0);
-        QVERIFY(server.deferred().isEmpty());
+        QVERIFY(server.deferred().empty());
+    }
+
+    // Writes whose results nothing reads travel with the commit, and reads
+    // made once rows are held travel with the lock: a recording's two trips.
+    void laterWritesAndHeldReadsShareTrips()
+    {
+        addLine(m_db, QStringLiteral("000001"), 1, QStringLiteral("101"), 1, Money());
+        m_db.execute(Sql(QStringLiteral("INSERT INTO T_Abertas (IdMesa) VALUES (?);"), {QStringLiteral("001")}));
+        const Sql change(QStringLiteral("UPDATE T_Pedidos SET Qtde = Qtde + ? WHERE IdOrdem = ?;"), {1.0, qint64(1)});
+        const Sql hold(QStringLiteral("SELECT IdMesa FROM T_Abertas WHERE IdMesa = ?;"), {QStringLiteral("001")});
+        const Sql read(QStringLiteral("SELECT Qtde FROM T_Pedidos WHERE IdOrdem = ?;"), {qint64(1)});
+        const qint64 before = m_db.server() ? m_db.server()->roundTrips() : 0;
+        {
+            Transaction t(m_db);
+            const std::vector<Query> rows = m_db.lockRows(hold, {read, read});
+            QCOMPARE(rows.size(), size_t(3));
+            QCOMPARE(rows[0].size(), 1);
+            QCOMPARE(rows[2][0].number(Fld::Qtde), 1.0);
+            m_db.executeLater(change);
+            m_db.executeLater(change);
+            m_db.notify(QStringLiteral("mesas"));
+            t.commit();
+        }
+        if (m_db.server())
+            QCOMPARE(m_db.server()->roundTrips() - before, 2);
+        QCOMPARE(m_db.scalar(Sql("SELECT Qtde FROM T_Pedidos;")).toDouble(), 3.0);
+        // Outside a transaction a later write is done, durably, on return.
+        m_db.executeLater(change);
+        Database second;
+        m_engine->open(second);
+        QCOMPARE(second.scalar(Sql("SELECT Qtde FROM T_Pedidos;")).toDouble(), 4.0);
+        // A held read must not write.
+        Transaction t(m_db);
+        QVERIFY_THROWS_EXCEPTION(DbError, m_db.lockRows(hold, {Sql("DELETE FROM T_Pedidos;")}));
+    }
+
+    // A later write that fails loses the whole transaction, is raised by
+    // the commit at the latest, and leaves the connection usable.
+    void laterWriteThatFails()
+    {
+        addLine(m_db, QStringLiteral("000001"), 1, QStringLiteral("101"), 1, Money());
+        {
+            Transaction t(m_db);
+            m_db.execute(Sql("UPDATE T_Pedidos SET Qtde = 5;"));
+            try {
+                m_db.executeLater(Sql("UPDATE T_Nada SET x = 1;"));
+                t.commit();
+                QFAIL("the failed write was not reported");
+            } catch (const DbError&) {
+            }
+        }
+        QCOMPARE(m_db.transactionDepth(), 0);
+        QCOMPARE(m_db.scalar(Sql("SELECT Qtde FROM T_Pedidos;")).toDouble(), 1.0);
+        addLine(m_db, QStringLiteral("000001"), 2, QStringLiteral("102"), 1, Money());
+        QCOMPARE(count(QStringLiteral("T_Pedidos")), 2);
     }
 
     // A failed statement inside a transaction loses the transaction's work

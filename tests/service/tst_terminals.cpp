@@ -64,6 +64,10 @@ class TestTerminals : public QObject
                                "WHERE a.IdPedido = p.IdPedido AND a.IdGarcom <> '');"))
                      .toLongLong(),
                  0);
+        // A product has one line in an order.
+        QCOMPARE(Query(db, Sql("SELECT IdPedido FROM T_Pedidos GROUP BY IdPedido, IdProduto HAVING COUNT(*) > 1;"))
+                     .size(),
+                 0);
         // One order per open table, and no order on two tables.
         QCOMPARE(Query(db, Sql("SELECT IdPedido FROM T_Abertas WHERE IdGarcom <> '' GROUP BY IdPedido "
                                "HAVING COUNT(IdMesa) > 1;"))
@@ -189,6 +193,42 @@ private slots:
         QVERIFY(back.reread);
         QCOMPARE(b->lines().find(Soda), 0);
         QCOMPARE(storedUnits(a->orderNumber(), Soda), 0.0);
+        checkInvariants();
+    }
+
+    // After its own recording a screen shows the order as stored, whatever
+    // the other terminal did to it in between.
+    void aRecordingShowsWhatTheOtherDid_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("quantity");
+        QTest::newRow("a line added") << QStringLiteral("201") << 1;
+        QTest::newRow("the same product") << Beer << 2;
+        QTest::newRow("the last line taken away") << Water << -1;
+        QTest::newRow("a middle line taken away") << Soda << -1;
+        QTest::newRow("a middle line changed") << Soda << 4;
+        // Changes the total by nothing: told by the last line number.
+        QTest::newRow("a free line added") << QStringLiteral("215") << 1;
+    }
+    void aRecordingShowsWhatTheOtherDid()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, quantity);
+        f->setProduct(QStringLiteral("215"), QStringLiteral("CORTESIA"), Money(), 100);
+        auto a = session(app().Database, 12);
+        QVERIFY(a->openWithWaiter(QStringLiteral("5")).done());
+        for (const QString& product : Products)
+            QVERIFY(record(*a, product, 1).done());
+        auto b = session(*other, 12);
+        QVERIFY(record(*b, code, quantity).done());
+        QVERIFY(record(*a, Beer, 1).done());
+        QStringList shown;
+        for (int n = 1; n <= a->lines().count(); ++n)
+            shown << a->lines().line(n).code + QLatin1Char('x') + QString::number(a->lines().line(n).quantity);
+        QStringList stored;
+        for (const StoredLine& l : TablesStore(app().Database).lines(a->orderNumber()))
+            stored << l.code + QLatin1Char('x') + QString::number(l.quantity);
+        QCOMPARE(shown, stored);
         checkInvariants();
     }
 

@@ -5,8 +5,6 @@
 #include "Query.h"
 #include "Transaction.h"
 
-#include <cmath>
-
 QStringList ProductsStore::groupNames()
 {
     QStringList names;
@@ -45,12 +43,28 @@ std::optional<int> ProductsStore::sell(const QString& code, int quantity, QDate 
     if (product.isEmpty())
         return std::nullopt;
     const qint64 digit = product[0].integer(Fld::Digito);
-    m_db.execute(Sql(QStringLiteral("UPDATE T_Produtos SET Estoque = Estoque - ?, Vendas = Vendas + ? "
-                                    "WHERE IdProduto = ?;"),
-                     {double(quantity), double(quantity), code}));
-    addDaySale(code, digit, quantity, today, now);
+    sell(code, digit, quantity, today, now);
     transaction.commit();
     return int(digit);
+}
+
+void ProductsStore::sell(const QString& code, qint64 digit, int quantity, QDate today, QTime now)
+{
+    // The product's row first: a second sale of it on another terminal waits
+    // here, so the day's row below is made once.
+    m_db.executeLater(Sql(QStringLiteral("UPDATE T_Produtos SET Estoque = Estoque - ?, Vendas = Vendas + ? "
+                                         "WHERE IdProduto = ?;"),
+                          {double(quantity), double(quantity), code}));
+    m_db.executeLater(Sql(QStringLiteral("UPDATE T_Vendas1 SET Qtde = Qtde + ? WHERE DataVenda = ? AND IdProduto = ?;"),
+                          {double(quantity), today, code}));
+    m_db.executeLater(Sql(QStringLiteral("INSERT INTO T_Vendas1 (DataVenda, Horavenda, IdProduto, Digito, Qtde) "
+                                         "SELECT ?, ?, ?, ?, ? WHERE NOT EXISTS "
+                                         "(SELECT 1 FROM T_Vendas1 WHERE DataVenda = ? AND IdProduto = ?);"),
+                          {today, now, code, digit, double(quantity), today, code}));
+    // A day's row that came back to nothing goes.
+    m_db.executeLater(Sql(QStringLiteral("DELETE FROM T_Vendas1 WHERE DataVenda = ? AND IdProduto = ? "
+                                         "AND Qtde > -0.5 AND Qtde < 0.5;"),
+                          {today, code}));
 }
 
 namespace {
@@ -100,23 +114,4 @@ std::vector<ProductSlotRow> ProductsStore::stockList()
 {
     return slotsOf(m_db.query(Sql("SELECT IdProduto, Descricao, Preco, Estoque, Vendas FROM T_Produtos "
                                   "WHERE Descricao <> 'z' ORDER BY IdProduto;")));
-}
-
-void ProductsStore::addDaySale(const QString& code, qint64 digit, int quantity, QDate today, QTime now)
-{
-    const Query day = m_db.query(
-        Sql(QStringLiteral("SELECT Qtde FROM T_Vendas1 WHERE DataVenda = ? AND IdProduto = ?;"), {today, code}));
-    if (day.isEmpty()) {
-        m_db.execute(Sql(QStringLiteral("INSERT INTO T_Vendas1 (DataVenda, Horavenda, IdProduto, Digito, Qtde) "
-                                        "VALUES (?, ?, ?, ?, ?);"),
-                         {today, now, code, digit, double(quantity)}));
-        return;
-    }
-    const qint64 sold = std::llround(day[0].number(Fld::Qtde)) + quantity;
-    if (sold == 0)
-        m_db.execute(
-            Sql(QStringLiteral("DELETE FROM T_Vendas1 WHERE DataVenda = ? AND IdProduto = ?;"), {today, code}));
-    else
-        m_db.execute(Sql(QStringLiteral("UPDATE T_Vendas1 SET Qtde = ? WHERE DataVenda = ? AND IdProduto = ?;"),
-                         {double(sold), today, code}));
 }

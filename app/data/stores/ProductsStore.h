@@ -49,6 +49,9 @@ public:
     // back to 0 is deleted). Returns the product's group digit; nullopt
     // when the product slot does not exist, and then nothing is written.
     std::optional<int> sell(const QString& code, int quantity, QDate today, QTime now);
+    // The same for a product whose group digit is known: writes only (see
+    // Database::executeLater), inside the caller's transaction.
+    void sell(const QString& code, qint64 digit, int quantity, QDate today, QTime now);
 
     // The slots of group digit, free ones included, in code order.
     std::vector<ProductSlotRow> group(int digit);
@@ -61,7 +64,5 @@ public:
     std::vector<ProductSlotRow> stockList();
 
 private:
-    void addDaySale(const QString& code, qint64 digit, int quantity, QDate today, QTime now);
-
     Database& m_db;
 };

@@ -38,6 +38,14 @@ TableRow rowOf(const QueryRow& r)
 const QString RowColumns = QStringLiteral("SELECT IdMesa, IdPedido, IdGarcom, DataAbertura, HoraAbertura, "
                                           "HoraUltimoPedido, Total, Abatimento, resp, Impressao, Diferenca FROM T_Abertas ");
 
+// A new line takes the order's highest line number plus one.
+Sql newLine(const QString& orderNumber, const QString& code, int quantity, Money unitPrice, const QString& responsible)
+{
+    return Sql(QStringLiteral("INSERT INTO T_Pedidos (IdPedido, IdOrdem, IdProduto, Qtde, VlUnitario, resp) "
+                              "SELECT ?, COALESCE(MAX(IdOrdem), 0) + 1, ?, ?, ?, ? FROM T_Pedidos WHERE IdPedido = ?;"),
+               {orderNumber, code, double(quantity), unitPrice, responsible, orderNumber});
+}
+
 } // namespace
 
 void TablesStore::announce() { m_db.notify(QString::fromLatin1(Channel)); }
@@ -121,19 +129,52 @@ Money TablesStore::storedTotal(const QString& orderNumber)
     return total;
 }
 
-void TablesStore::addToLine(const QString& orderNumber, const QString& code, int quantity, Money unitPrice,
-                            const QString& responsible)
+RecordingBasis TablesStore::holdForRecording(const QString& table, const QString& orderNumber, const QString& code)
 {
-    const int changed = m_db.execute(
-        Sql(QStringLiteral("UPDATE T_Pedidos SET Qtde = Qtde + ? WHERE IdPedido = ? AND IdProduto = ?;"),
-            {double(quantity), orderNumber, code}));
-    if (changed > 0) {
-        m_db.execute(Sql(QStringLiteral("DELETE FROM T_Pedidos WHERE IdPedido = ? AND IdProduto = ? AND Qtde <= 0;"),
-                         {orderNumber, code}));
-        return;
+    const std::vector<Query> read = m_db.lockRows(
+        Sql(RowColumns + QStringLiteral("WHERE IdMesa = ?;"), {table}),
+        // The highest line number comes from the index; the lines are
+        // counted (for the 500-line limit) only when a line would be added.
+        {Sql(QStringLiteral(
+                 "SELECT t.Digito AS Digito, p.IdOrdem AS IdOrdem, p.Qtde AS Qtde, p.VlUnitario AS VlUnitario, "
+                 "(SELECT MAX(IdOrdem) FROM T_Pedidos WHERE IdPedido = ?) AS Ultima, "
+                 "CASE WHEN p.IdOrdem IS NULL THEN (SELECT COUNT(*) FROM T_Pedidos WHERE IdPedido = ?) END AS Linhas "
+                 "FROM T_Produtos t LEFT JOIN T_Pedidos p ON p.IdPedido = ? AND p.IdProduto = t.IdProduto "
+                 "WHERE t.IdProduto = ?;"),
+             {orderNumber, orderNumber, orderNumber, code})});
+    RecordingBasis basis;
+    if (!read[0].isEmpty())
+        basis.table = rowOf(read[0][0]);
+    if (read[1].isEmpty())
+        return basis;
+    const QueryRow& r = read[1][0];
+    basis.digit = int(r.integer(Fld::Digito));
+    if (!r.isNull(Fld::IdOrdem)) {
+        StoredLine line;
+        line.lineNumber = r.integer(Fld::IdOrdem);
+        line.code = code;
+        line.quantity = wholeUnits(r.number(Fld::Qtde));
+        line.unitPrice = r.money(Fld::VlUnitario);
+        basis.line = line;
     }
-    if (quantity > 0)
-        putLine(orderNumber, StoredLine{0, code, QString(), quantity, unitPrice}, responsible);
+    basis.lastLine = r.integer(QStringLiteral("Ultima"));
+    basis.lines = int(r.integer(QStringLiteral("Linhas")));
+    return basis;
+}
+
+void TablesStore::addToLine(const QString& orderNumber, const std::optional<StoredLine>& stored, const QString& code,
+                            int quantity, Money unitPrice, const QString& responsible)
+{
+    if (stored && stored->quantity + quantity <= 0) {
+        m_db.executeLater(Sql(QStringLiteral("DELETE FROM T_Pedidos WHERE IdPedido = ? AND IdProduto = ?;"),
+                              {orderNumber, code}));
+    } else if (stored) {
+        m_db.executeLater(
+            Sql(QStringLiteral("UPDATE T_Pedidos SET Qtde = Qtde + ? WHERE IdPedido = ? AND IdProduto = ?;"),
+                {double(quantity), orderNumber, code}));
+    } else if (quantity > 0) {
+        m_db.executeLater(newLine(orderNumber, code, quantity, unitPrice, responsible));
+    }
 }
 
 std::vector<StoredLine> TablesStore::lines(const QString& orderNumber)
@@ -198,11 +239,7 @@ void TablesStore::putLine(const QString& orderNumber, const StoredLine& line, co
             {double(line.quantity), line.unitPrice, orderNumber, line.code}));
     if (changed > 0)
         return;
-    // A new line takes the order's highest line number plus one.
-    m_db.execute(Sql(QStringLiteral("INSERT INTO T_Pedidos (IdPedido, IdOrdem, IdProduto, Qtde, VlUnitario, resp) "
-                                    "SELECT ?, COALESCE(MAX(IdOrdem), 0) + 1, ?, ?, ?, ? FROM T_Pedidos "
-                                    "WHERE IdPedido = ?;"),
-                     {orderNumber, line.code, double(line.quantity), line.unitPrice, responsible, orderNumber}));
+    m_db.execute(newLine(orderNumber, line.code, line.quantity, line.unitPrice, responsible));
 }
 
 void TablesStore::deleteLine(const QString& orderNumber, const QString& code)
@@ -214,7 +251,7 @@ void TablesStore::writeFigures(const QString& orderNumber, Money total, Money de
                                const QString& responsible)
 {
     announce();
-    m_db.execute(Sql(QStringLiteral("UPDATE T_Abertas SET Total = ?, Abatimento = ?, HoraUltimoPedido = ?, "
+    m_db.executeLater(Sql(QStringLiteral("UPDATE T_Abertas SET Total = ?, Abatimento = ?, HoraUltimoPedido = ?, "
                                     "Impressao = ?, resp = ? WHERE IdPedido = ?;"),
                      {total, deduction, lastItemAt, false, responsible, orderNumber}));
 }

@@ -40,6 +40,16 @@ struct StoredLine
     Money unitPrice;
 };
 
+// What a recording works from, read with the table's row held.
+struct RecordingBasis
+{
+    std::optional<TableRow> table; // nullopt: the slot is missing
+    std::optional<int> digit;      // the product's group; nullopt: no such product
+    std::optional<StoredLine> line; // the product's stored line in the order
+    qint64 lastLine = 0;            // the order's highest IdOrdem
+    int lines = 0;                  // the order's lines, counted only when the product has none
+};
+
 // An order as a screen last showed it: its number, its lines (product,
 // units and the price shown) and its deduction. An empty number: not known.
 struct ShownOrder
@@ -85,15 +95,20 @@ public:
     // the transaction changes. nullopt when the slot is missing.
     std::optional<TableRow> holdTable(const QString& table);
 
+    // The table's row held for the caller's transaction, then what recording
+    // the product on the order needs: on a server in one round trip.
+    RecordingBasis holdForRecording(const QString& table, const QString& orderNumber, const QString& code);
+
     // The order's stored lines in line order, read with their products in one query.
     std::vector<StoredLine> lines(const QString& orderNumber);
     // The money of the order's stored lines.
     Money storedTotal(const QString& orderNumber);
-    // Adds quantity units (fewer when negative) to what the product's line
-    // holds: a product without a line gets one after the highest line number,
-    // a line left at 0 or below is deleted. The price of a line stays.
-    void addToLine(const QString& orderNumber, const QString& code, int quantity, Money unitPrice,
-                   const QString& responsible);
+    // Adds quantity units (fewer when negative) to the product's line, as
+    // stored is the line read with the table held: a product without a line
+    // gets one after the highest line number, a line left at 0 or below is
+    // deleted. The price of a line stays. Writes only (see executeLater).
+    void addToLine(const QString& orderNumber, const std::optional<StoredLine>& stored, const QString& code,
+                   int quantity, Money unitPrice, const QString& responsible);
     // The stored line of one product; nullopt when none.
     std::optional<StoredLine> line(const QString& orderNumber, const QString& code);
     int lineCount(const QString& orderNumber);
