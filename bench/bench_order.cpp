@@ -66,7 +66,7 @@ int main(int argc, char** argv)
                 OrderSession reading(db, env.clock, table);
                 reading.load();
             });
-            out.row(QStringLiteral("open table data, %1 lines").arg(lines), open, 0,
+            out.row(QStringLiteral("open table data, %1 lines").arg(lines), open, commit.median,
                     lines == 500 ? QStringLiteral("worst <= 10 ms") : QString(), lines != 500 || open.worst <= 10);
         }
         if (lines == 500) {

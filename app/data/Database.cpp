@@ -165,9 +165,9 @@ void Database::executeLater(const Sql& statement)
         execute(statement);
 }
 
-Query Database::lockRows(const Sql& select) { return std::move(lockRows(select, {}).front()); }
+Query Database::lockRows(const Sql& select) { return std::move(lockRows(std::vector<Sql>{select}, {}).front()); }
 
-std::vector<Query> Database::lockRows(const Sql& select, const std::vector<Sql>& thenRead)
+std::vector<Query> Database::lockRows(const std::vector<Sql>& held, const std::vector<Sql>& thenRead)
 {
     if (m_depth == 0)
         throw DbError(DbError::NotUpdatable, QStringLiteral("Linhas só são reservadas dentro de uma transação"));
@@ -177,21 +177,24 @@ std::vector<Query> Database::lockRows(const Sql& select, const std::vector<Sql>&
         // so a second connection waits here instead of failing later.
         static const QRegularExpression from(QStringLiteral("\\bFROM\\s+(\\w+)"),
                                              QRegularExpression::CaseInsensitiveOption);
-        const auto table = from.match(select.text);
+        const auto table = from.match(held.empty() ? QString() : held.front().text);
         if (table.hasMatch())
             execute(QStringLiteral("UPDATE %1 SET rowid = rowid WHERE 0;").arg(table.captured(1)));
-        rows.emplace_back(*this, select);
+        for (const Sql& select : held)
+            rows.emplace_back(*this, select);
         for (const Sql& read : thenRead)
             rows.emplace_back(*this, read);
         return rows;
     }
-    // The reads go in the same trip, each run once the rows are held, on
-    // what is committed by then.
+    // Everything goes in one trip; each statement runs once the rows before
+    // it are held, on what is committed by then.
     std::vector<ServerRequest> requests;
-    QString locking = select.text.trimmed();
-    while (locking.endsWith(QLatin1Char(';')))
-        locking.chop(1);
-    requests.push_back({locking + QStringLiteral(" FOR UPDATE;"), storedValues(select.params)});
+    for (const Sql& select : held) {
+        QString locking = select.text.trimmed();
+        while (locking.endsWith(QLatin1Char(';')))
+            locking.chop(1);
+        requests.push_back({locking + QStringLiteral(" FOR UPDATE;"), storedValues(select.params)});
+    }
     for (const Sql& read : thenRead) {
         Query::refuseWriting(read.text);
         requests.push_back({read.text, storedValues(read.params)});

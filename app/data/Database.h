@@ -56,9 +56,11 @@ public:
     // terminal changes them until it ends (SELECT ... FOR UPDATE on the
     // server; the file has a single writer). Only inside a Transaction.
     Query lockRows(const Sql& select);
-    // The same, and then the reads, each made once the rows are held: on the
-    // server all in one round trip. The held rows first, then each read's.
-    std::vector<Query> lockRows(const Sql& select, const std::vector<Sql>& thenRead);
+    // The same for several SELECTs, held in their order (the file's lock is
+    // taken on the first one's table), then the reads, each made once the
+    // rows before it are held: on the server all in one round trip. The
+    // rows of each, in the same order.
+    std::vector<Query> lockRows(const std::vector<Sql>& held, const std::vector<Sql>& thenRead);
     // A write whose result nothing reads. Inside a transaction on the server
     // it travels with the next statement or the commit, in its round trip,
     // and a failure is raised there; otherwise it runs now.

@@ -389,7 +389,7 @@ Outcome OrderSession::record(int quantity, Money unitPrice)
     Transaction transaction(m_db);
     const QString order = m_row.orderNumber;
     // Only this product's line and a summary of the order are read: it may hold 500.
-    const RecordingBasis basis = m_tables.holdForRecording(m_tableCode, order, code);
+    const RecordingBasis basis = m_tables.holdForRecording(m_tableCode, order, code, today);
     const std::optional<TableRow>& held = basis.table;
     if (auto gone = goneElsewhere(held))
         return *gone;
@@ -424,7 +424,7 @@ Outcome OrderSession::record(int quantity, Money unitPrice)
         boxText = QString::number(quantity);
     }
 
-    m_products.sell(code, *basis.digit, quantity, today, now);
+    m_products.sell(code, *basis.digit, quantity, today, now, basis.daySold);
     // A name typed here wins; else the one stored (another terminal's) stays.
     const QString responsible =
         m_responsibleTyped || !held->responsible ? m_responsible : *held->responsible;

@@ -242,7 +242,7 @@ private slots:
         const qint64 before = m_db.server() ? m_db.server()->roundTrips() : 0;
         {
             Transaction t(m_db);
-            const std::vector<Query> rows = m_db.lockRows(hold, {read, read});
+            const std::vector<Query> rows = m_db.lockRows({hold}, {read, read});
             QCOMPARE(rows.size(), size_t(3));
             QCOMPARE(rows[0].size(), 1);
             QCOMPARE(rows[2][0].number(Fld::Qtde), 1.0);
@@ -261,7 +261,7 @@ private slots:
         QCOMPARE(second.scalar(Sql("SELECT Qtde FROM T_Pedidos;")).toDouble(), 4.0);
         // A held read must not write.
         Transaction t(m_db);
-        QVERIFY_THROWS_EXCEPTION(DbError, m_db.lockRows(hold, {Sql("DELETE FROM T_Pedidos;")}));
+        QVERIFY_THROWS_EXCEPTION(DbError, m_db.lockRows({hold}, {Sql("DELETE FROM T_Pedidos;")}));
     }
 
     // A later write that fails loses the whole transaction, is raised by

@@ -13,6 +13,7 @@
 #include "TransferModel.h"
 
 #include <atomic>
+#include <barrier>
 #include <map>
 #include <thread>
 
@@ -66,6 +67,10 @@ class TestTerminals : public QObject
                  0);
         // A product has one line in an order.
         QCOMPARE(Query(db, Sql("SELECT IdPedido FROM T_Pedidos GROUP BY IdPedido, IdProduto HAVING COUNT(*) > 1;"))
+                     .size(),
+                 0);
+        // A product has one row of the day's sales.
+        QCOMPARE(Query(db, Sql("SELECT IdProduto FROM T_Vendas1 GROUP BY DataVenda, IdProduto HAVING COUNT(*) > 1;"))
                      .size(),
                  0);
         // One order per open table, and no order on two tables.
@@ -287,6 +292,42 @@ private slots:
         QCOMPARE(storedUnits(order, Soda), 50.0);
         QCOMPARE(storedUnits(order, Water), 50.0);
         QCOMPARE(f->productField(Beer, QStringLiteral("Vendas")), 100.0);
+        checkInvariants();
+    }
+
+    // One product sold on two tables at the same moment, day after day: its
+    // row of the day's sales is made once and counts both.
+    void oneProductOnTwoTablesAtOnce()
+    {
+        auto a = session(app().Database, 12);
+        QVERIFY(a->openWithWaiter(QStringLiteral("5")).done());
+        auto b = session(*other, 13);
+        QVERIFY(b->openWithWaiter(QStringLiteral("3")).done());
+        constexpr int Days = 30;
+        const QDate first = f->env->clock.date;
+        std::barrier meet(2);
+        std::atomic<int> failures{0};
+        auto terminal = [&](OrderSession& s, bool movesTheClock) {
+            for (int day = 0; day < Days; ++day) {
+                if (movesTheClock)
+                    f->env->clock.date = first.addDays(day + 1);
+                meet.arrive_and_wait();
+                try {
+                    if (!record(s, Beer, 1).done())
+                        ++failures;
+                } catch (const DbError& e) {
+                    qWarning("%s", qPrintable(e.numbered()));
+                    ++failures;
+                }
+                meet.arrive_and_wait();
+            }
+        };
+        std::thread second(terminal, std::ref(*b), false);
+        terminal(*a, true);
+        second.join();
+        QCOMPARE(failures.load(), 0);
+        QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM T_Vendas1 WHERE IdProduto = ?;"), {Beer}), double(Days));
+        QCOMPARE(stored(QStringLiteral("SELECT MIN(Qtde) FROM T_Vendas1 WHERE IdProduto = ?;"), {Beer}), 2.0);
         checkInvariants();
     }
 

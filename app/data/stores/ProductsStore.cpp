@@ -5,6 +5,8 @@
 #include "Query.h"
 #include "Transaction.h"
 
+#include <cmath>
+
 QStringList ProductsStore::groupNames()
 {
     QStringList names;
@@ -38,33 +40,40 @@ bool ProductsStore::exists(const QString& code)
 std::optional<int> ProductsStore::sell(const QString& code, int quantity, QDate today, QTime now)
 {
     Transaction transaction(m_db);
-    const Query product =
-        m_db.query(Sql(QStringLiteral("SELECT Digito FROM T_Produtos WHERE IdProduto = ?;"), {code}));
-    if (product.isEmpty())
+    // The product's row first: a second sale of it elsewhere waits here, so
+    // the day's row read next is the one this sale changes.
+    const std::vector<Query> read = m_db.lockRows(
+        {Sql(QStringLiteral("SELECT Digito FROM T_Produtos WHERE IdProduto = ?;"), {code})},
+        {Sql(QStringLiteral("SELECT Qtde FROM T_Vendas1 WHERE DataVenda = ? AND IdProduto = ?;"), {today, code})});
+    if (read[0].isEmpty())
         return std::nullopt;
-    const qint64 digit = product[0].integer(Fld::Digito);
-    sell(code, digit, quantity, today, now);
+    const qint64 digit = read[0][0].integer(Fld::Digito);
+    sell(code, digit, quantity, today, now,
+         read[1].isEmpty() ? std::nullopt : std::optional<double>(read[1][0].number(Fld::Qtde)));
     transaction.commit();
     return int(digit);
 }
 
-void ProductsStore::sell(const QString& code, qint64 digit, int quantity, QDate today, QTime now)
+void ProductsStore::sell(const QString& code, qint64 digit, int quantity, QDate today, QTime now,
+                         std::optional<double> daySold)
 {
-    // The product's row first: a second sale of it on another terminal waits
-    // here, so the day's row below is made once.
     m_db.executeLater(Sql(QStringLiteral("UPDATE T_Produtos SET Estoque = Estoque - ?, Vendas = Vendas + ? "
                                          "WHERE IdProduto = ?;"),
                           {double(quantity), double(quantity), code}));
-    m_db.executeLater(Sql(QStringLiteral("UPDATE T_Vendas1 SET Qtde = Qtde + ? WHERE DataVenda = ? AND IdProduto = ?;"),
-                          {double(quantity), today, code}));
-    m_db.executeLater(Sql(QStringLiteral("INSERT INTO T_Vendas1 (DataVenda, Horavenda, IdProduto, Digito, Qtde) "
-                                         "SELECT ?, ?, ?, ?, ? WHERE NOT EXISTS "
-                                         "(SELECT 1 FROM T_Vendas1 WHERE DataVenda = ? AND IdProduto = ?);"),
-                          {today, now, code, digit, double(quantity), today, code}));
-    // A day's row that came back to nothing goes.
-    m_db.executeLater(Sql(QStringLiteral("DELETE FROM T_Vendas1 WHERE DataVenda = ? AND IdProduto = ? "
-                                         "AND Qtde > -0.5 AND Qtde < 0.5;"),
-                          {today, code}));
+    if (!daySold) {
+        m_db.executeLater(Sql(QStringLiteral("INSERT INTO T_Vendas1 (DataVenda, Horavenda, IdProduto, Digito, Qtde) "
+                                             "VALUES (?, ?, ?, ?, ?);"),
+                              {today, now, code, digit, double(quantity)}));
+        return;
+    }
+    const qint64 sold = std::llround(*daySold) + quantity;
+    // A day's row that comes back to nothing goes.
+    if (sold == 0)
+        m_db.executeLater(
+            Sql(QStringLiteral("DELETE FROM T_Vendas1 WHERE DataVenda = ? AND IdProduto = ?;"), {today, code}));
+    else
+        m_db.executeLater(Sql(QStringLiteral("UPDATE T_Vendas1 SET Qtde = ? WHERE DataVenda = ? AND IdProduto = ?;"),
+                              {double(sold), today, code}));
 }
 
 namespace {

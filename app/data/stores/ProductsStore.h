@@ -49,9 +49,11 @@ public:
     // back to 0 is deleted). Returns the product's group digit; nullopt
     // when the product slot does not exist, and then nothing is written.
     std::optional<int> sell(const QString& code, int quantity, QDate today, QTime now);
-    // The same for a product whose group digit is known: writes only (see
-    // Database::executeLater), inside the caller's transaction.
-    void sell(const QString& code, qint64 digit, int quantity, QDate today, QTime now);
+    // The same for a product whose group digit and day's sales row (daySold,
+    // nullopt when none) were read with its row held in the caller's
+    // transaction: writes only (see Database::executeLater).
+    void sell(const QString& code, qint64 digit, int quantity, QDate today, QTime now,
+              std::optional<double> daySold);
 
     // The slots of group digit, free ones included, in code order.
     std::vector<ProductSlotRow> group(int digit);

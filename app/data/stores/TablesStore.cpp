@@ -129,26 +129,28 @@ Money TablesStore::storedTotal(const QString& orderNumber)
     return total;
 }
 
-RecordingBasis TablesStore::holdForRecording(const QString& table, const QString& orderNumber, const QString& code)
+RecordingBasis TablesStore::holdForRecording(const QString& table, const QString& orderNumber, const QString& code,
+                                             QDate today)
 {
     const std::vector<Query> read = m_db.lockRows(
-        Sql(RowColumns + QStringLiteral("WHERE IdMesa = ?;"), {table}),
+        {Sql(RowColumns + QStringLiteral("WHERE IdMesa = ?;"), {table}),
+         Sql(QStringLiteral("SELECT Digito FROM T_Produtos WHERE IdProduto = ?;"), {code})},
         // The highest line number comes from the index; the lines are
         // counted (for the 500-line limit) only when a line would be added.
         {Sql(QStringLiteral(
-                 "SELECT t.Digito AS Digito, p.IdOrdem AS IdOrdem, p.Qtde AS Qtde, p.VlUnitario AS VlUnitario, "
+                 "SELECT p.IdOrdem AS IdOrdem, p.Qtde AS Qtde, p.VlUnitario AS VlUnitario, v.Qtde AS Vendido, "
                  "(SELECT MAX(IdOrdem) FROM T_Pedidos WHERE IdPedido = ?) AS Ultima, "
                  "CASE WHEN p.IdOrdem IS NULL THEN (SELECT COUNT(*) FROM T_Pedidos WHERE IdPedido = ?) END AS Linhas "
                  "FROM T_Produtos t LEFT JOIN T_Pedidos p ON p.IdPedido = ? AND p.IdProduto = t.IdProduto "
-                 "WHERE t.IdProduto = ?;"),
-             {orderNumber, orderNumber, orderNumber, code})});
+                 "LEFT JOIN T_Vendas1 v ON v.DataVenda = ? AND v.IdProduto = t.IdProduto WHERE t.IdProduto = ?;"),
+             {orderNumber, orderNumber, orderNumber, today, code})});
     RecordingBasis basis;
     if (!read[0].isEmpty())
         basis.table = rowOf(read[0][0]);
-    if (read[1].isEmpty())
+    if (read[1].isEmpty() || read[2].isEmpty())
         return basis;
-    const QueryRow& r = read[1][0];
-    basis.digit = int(r.integer(Fld::Digito));
+    basis.digit = int(read[1][0].integer(Fld::Digito));
+    const QueryRow& r = read[2][0];
     if (!r.isNull(Fld::IdOrdem)) {
         StoredLine line;
         line.lineNumber = r.integer(Fld::IdOrdem);
@@ -157,6 +159,8 @@ RecordingBasis TablesStore::holdForRecording(const QString& table, const QString
         line.unitPrice = r.money(Fld::VlUnitario);
         basis.line = line;
     }
+    if (!r.isNull(QStringLiteral("Vendido")))
+        basis.daySold = r.number(QStringLiteral("Vendido"));
     basis.lastLine = r.integer(QStringLiteral("Ultima"));
     basis.lines = int(r.integer(QStringLiteral("Linhas")));
     return basis;

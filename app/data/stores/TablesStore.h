@@ -48,6 +48,7 @@ struct RecordingBasis
     std::optional<StoredLine> line; // the product's stored line in the order
     qint64 lastLine = 0;            // the order's highest IdOrdem
     int lines = 0;                  // the order's lines, counted only when the product has none
+    std::optional<double> daySold;  // the product's T_Vendas1 row of the day, if any
 };
 
 // An order as a screen last showed it: its number, its lines (product,
@@ -95,9 +96,11 @@ public:
     // the transaction changes. nullopt when the slot is missing.
     std::optional<TableRow> holdTable(const QString& table);
 
-    // The table's row held for the caller's transaction, then what recording
-    // the product on the order needs: on a server in one round trip.
-    RecordingBasis holdForRecording(const QString& table, const QString& orderNumber, const QString& code);
+    // The table's row and the product's held for the caller's transaction
+    // (in that order, as every writer takes them), then what recording the
+    // product on the order on day today needs: on a server in one round trip.
+    RecordingBasis holdForRecording(const QString& table, const QString& orderNumber, const QString& code,
+                                    QDate today);
 
     // The order's stored lines in line order, read with their products in one query.
     std::vector<StoredLine> lines(const QString& orderNumber);
