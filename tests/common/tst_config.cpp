@@ -180,6 +180,51 @@ private slots:
         QVERIFY(!QFileInfo::exists(other));
     }
 
+    // A server's password given in DatabaseUrl never shows in a message, in
+    // any form libpq reads.
+    void serverPasswordIsNeverShown_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("keyword") << QStringLiteral("host=caixa dbname=tavolaria password=S3gr3d0 user=tavolaria")
+                                 << QStringLiteral("host=caixa dbname=tavolaria password=*** user=tavolaria");
+        QTest::newRow("spaced") << QStringLiteral("host=caixa password = S3gr3d0")
+                                << QStringLiteral("host=caixa password=***");
+        QTest::newRow("quoted") << QStringLiteral("password='a b\\' c' host=caixa")
+                                << QStringLiteral("password=*** host=caixa");
+        QTest::newRow("uri") << QStringLiteral("postgresql://tavolaria:S3gr3d0@caixa/tavolaria")
+                             << QStringLiteral("postgresql://tavolaria:***@caixa/tavolaria");
+        QTest::newRow("none") << QStringLiteral("host=caixa user=tavolaria sslmode=verify-full")
+                              << QStringLiteral("host=caixa user=tavolaria sslmode=verify-full");
+    }
+    void serverPasswordIsNeverShown()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, shown);
+        Config c;
+        c.databaseUrl = url;
+        QCOMPARE(c.databaseUrlShown(), shown);
+    }
+
+    // The file holds secrets: one loosened by hand is made private again
+    // when it is read.
+    void loosenedFileIsMadePrivateAgain()
+    {
+        QTemporaryDir dir;
+        Config::writeNew(dir.path());
+        const QString path = Config::filePath(dir.path());
+        QFile conf(path);
+        QVERIFY(conf.open(QIODevice::Append));
+        conf.write("DatabaseUrl=host=caixa password=S3gr3d0\n");
+        conf.close();
+        QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        const Config c = Config::load(dir.path());
+        QCOMPARE(c.databaseUrl, QStringLiteral("host=caixa password=S3gr3d0"));
+        QCOMPARE(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                             QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
+    }
+
     void newUserFileIsPrivate()
     {
         QTemporaryDir dir;
