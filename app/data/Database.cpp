@@ -190,6 +190,7 @@ std::vector<Query> Database::lockRows(const std::vector<Sql>& held, const std::v
     // it are held, on what is committed by then.
     std::vector<ServerRequest> requests;
     for (const Sql& select : held) {
+        Query::refuseWriting(select.text);
         QString locking = select.text.trimmed();
         while (locking.endsWith(QLatin1Char(';')))
             locking.chop(1);

@@ -143,7 +143,6 @@ void ServerConnection::prepareConnection()
     PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);
     // A terminal left holding a row must not freeze the others for good.
     command(QStringLiteral("SET lock_timeout = '15s';"));
-    command(QStringLiteral("SET plan_cache_mode = force_generic_plan;"));
     for (const QString& channel : std::as_const(m_channels))
         command(QStringLiteral("LISTEN ") + channel + QLatin1Char(';'));
 }

@@ -259,9 +259,12 @@ private slots:
         Database second;
         m_engine->open(second);
         QCOMPARE(second.scalar(Sql("SELECT Qtde FROM T_Pedidos;")).toDouble(), 4.0);
-        // A held read must not write.
+        // Neither what is held nor what is read then may write.
         Transaction t(m_db);
         QVERIFY_THROWS_EXCEPTION(DbError, m_db.lockRows({hold}, {Sql("DELETE FROM T_Pedidos;")}));
+        QVERIFY_THROWS_EXCEPTION(DbError, m_db.lockRows({Sql("SELECT * INTO T_Copia FROM T_Pedidos;")}, {}));
+        t.commit();
+        QVERIFY_THROWS_EXCEPTION(DbError, m_db.scalar(Sql("SELECT COUNT(*) FROM T_Copia;")));
     }
 
     // A later write that fails loses the whole transaction, is raised by
