@@ -165,6 +165,48 @@ void Database::executeLater(const Sql& statement)
         execute(statement);
 }
 
+void Database::takeWriteLock(const QString& select)
+{
+    // The file's one writer: taken now, before this transaction reads, so a
+    // second connection waits here instead of failing later.
+    static const QRegularExpression from(QStringLiteral("\\bFROM\\s+(\\w+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto table = from.match(select);
+    if (table.hasMatch())
+        execute(QStringLiteral("UPDATE %1 SET rowid = rowid WHERE 0;").arg(table.captured(1)));
+}
+
+QString Database::forUpdate(const QString& select)
+{
+    QString locking = select.trimmed();
+    while (locking.endsWith(QLatin1Char(';')))
+        locking.chop(1);
+    return locking + QStringLiteral(" FOR UPDATE;");
+}
+
+void Database::holdRows(const Sql& select)
+{
+    if (m_depth == 0)
+        throw DbError(DbError::NotUpdatable, QStringLiteral("Linhas só são reservadas dentro de uma transação"));
+    Query::refuseWriting(select.text);
+    if (!m_server) {
+        takeWriteLock(select.text);
+        return;
+    }
+    m_server->defer(forUpdate(select.text), storedValues(select.params));
+}
+
+void Database::expect(const Sql& select, const SqlValue& expected)
+{
+    Query::refuseWriting(select.text);
+    if (m_server && m_depth > 0) {
+        m_server->deferCheck(select.text, storedValues(select.params), storageOf(expected));
+        return;
+    }
+    if (scalar(select) != storageOf(expected))
+        throw DbError(DbError::Unexpected, QStringLiteral("Os dados foram alterados em outro terminal"));
+}
+
 Query Database::lockRows(const Sql& select) { return std::move(lockRows(std::vector<Sql>{select}, {}).front()); }
 
 std::vector<Query> Database::lockRows(const std::vector<Sql>& held, const std::vector<Sql>& thenRead)
@@ -173,13 +215,8 @@ std::vector<Query> Database::lockRows(const std::vector<Sql>& held, const std::v
         throw DbError(DbError::NotUpdatable, QStringLiteral("Linhas só são reservadas dentro de uma transação"));
     std::vector<Query> rows;
     if (!m_server) {
-        // The file's one writer: taken now, before this transaction reads,
-        // so a second connection waits here instead of failing later.
-        static const QRegularExpression from(QStringLiteral("\\bFROM\\s+(\\w+)"),
-                                             QRegularExpression::CaseInsensitiveOption);
-        const auto table = from.match(held.empty() ? QString() : held.front().text);
-        if (table.hasMatch())
-            execute(QStringLiteral("UPDATE %1 SET rowid = rowid WHERE 0;").arg(table.captured(1)));
+        if (!held.empty())
+            takeWriteLock(held.front().text);
         for (const Sql& select : held)
             rows.emplace_back(*this, select);
         for (const Sql& read : thenRead)
@@ -191,10 +228,7 @@ std::vector<Query> Database::lockRows(const std::vector<Sql>& held, const std::v
     std::vector<ServerRequest> requests;
     for (const Sql& select : held) {
         Query::refuseWriting(select.text);
-        QString locking = select.text.trimmed();
-        while (locking.endsWith(QLatin1Char(';')))
-            locking.chop(1);
-        requests.push_back({locking + QStringLiteral(" FOR UPDATE;"), storedValues(select.params)});
+        requests.push_back({forUpdate(select.text), storedValues(select.params)});
     }
     for (const Sql& read : thenRead) {
         Query::refuseWriting(read.text);

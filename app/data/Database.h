@@ -61,6 +61,14 @@ public:
     // rows before it are held: on the server all in one round trip. The
     // rows of each, in the same order.
     std::vector<Query> lockRows(const std::vector<Sql>& held, const std::vector<Sql>& thenRead);
+    // Holds the rows of a SELECT as lockRows does, without reading them: on
+    // the server the request travels with the next statement or the commit.
+    void holdRows(const Sql& select);
+    // The transaction goes on only while the first value of select equals
+    // expected. Otherwise DbError(Unexpected) is raised, at the latest by the
+    // commit, and nothing of the transaction lands. On the server the check
+    // travels with the next statement or the commit; on the file it is made now.
+    void expect(const Sql& select, const SqlValue& expected);
     // A write whose result nothing reads. Inside a transaction on the server
     // it travels with the next statement or the commit, in its round trip,
     // and a failure is raised there; otherwise it runs now.
@@ -121,6 +129,9 @@ private:
 
     void openFile(const QString& path, const QString& password, bool create);
     static QString savepoint(int level);
+    // On the file: the single write lock, taken on the table the SELECT reads.
+    void takeWriteLock(const QString& select);
+    static QString forUpdate(const QString& select);
     StatementCache& statements() const { return *m_statements; }
 
     sqlite3* m_db = nullptr;

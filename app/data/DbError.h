@@ -24,6 +24,8 @@ public:
         ServerUnreachable = 1010,
         ServerError = 1011,
         ServerConflict = 1012,
+        // The stored rows were not what a Database::expect said.
+        Unexpected = 1013,
     };
 
     DbError(int number, const QString& description)

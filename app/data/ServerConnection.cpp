@@ -363,6 +363,21 @@ void ServerConnection::defer(const QString& text, const std::vector<QVariant>& v
     m_deferred.push_back(ServerRequest{text, values, false});
 }
 
+void ServerConnection::deferCheck(const QString& select, std::vector<QVariant> values, const QVariant& expected)
+{
+    if (!m_conn)
+        throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
+    QString inner = select.trimmed();
+    while (inner.endsWith(QLatin1Char(';')))
+        inner.chop(1);
+    // A division by zero is the server's one way, in plain SQL, to stop a
+    // pipeline on a value.
+    values.push_back(expected);
+    m_deferred.push_back(ServerRequest{QStringLiteral("SELECT 1 / (CASE WHEN (") + inner +
+                                           QStringLiteral(") = ? THEN 1 ELSE 0 END);"),
+                                       std::move(values), false, true});
+}
+
 bool ServerConnection::inTransaction() const
 {
     if (!m_conn)
@@ -445,17 +460,22 @@ std::vector<pg_result*> ServerConnection::pipeline(const std::vector<ServerReque
     // the server whatever came after it.
     std::vector<pg_result*> own;
     pg_result* failed = nullptr;
+    bool checkFailed = false;
     size_t next = 0;
     bool whole = sent;
+    size_t current = 0;
     auto take = [&]() -> pg_result* {
         pg_result* r = next < results.size() ? results[next++] : nullptr;
-        if (!r)
+        if (!r) {
             whole = false;
-        else if (!failed && !succeeded(r))
+        } else if (!failed && !succeeded(r)) {
             failed = r;
+            checkFailed = all[current].guard;
+        }
         return r;
     };
     for (size_t i = 0; i < steps.size(); ++i) {
+        current = i;
         if (steps[i].prepares) {
             const pg_result* p = take();
             if (p && succeeded(p))
@@ -469,6 +489,10 @@ std::vector<pg_result*> ServerConnection::pipeline(const std::vector<ServerReque
     for (pg_result* r : results)
         if (r != failed && (!whole || std::find(own.begin(), own.end(), r) == own.end()))
             PQclear(r);
+    if (!whole && checkFailed && PQstatus(m_conn) == CONNECTION_OK) {
+        PQclear(failed);
+        throw DbError(DbError::Unexpected, QStringLiteral("Os dados foram alterados em outro terminal"));
+    }
     if (!whole)
         raise(failed);
     return own;

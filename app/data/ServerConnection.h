@@ -39,6 +39,8 @@ struct ServerRequest
     QString text;
     std::vector<QVariant> values;
     bool plain = false;
+    // A check: its failure means DbError(Unexpected), not the server's error.
+    bool guard = false;
 };
 
 // One connection to a PostgreSQL server, speaking the SQL the stores write:
@@ -68,6 +70,10 @@ public:
     // The same for a statement with values whose result nothing reads; its
     // failure is raised by whatever carries it.
     void defer(const QString& text, const std::vector<QVariant>& values);
+    // A check deferred the same way: a SELECT whose first value must equal
+    // expected, or the transaction it travels in fails with
+    // DbError(Unexpected) and nothing of it lands.
+    void deferCheck(const QString& select, std::vector<QVariant> values, const QVariant& expected);
     // What was deferred and not sent yet, oldest first; the transaction code
     // drops what an end makes pointless.
     std::vector<ServerRequest>& deferred() { return m_deferred; }

@@ -40,7 +40,7 @@ void Catalogue::load(const std::vector<ProductRow>& products)
         for (const auto& [key, row] : rows) {
             if (group.entries.size() >= MaxEntries)
                 break;
-            CatalogueEntry e{row->code, row->description, row->price};
+            CatalogueEntry e{row->code, row->description, row->price, row->digit};
             named += e.description.isEmpty() ? 0 : 1;
             group.entries.append(e);
         }

@@ -15,6 +15,7 @@ struct CatalogueEntry
     QString code;
     QString description;
     Money price;
+    int digit = 0; // the group, as read
 };
 
 // The products of the ten groups, read once per opening of the table

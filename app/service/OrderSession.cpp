@@ -376,8 +376,76 @@ Outcome OrderSession::recordQuantity(const QString& text)
     return r;
 }
 
+std::optional<Outcome> OrderSession::recordAsKnown(int quantity, Money unitPrice)
+{
+    const QString code = m_product->code;
+    const Money price = linePrice(unitPrice);
+    const int shown = m_lines.find(code);
+    KnownOrder known;
+    known.table = m_tableCode;
+    known.row = m_row;
+    known.lines = m_lines.count();
+    for (int n = 1; n <= m_lines.count(); ++n)
+        known.lastLine = std::max(known.lastLine, m_lines.line(n).lineNumber);
+    Money storedPrice = price;
+    if (shown > 0) {
+        const OrderLine& l = m_lines.line(shown);
+        known.line = StoredLine{l.lineNumber, code, QString(), l.quantity, l.unitPrice};
+        storedPrice = l.unitPrice;
+    }
+    const QString responsible = m_responsibleTyped || !m_row.responsible ? m_responsible : *m_row.responsible;
+    const Money total = m_row.total + storedPrice * quantity;
+    const QTime now = m_clock.now();
+    try {
+        Transaction transaction(m_db);
+        m_tables.holdAsKnown(known, code, m_product->digit);
+        m_products.sellUnread(code, m_product->digit, quantity, m_clock.today(), now);
+        m_tables.addToLine(m_row.orderNumber, known.line, code, quantity, price, responsible);
+        m_tables.writeFigures(m_row.orderNumber, total, m_row.deduction, now, responsible);
+        transaction.commit();
+    } catch (const DbError& e) {
+        if (e.number() != DbError::Unexpected)
+            throw;
+        return std::nullopt;
+    }
+    const bool removed = shown > 0 && known.line->quantity + quantity <= 0;
+    showRecorded(shown, quantity, price, known.lastLine + 1);
+    return recorded(m_product->digit, shown, removed, total, responsible, std::nullopt);
+}
+
+void OrderSession::showRecorded(int shown, int quantity, Money price, qint64 newLine)
+{
+    if (shown == 0)
+        m_lines.append(OrderLine{m_product->code, m_product->description, quantity, price, newLine});
+    else if (m_lines.line(shown).quantity + quantity <= 0)
+        m_lines.remove(shown);
+    else
+        m_lines.setLine(shown, m_lines.line(shown).quantity + quantity, m_lines.line(shown).unitPrice);
+}
+
+Outcome OrderSession::recorded(int digit, int position, bool removed, Money total, const QString& responsible,
+                               std::optional<QString> boxText)
+{
+    m_row.total = total;
+    m_row.responsible = responsible;
+    m_deduction = m_row.deduction;
+    m_responsible = responsible;
+    m_recordedGroup = digit;
+    m_lineRecorded = position;
+    m_lineRemoved = removed;
+    clearProduct();
+    computeBill();
+    Outcome o;
+    o.boxText = std::move(boxText);
+    return o;
+}
+
 Outcome OrderSession::record(int quantity, Money unitPrice)
 {
+    // Mostly the screen shows the order as stored; when it does not, the
+    // recording works from the stored rows, read first.
+    if (std::optional<Outcome> done = recordAsKnown(quantity, unitPrice))
+        return *done;
     const QString code = m_product->code;
     const Money price = linePrice(unitPrice);
     const QDate today = m_clock.today();
@@ -455,23 +523,11 @@ Outcome OrderSession::record(int quantity, Money unitPrice)
         takeLines(*reread);
         if (stored && !removed)
             position = m_lines.find(code);
-    } else if (removed) {
-        m_lines.remove(shown);
-    } else if (stored) {
-        m_lines.setLine(shown, stored->quantity + quantity, linePrice(stored->unitPrice));
     } else {
-        m_lines.append(OrderLine{code, m_product->description, quantity, price, basis.lastLine + 1});
+        showRecorded(shown, quantity, price, basis.lastLine + 1);
     }
-    m_deduction = held->deduction;
-    m_responsible = responsible;
-    m_recordedGroup = *basis.digit;
-    m_lineRecorded = position;
-    m_lineRemoved = removed;
-    clearProduct();
-    computeBill();
-    Outcome o;
-    o.boxText = boxText;
-    return o;
+    m_row.deduction = held->deduction;
+    return recorded(*basis.digit, position, removed, held->total + storedPrice * quantity, responsible, boxText);
 }
 
 Outcome OrderSession::recordAtPrice(const QString& valueText, const QString& productBoxText)

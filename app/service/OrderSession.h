@@ -233,6 +233,16 @@ private:
     // What the session shows, against the stored lines and deduction.
     bool showsStored(const std::vector<StoredLine>& stored, Money deduction) const;
     ShownOrder shownOrder() const;
+    // A recording made on the order as this screen knows it; nullopt, and
+    // nothing written, when the stored one is not so.
+    std::optional<Outcome> recordAsKnown(int quantity, Money unitPrice);
+    // The shown lines after this screen's recording, where nothing else
+    // changed them; a new line takes number newLine.
+    void showRecorded(int shown, int quantity, Money price, qint64 newLine);
+    // What every recording leaves: the stored figures as now known, the
+    // product cleared and the bill worked out again.
+    Outcome recorded(int digit, int position, bool removed, Money total, const QString& responsible,
+                     std::optional<QString> boxText);
     // The shown lines end where the stored order ends, total what it
     // totals and show the product's stored line as it is.
     bool showsAsStored(const RecordingBasis& basis) const;

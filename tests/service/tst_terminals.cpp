@@ -237,6 +237,48 @@ private slots:
         checkInvariants();
     }
 
+    // What the other terminal changed on the table's row or the product is
+    // kept by this screen's next recording, not overwritten from its memory.
+    void aRecordingKeepsWhatTheOtherChanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("deduction") << QStringLiteral("UPDATE T_Abertas SET Abatimento = 20000 WHERE IdMesa = '012';");
+        QTest::newRow("responsible") << QStringLiteral("UPDATE T_Abertas SET resp = 'MARIA' WHERE IdMesa = '012';");
+        QTest::newRow("product's group") << QStringLiteral("UPDATE T_Produtos SET Digito = 3 WHERE IdProduto = '103';");
+        QTest::newRow("table closed") << QString();
+    }
+    void aRecordingKeepsWhatTheOtherChanged()
+    {
+        QFETCH(QString, change);
+        auto a = session(app().Database, 12);
+        QVERIFY(a->openWithWaiter(QStringLiteral("5")).done());
+        QVERIFY(record(*a, Beer, 1).done());
+        const QString order = a->orderNumber();
+        if (change.isEmpty()) {
+            auto b = session(*other, 12);
+            QVERIFY(b->close().done());
+        } else {
+            other->execute(Sql(change));
+        }
+        const Outcome o = record(*a, Water, 1);
+        const TableRow row = *TablesStore(app().Database).table(QStringLiteral("012"));
+        if (change.isEmpty()) {
+            QCOMPARE(o.step, Outcome::Step::Gone);
+            QVERIFY(!row.open);
+            QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM T_Pedidos WHERE IdPedido = ?;"), {order}), 0.0);
+        } else {
+            QVERIFY(o.done());
+            QCOMPARE(row.deduction, change.contains(QLatin1String("Abatimento")) ? Money::fromCents(200) : Money());
+            QCOMPARE(a->deduction(), row.deduction);
+            QCOMPARE(row.responsible.value_or(QString()), change.contains(QLatin1String("MARIA")) ? QStringLiteral("MARIA") : QString());
+            QCOMPARE(a->responsible(), row.responsible.value_or(QString()));
+            const int group = change.contains(QLatin1String("Digito")) ? 3 : 1;
+            QCOMPARE(a->recordedGroup(), group);
+            QCOMPARE(stored(QStringLiteral("SELECT Digito FROM T_Vendas1 WHERE IdProduto = ?;"), {Water}), double(group));
+        }
+        checkInvariants();
+    }
+
     // The 500-line limit is counted on the stored order, not on a screen
     // that shows fewer.
     void lineLimitOnTheStoredOrder()

@@ -57,9 +57,7 @@ std::optional<int> ProductsStore::sell(const QString& code, int quantity, QDate 
 void ProductsStore::sell(const QString& code, qint64 digit, int quantity, QDate today, QTime now,
                          std::optional<double> daySold)
 {
-    m_db.executeLater(Sql(QStringLiteral("UPDATE T_Produtos SET Estoque = Estoque - ?, Vendas = Vendas + ? "
-                                         "WHERE IdProduto = ?;"),
-                          {double(quantity), double(quantity), code}));
+    countSale(code, quantity);
     if (!daySold) {
         m_db.executeLater(Sql(QStringLiteral("INSERT INTO T_Vendas1 (DataVenda, Horavenda, IdProduto, Digito, Qtde) "
                                              "VALUES (?, ?, ?, ?, ?);"),
@@ -74,6 +72,28 @@ void ProductsStore::sell(const QString& code, qint64 digit, int quantity, QDate 
     else
         m_db.executeLater(Sql(QStringLiteral("UPDATE T_Vendas1 SET Qtde = ? WHERE DataVenda = ? AND IdProduto = ?;"),
                               {double(sold), today, code}));
+}
+
+void ProductsStore::countSale(const QString& code, int quantity)
+{
+    m_db.executeLater(Sql(QStringLiteral("UPDATE T_Produtos SET Estoque = Estoque - ?, Vendas = Vendas + ? "
+                                         "WHERE IdProduto = ?;"),
+                          {double(quantity), double(quantity), code}));
+}
+
+void ProductsStore::sellUnread(const QString& code, qint64 digit, int quantity, QDate today, QTime now)
+{
+    countSale(code, quantity);
+    m_db.executeLater(Sql(QStringLiteral("UPDATE T_Vendas1 SET Qtde = Qtde + ? WHERE DataVenda = ? AND IdProduto = ?;"),
+                          {double(quantity), today, code}));
+    m_db.executeLater(Sql(QStringLiteral("INSERT INTO T_Vendas1 (DataVenda, Horavenda, IdProduto, Digito, Qtde) "
+                                         "SELECT ?, ?, ?, ?, ? WHERE NOT EXISTS "
+                                         "(SELECT IdProduto FROM T_Vendas1 WHERE DataVenda = ? AND IdProduto = ?);"),
+                          {today, now, code, digit, double(quantity), today, code}));
+    // A day's row that came back to nothing goes, as a sale read first would delete it.
+    m_db.executeLater(Sql(QStringLiteral("DELETE FROM T_Vendas1 WHERE DataVenda = ? AND IdProduto = ? "
+                                         "AND Qtde > -0.5 AND Qtde < 0.5;"),
+                          {today, code}));
 }
 
 namespace {

@@ -54,6 +54,10 @@ public:
     // transaction: writes only (see Database::executeLater).
     void sell(const QString& code, qint64 digit, int quantity, QDate today, QTime now,
               std::optional<double> daySold);
+    // The same when the day's sales row was not read: the statements find
+    // it themselves, after the first has taken the product's row, so another
+    // sale of the product comes wholly before or after.
+    void sellUnread(const QString& code, qint64 digit, int quantity, QDate today, QTime now);
 
     // The slots of group digit, free ones included, in code order.
     std::vector<ProductSlotRow> group(int digit);
@@ -66,5 +70,7 @@ public:
     std::vector<ProductSlotRow> stockList();
 
 private:
+    // The units leave the stock and join the sales counter.
+    void countSale(const QString& code, int quantity);
     Database& m_db;
 };

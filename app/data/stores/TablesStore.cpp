@@ -166,6 +166,29 @@ RecordingBasis TablesStore::holdForRecording(const QString& table, const QString
     return basis;
 }
 
+void TablesStore::holdAsKnown(const KnownOrder& known, const QString& code, int digit)
+{
+    m_db.holdRows(Sql(QStringLiteral("SELECT IdMesa FROM T_Abertas WHERE IdMesa = ?;"), {known.table}));
+    const TableRow& row = known.row;
+    Sql check(QStringLiteral(
+                  "SELECT COUNT(*) FROM T_Abertas a WHERE a.IdMesa = ? AND a.IdPedido = ? AND a.IdGarcom <> '' "
+                  "AND a.Total = ? AND a.Abatimento = ? AND CASE WHEN a.resp IS NULL THEN 0 ELSE 1 END = ? "
+                  "AND COALESCE(a.resp, '') = ? AND (SELECT Digito FROM T_Produtos WHERE IdProduto = ?) = ? "
+                  "AND COALESCE((SELECT MAX(IdOrdem) FROM T_Pedidos WHERE IdPedido = a.IdPedido), 0) = ? AND "),
+              {known.table, row.orderNumber, row.total, row.deduction, qint64(row.responsible ? 1 : 0),
+               row.responsible.value_or(QString()), code, qint64(digit), known.lastLine});
+    if (const std::optional<StoredLine>& line = known.line) {
+        check.text += QStringLiteral("EXISTS (SELECT IdOrdem FROM T_Pedidos WHERE IdPedido = a.IdPedido AND "
+                                     "IdProduto = ? AND Qtde = ? AND VlUnitario = ? AND IdOrdem = ?);");
+        check.params.insert(check.params.end(), {code, double(line->quantity), line->unitPrice, line->lineNumber});
+    } else {
+        check.text += QStringLiteral("NOT EXISTS (SELECT IdOrdem FROM T_Pedidos WHERE IdPedido = a.IdPedido AND "
+                                     "IdProduto = ?) AND (SELECT COUNT(*) FROM T_Pedidos WHERE IdPedido = a.IdPedido) = ?;");
+        check.params.insert(check.params.end(), {code, qint64(known.lines)});
+    }
+    m_db.expect(check, qint64(1));
+}
+
 void TablesStore::addToLine(const QString& orderNumber, const std::optional<StoredLine>& stored, const QString& code,
                             int quantity, Money unitPrice, const QString& responsible)
 {

@@ -51,6 +51,17 @@ struct RecordingBasis
     std::optional<double> daySold;  // the product's T_Vendas1 row of the day, if any
 };
 
+// What a screen knows of a table's stored row and of one product's line in
+// its order, to record on it without reading them first.
+struct KnownOrder
+{
+    QString table;
+    TableRow row;                   // as last read or written by this screen
+    std::optional<StoredLine> line; // the product's, as shown; nullopt: none
+    qint64 lastLine = 0;            // the highest line number shown
+    int lines = 0;                  // the lines shown
+};
+
 // An order as a screen last showed it: its number, its lines (product,
 // units and the price shown) and its deduction. An empty number: not known.
 struct ShownOrder
@@ -101,6 +112,12 @@ public:
     // product on the order on day today needs: on a server in one round trip.
     RecordingBasis holdForRecording(const QString& table, const QString& orderNumber, const QString& code,
                                     QDate today);
+
+    // The table's row held for the caller's transaction, which goes on only
+    // while the row and the product's line are as known and the product is
+    // of group digit (else DbError(Unexpected), at the latest from the
+    // commit). On a server nothing of it waits for an answer.
+    void holdAsKnown(const KnownOrder& known, const QString& code, int digit);
 
     // The order's stored lines in line order, read with their products in one query.
     std::vector<StoredLine> lines(const QString& orderNumber);
