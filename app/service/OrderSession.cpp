@@ -378,6 +378,10 @@ Outcome OrderSession::recordQuantity(const QString& text)
 
 std::optional<Outcome> OrderSession::recordAsKnown(int quantity, Money unitPrice)
 {
+    // The check comes back with the commit: inside a caller's transaction it
+    // would come back there.
+    if (m_db.transactionDepth() > 0)
+        return std::nullopt;
     const QString code = m_product->code;
     const Money price = linePrice(unitPrice);
     const int shown = m_lines.find(code);
