@@ -497,7 +497,9 @@ private slots:
                     child.waitForReadyRead(1);
                     output += child.readAllStandardOutput();
                 }
-                ::usleep(useconds_t(random.bounded(3000)));
+                // A write-off is one short transaction: a kill within a
+                // millisecond of its start lands in it or just before it.
+                ::usleep(useconds_t(random.bounded(round % 8 == 6 ? 1000 : 3000)));
             } else {
                 QTest::qSleep(int(random.bounded(5, 120)));
             }
