@@ -11,6 +11,8 @@
 #include "printer/Printers.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLocale>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -239,6 +241,17 @@ QString noDisplayMessage()
 {
     return QStringLiteral("tavolaria: não há tela gráfica (DISPLAY e WAYLAND_DISPLAY vazias ou inacessíveis); "
                           "abra-o numa sessão gráfica.");
+}
+
+void prepareApplication()
+{
+    // Every way out goes through Startup::EndProgram; after a login only the
+    // splash, a tool window, is up, and Qt would take that for the last window.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QCoreApplication::setApplicationName(QStringLiteral("Tavolaria"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Platform::setDefaultTitle([]() { return app().title(); });
+    Platform::keepKeyboardFocus();
 }
 
 Result Begin(const QString& configFile)

@@ -32,6 +32,10 @@ bool hasDisplay();
 // The one line said on standard error when there is none.
 QString noDisplayMessage();
 
+// What the program sets once its application object is made, before any
+// window: the name, the Brazilian locale, the windows' title and focus.
+void prepareApplication();
+
 // Finds and reads the configuration, makes sure no other program has the
 // data folder open, then StartDatabase. Failures are shown and give Failed.
 Result Begin(const QString& configFile);

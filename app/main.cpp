@@ -1,11 +1,9 @@
 #include "AppState.h"
-#include "Platform.h"
 #include "Screens.h"
 #include "Startup.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <cstdio>
 #include <unistd.h>
@@ -52,14 +50,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     qInstallMessageHandler(usual);
 
-    // Every way out goes through Startup::EndProgram; after a login only the
-    // splash, a tool window, is up, and Qt would take that for the last window.
-    QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setApplicationName(QStringLiteral("Tavolaria"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    Platform::setDefaultTitle([]() { return app().title(); });
-    Platform::keepKeyboardFocus();
-
+    Startup::prepareApplication();
     registerAllScreens();
 
     switch (Startup::Begin(options.configFile)) {

@@ -50,11 +50,7 @@ constexpr int YearRuns = 10;
 int firstWindowChild(int argc, char** argv, const QString& configFile)
 {
     QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setApplicationName(QStringLiteral("Tavolaria"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    Platform::setDefaultTitle([]() { return app().title(); });
-    Platform::keepKeyboardFocus();
+    Startup::prepareApplication();
     registerAllScreens();
     if (Startup::Begin(configFile) != Startup::Result::Running)
         return 1;

@@ -14,6 +14,7 @@
 #include "Snapshot.h"
 #include "Startup.h"
 #include "TestEnvironment.h"
+#include "Windows.h"
 #include "frmCaixa.h"
 #include "frmDarBaixa.h"
 #include "frmMesa.h"
@@ -46,16 +47,6 @@ const QDate Today(2026, 12, 31);
 const QTime Opened(20, 15, 0);
 const QTime Ordered(20, 32, 0);
 const QTime Closed(21, 40, 0);
-
-// The visible top-level window of that class, if any.
-template <class W>
-W* shown()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* s = qobject_cast<W*>(w); s && s->isVisible())
-            return s;
-    return nullptr;
-}
 
 void settle()
 {
@@ -148,7 +139,7 @@ class TestRoad : public QObject
         if (!map || !QTest::qWaitForWindowActive(map))
             return false;
         type(Table);
-        mesa = shown<frmMesa>();
+        mesa = shownWindow<frmMesa>();
         return mesa && QTest::qWaitForWindowActive(mesa);
     }
 
@@ -210,20 +201,20 @@ private slots:
         QCOMPARE(count(QStringLiteral("T_Garcons")), 25);
         QCOMPARE(count(QStringLiteral("T_Produtos")), 1000);
         QCOMPARE(count(QStringLiteral("T_Caixa")), 0);
-        QVERIFY(shown<frmSplash>());
-        QVERIFY(!shown<frmPrincipal>());
+        QVERIFY(shownWindow<frmSplash>());
+        QVERIFY(!shownWindow<frmPrincipal>());
         stockTheCatalogue();
     }
 
     void aKeyOnTheSplashOpensTheMap()
     {
-        QPointer<frmSplash> splash = shown<frmSplash>();
+        QPointer<frmSplash> splash = shownWindow<frmSplash>();
         QVERIFY(splash);
         QVERIFY(QTest::qWaitForWindowActive(splash));
         snapshot(splash, QStringLiteral("road-1-splash"));
         press(Qt::Key_Space);
         QTRY_VERIFY(splash.isNull());
-        map = shown<frmPrincipal>();
+        map = shownWindow<frmPrincipal>();
         QVERIFY(map);
         QVERIFY(QTest::qWaitForWindowActive(map));
         QCOMPARE(map->windowTitle(), QStringLiteral("TAVOLARIA - Versão 2014 - Olvaris"));
@@ -429,7 +420,7 @@ private slots:
         QVERIFY(map);
         QVERIFY(QTest::qWaitForWindowActive(map));
         press(Qt::Key_F5);
-        till = shown<frmCaixa>();
+        till = shownWindow<frmCaixa>();
         QVERIFY(till);
         QVERIFY(QTest::qWaitForWindowActive(till));
         QVERIFY(!map->isEnabled());
@@ -471,7 +462,7 @@ private slots:
     {
         QVERIFY(till);
         press(Qt::Key_F3);
-        writeOff = shown<frmDarBaixa>();
+        writeOff = shownWindow<frmDarBaixa>();
         QVERIFY(writeOff);
         QVERIFY(QTest::qWaitForWindowActive(writeOff));
         QVERIFY(!till->isEnabled());

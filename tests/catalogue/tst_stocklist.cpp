@@ -4,20 +4,8 @@
 
 namespace {
 
-// One printed line with texts at character columns counted from 1.
-QString at(std::initializer_list<std::pair<int, QString>> texts)
-{
-    QString row;
-    for (const auto& [column, text] : texts) {
-        if (row.size() < column - 1)
-            row += QString(column - 1 - row.size(), QLatin1Char(' '));
-        row.replace(column - 1, text.size(), text);
-    }
-    return row;
-}
-
 const QString Dashes = QString(48, QLatin1Char('-'));
-const QString Heading = at({{1, "Cod."}, {6, "Descricao"}, {32, "Est."}, {42, "Vendas"}});
+const QString Heading = printedAt({{1, "Cod."}, {6, "Descricao"}, {32, "Est."}, {42, "Vendas"}});
 
 } // namespace
 
@@ -73,13 +61,13 @@ private slots:
             "",
             Heading,
             Dashes,
-            at({{1, "000"}, {6, "CERVEJA"}, {32, " 10"}, {42, " 3"}}),
+            printedAt({{1, "000"}, {6, "CERVEJA"}, {32, " 10"}, {42, " 3"}}),
             // The description is cut to 25; a negative number takes its sign place.
-            at({{1, "101"}, {6, "REFRIGERANTE DE LIMÃO EM "}, {32, "-2"}, {42, " 1250"}}),
-            at({{1, "999"}, {6, "ÁGUA"}, {32, " 1000"}, {42, " 0"}}),
+            printedAt({{1, "101"}, {6, "REFRIGERANTE DE LIMÃO EM "}, {32, "-2"}, {42, " 1250"}}),
+            printedAt({{1, "999"}, {6, "ÁGUA"}, {32, " 1000"}, {42, " 0"}}),
             "",
-            at({{32, "Total"}, {42, "Total"}}),
-            at({{32, "1.008,00"}, {42, "1.253,00"}}),
+            printedAt({{32, "Total"}, {42, "Total"}}),
+            printedAt({{32, "1.008,00"}, {42, "1.253,00"}}),
         };
         QCOMPARE(printedLines(), expected);
         // The header in 10 points, the list in 8, all in Courier.
@@ -104,8 +92,8 @@ private slots:
                                       Heading,
                                       Dashes,
                                       "",
-                                      at({{32, "Total"}, {42, "Total"}}),
-                                      at({{32, "0,00"}, {42, "0,00"}})};
+                                      printedAt({{32, "Total"}, {42, "Total"}}),
+                                      printedAt({{32, "0,00"}, {42, "0,00"}})};
         QCOMPARE(printedLines(), expected);
     }
 
@@ -129,7 +117,7 @@ private slots:
         QCOMPARE(lines[6], dashes);
         // Only there: the rest keeps its columns.
         QCOMPARE(lines[5], Heading);
-        QCOMPARE(lines[7], at({{1, "000"}, {6, "CERVEJA"}, {32, " 10"}, {42, " 3"}}));
+        QCOMPARE(lines[7], printedAt({{1, "000"}, {6, "CERVEJA"}, {32, " 10"}, {42, " 3"}}));
     }
 
     void aFailureCancelsTheDocument_data()

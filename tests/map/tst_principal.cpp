@@ -9,6 +9,7 @@
 #include "Screens.h"
 #include "Snapshot.h"
 #include "TestEnvironment.h"
+#include "Windows.h"
 #include "frmAreaRestrita.h"
 #include "frmPrincipal.h"
 
@@ -45,14 +46,6 @@ public:
     void load() { throw DbError(DbError::NotOpen, QStringLiteral("sem banco")); }
     static inline int alive = 0;
 };
-
-frmAreaRestrita* openNotice()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* notice = qobject_cast<frmAreaRestrita*>(w); notice && notice->isVisible())
-            return notice;
-    return nullptr;
-}
 
 // A rights string with right n (1-15) set to present, every other one to absent.
 QString rightsWith(int n, bool present)
@@ -106,7 +99,7 @@ private slots:
     {
         if (mesa.last)
             mesa.last->close();
-        if (QWidget* notice = openNotice())
+        if (QWidget* notice = shownWindow<frmAreaRestrita>())
             delete notice;
         if (map) {
             // Leave without the shut-down path's side effects on the next test.
@@ -363,12 +356,12 @@ private slots:
         QVERIFY(!map->isEnabled());
         if (granted) {
             QCOMPARE(opened.screens, QList<Screen>{Screen(screen)});
-            QVERIFY(!openNotice());
+            QVERIFY(!shownWindow<frmAreaRestrita>());
             QCOMPARE(env->dialogs.beeps(), 0);
             opened.last->close();
         } else {
             QVERIFY(opened.screens.isEmpty());
-            QPointer<frmAreaRestrita> notice = openNotice();
+            QPointer<frmAreaRestrita> notice = shownWindow<frmAreaRestrita>();
             QVERIFY(notice);
             QCOMPARE(env->dialogs.beeps(), 1);
             QCOMPARE(app().DeniedReturnWindow, DeniedReturn::TableMap);

@@ -4,24 +4,13 @@
 #include "Screens.h"
 #include "Seeding.h"
 #include "TestEnvironment.h"
+#include "Windows.h"
 #include "frmAreaRestrita.h"
 #include "frmPrincipal.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
-
-namespace {
-
-frmAreaRestrita* openNotice()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* notice = qobject_cast<frmAreaRestrita*>(w); notice && notice->isVisible())
-            return notice;
-    return nullptr;
-}
-
-} // namespace
 
 // The toolbar tests the right before anything else: a user without it sees
 // the notice whether or not the screen behind the button could open.
@@ -47,7 +36,7 @@ private slots:
     }
     void cleanup()
     {
-        if (QWidget* notice = openNotice())
+        if (QWidget* notice = shownWindow<frmAreaRestrita>())
             delete notice;
         if (map) {
             map->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -85,7 +74,7 @@ private slots:
         app().CurrentUser = 3;
 
         QTest::keyClick(map, Qt::Key(Qt::Key_F1 + button));
-        QPointer<frmAreaRestrita> notice = openNotice();
+        QPointer<frmAreaRestrita> notice = shownWindow<frmAreaRestrita>();
         if (granted) {
             QVERIFY(!notice);
             QCOMPARE(env->dialogs.beeps(), 0);

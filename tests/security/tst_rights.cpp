@@ -5,6 +5,7 @@
 #include "Screens.h"
 #include "Snapshot.h"
 #include "TestEnvironment.h"
+#include "Windows.h"
 #include "frmAreaRestrita.h"
 
 #include <QApplication>
@@ -14,14 +15,6 @@
 #include <QWidget>
 
 namespace {
-
-frmAreaRestrita* openNotice()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* notice = qobject_cast<frmAreaRestrita*>(w); notice && notice->isVisible())
-            return notice;
-    return nullptr;
-}
 
 constexpr int GenerousMs = 10000;
 
@@ -184,7 +177,7 @@ void TestRights::refusalReturnsToTheRefusingWindow()
     QVERIFY(!refusing->isEnabled());
     QCOMPARE(env.dialogs.beeps(), 1);
     QVERIFY(env.dialogs.messages().isEmpty());
-    QPointer<frmAreaRestrita> notice = openNotice();
+    QPointer<frmAreaRestrita> notice = shownWindow<frmAreaRestrita>();
     QVERIFY(notice);
     QVERIFY(notice->windowFlags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(notice->windowType(), Qt::Tool);
@@ -206,7 +199,7 @@ void TestRights::allowedRightShowsNoNotice()
     QVERIFY(CheckRight(Right::AbrirMesa, DeniedReturn::TableMap));
     QVERIFY(map.isEnabled());
     QCOMPARE(env.dialogs.beeps(), 0);
-    QVERIFY(!openNotice());
+    QVERIFY(!shownWindow<frmAreaRestrita>());
 }
 
 void TestRights::noticeLooks()

@@ -3,6 +3,7 @@
 #include "Rights.h"
 #include "Snapshot.h"
 #include "Transaction.h"
+#include "Windows.h"
 #include "frmAreaRestrita.h"
 #include "printer/Printers.h"
 
@@ -18,10 +19,7 @@ const QString PrintFailure = QStringLiteral("Ocorreram erros durante a impressã
 
 frmAreaRestrita* deniedNotice()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* n = qobject_cast<frmAreaRestrita*>(w); n && n->isVisible())
-            return n;
-    return nullptr;
+    return shownWindow<frmAreaRestrita>();
 }
 
 // Columns of the area holding a pixel darker than the background: the

@@ -5,6 +5,7 @@
 #include "Navigator.h"
 #include "Screens.h"
 #include "TestEnvironment.h"
+#include "Windows.h"
 #include "frmAreaRestrita.h"
 #include "frmPrincipal.h"
 
@@ -13,15 +14,6 @@
 #include <QTest>
 
 #include <memory>
-
-// The visible top-level window of class W, if any.
-template <class W> W* shown()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<W*>(w); window && window->isVisible())
-            return window;
-    return nullptr;
-}
 
 // Stands in for a screen the settings do not own: records that it opened.
 struct ScreenSpy

@@ -17,7 +17,7 @@ class TestFerramentas : public QObject
     frmFerramentas* openTools()
     {
         QTest::keyClick(f->map, Qt::Key_F7);
-        return shown<frmFerramentas>();
+        return shownWindow<frmFerramentas>();
     }
     QWidget* button(frmFerramentas* tools, int i)
     {
@@ -70,7 +70,7 @@ private slots:
         snapshot(tools, QStringLiteral("ferramentas-") + QString::number(user));
 
         QTest::mouseClick(button(tools, shownButton), Qt::LeftButton);
-        QTRY_VERIFY(!shown<frmFerramentas>());
+        QTRY_VERIFY(!shownWindow<frmFerramentas>());
         QCOMPARE(spy.opened, QList<Screen>{opens});
         QCOMPARE(app().Requests.toolsChoice, ToolsChoice::None);
         QVERIFY(!f->map->isEnabled());
@@ -94,7 +94,7 @@ private slots:
         frmFerramentas* tools = openTools();
         QVERIFY(tools);
         QTest::keyClick(tools, Qt::Key(key));
-        QTRY_VERIFY(!shown<frmFerramentas>());
+        QTRY_VERIFY(!shownWindow<frmFerramentas>());
         QCOMPARE(spy.opened, QList<Screen>{opens});
     }
 
@@ -122,16 +122,16 @@ private slots:
             QTest::mouseClick(button(tools, buttonIndex), Qt::LeftButton);
         else
             QTest::keyClick(tools, Qt::Key(key));
-        frmAreaRestrita* notice = shown<frmAreaRestrita>();
+        frmAreaRestrita* notice = shownWindow<frmAreaRestrita>();
         QVERIFY(notice);
         QCOMPARE(f->env->dialogs.beeps(), 1);
         QCOMPARE(app().Requests.toolsChoice, ToolsChoice::None);
-        QCOMPARE(shown<frmFerramentas>(), tools);
+        QCOMPARE(shownWindow<frmFerramentas>(), tools);
         QVERIFY(!tools->isEnabled());
         QVERIFY(!f->map->isEnabled());
 
         // The notice goes by itself and gives the keyboard back to the tools window only.
-        QTRY_VERIFY_WITH_TIMEOUT(!shown<frmAreaRestrita>(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!shownWindow<frmAreaRestrita>(), 5000);
         QVERIFY(tools->isEnabled());
         QVERIFY(!f->map->isEnabled());
         QVERIFY(spy.opened.isEmpty());
@@ -159,7 +159,7 @@ private slots:
             QTest::keyClick(tools, Qt::Key(key));
         else
             QTest::mouseClick(button(tools, 3), Qt::LeftButton);
-        QTRY_VERIFY(!shown<frmFerramentas>());
+        QTRY_VERIFY(!shownWindow<frmFerramentas>());
         QVERIFY(f->map->isEnabled());
         QVERIFY(spy.opened.isEmpty());
     }

@@ -62,11 +62,11 @@ class TestParametros : public QObject
     void openParameters()
     {
         QTest::keyClick(f->map, Qt::Key_F7);
-        frmFerramentas* tools = shown<frmFerramentas>();
+        frmFerramentas* tools = shownWindow<frmFerramentas>();
         QVERIFY(tools);
         QTest::keyClick(tools, Qt::Key_F3);
-        QTRY_VERIFY(shown<frmParametros>());
-        screen = shown<frmParametros>();
+        QTRY_VERIFY(shownWindow<frmParametros>());
+        screen = shownWindow<frmParametros>();
         QVERIFY(QTest::qWaitForWindowActive(screen));
     }
     // Replaces the box's text as typed keys would, then leaves it with Tab.
@@ -279,8 +279,8 @@ private slots:
         QCOMPARE(app().title(), QStringLiteral("MARELUNA"));
         QCOMPARE(f->map->windowTitle(), QStringLiteral("MARELUNA - Versão 2014 - Olvaris"));
         QTest::keyClick(f->map, Qt::Key_F7);
-        QVERIFY(shown<frmFerramentas>());
-        QCOMPARE(shown<frmFerramentas>()->windowTitle(), QStringLiteral("MARELUNA - Ferramentas"));
+        QVERIFY(shownWindow<frmFerramentas>());
+        QCOMPARE(shownWindow<frmFerramentas>()->windowTitle(), QStringLiteral("MARELUNA - Ferramentas"));
     }
 
     void theSecondPictureSetIsStoredAndDrawn()

@@ -70,7 +70,7 @@ class TestZentrim : public QObject
     {
         for (QChar c : code)
             QTest::keyClick(f->map, c.toLatin1());
-        form = shown<frmZentrim>();
+        form = shownWindow<frmZentrim>();
     }
     void replace(const QString& name, const QString& text)
     {

@@ -96,3 +96,14 @@ std::unique_ptr<Printer> PrinterRecorder::open(const QString& kind, QString& err
     printer->failEnd(m_endError);
     return printer;
 }
+
+QString printedAt(std::initializer_list<std::pair<int, QString>> texts)
+{
+    QString row;
+    for (const auto& [column, text] : texts) {
+        if (row.size() < column - 1)
+            row += QString(column - 1 - row.size(), QLatin1Char(' '));
+        row.replace(column - 1, text.size(), text);
+    }
+    return row;
+}

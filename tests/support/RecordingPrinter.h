@@ -3,10 +3,18 @@
 #include "printer/DocumentPrinter.h"
 
 #include <QSize>
+#include <QString>
+
+#include <initializer_list>
+#include <utility>
 
 #include <memory>
 
 struct RecordedPrint;
+
+// One printed line as RecordingPrinter::text gives it: each text at its
+// character column, counted from 1.
+QString printedAt(std::initializer_list<std::pair<int, QString>> texts);
 
 // A printer that keeps what it is given. Every font is taken as a monospace
 // face the size of Courier, in whole twips: a character is 12 twips wide per

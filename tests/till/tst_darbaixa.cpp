@@ -7,6 +7,7 @@
 #include "DarBaixaFixture.h"
 #include "DarBaixaModel.h"
 #include "Rights.h"
+#include "Windows.h"
 #include "frmDarBaixa.h"
 #include "printer/Printers.h"
 #include "RecordingPrinter.h"
@@ -39,10 +40,7 @@ class TestDarBaixa : public QObject
 
     static frmDarBaixa* screen()
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* s = qobject_cast<frmDarBaixa*>(w); s && s->isVisible())
-                return s;
-        return nullptr;
+        return shownWindow<frmDarBaixa>();
     }
 
     // What the till lists when it reads its list now.

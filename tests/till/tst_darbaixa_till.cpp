@@ -2,6 +2,7 @@
 // the till disabled under the screen, its grid showing the new statuses
 // after the write-off and the till taking the keyboard back on closing.
 #include "CaixaFixture.h"
+#include "Windows.h"
 #include "frmDarBaixa.h"
 
 #include <QAbstractItemModel>
@@ -14,10 +15,7 @@ class TestDarBaixaTill : public QObject
 
     static frmDarBaixa* writeOffScreen()
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* s = qobject_cast<frmDarBaixa*>(w); s && s->isVisible())
-                return s;
-        return nullptr;
+        return shownWindow<frmDarBaixa>();
     }
 
     // The "Pg" column of the waiter commission, row by row.

@@ -8,18 +8,6 @@ namespace {
 
 constexpr int PaperWidth = RecordingPrinter::A4Paper.width();
 
-// One printed line with texts at character columns counted from 1.
-QString at(std::initializer_list<std::pair<int, QString>> texts)
-{
-    QString row;
-    for (const auto& [column, text] : texts) {
-        if (row.size() < column - 1)
-            row += QString(column - 1 - row.size(), QLatin1Char(' '));
-        row.replace(column - 1, text.size(), text);
-    }
-    return row;
-}
-
 // A line placed in the middle of the page by the width of sample, in the
 // recording printer's Courier of that size.
 QString centredBy(const QString& sample, const QString& text, double points)
@@ -30,9 +18,9 @@ QString centredBy(const QString& sample, const QString& text, double points)
 }
 QString centred(const QString& text, double points) { return centredBy(text, text, points); }
 
-const QString CashHeadings = at({{2, "PEDIDO"}, {15, "MESA"}, {25, "GARÇOM"}, {42, "CONSUMO"}, {55, "ABERTURA"},
+const QString CashHeadings = printedAt({{2, "PEDIDO"}, {15, "MESA"}, {25, "GARÇOM"}, {42, "CONSUMO"}, {55, "ABERTURA"},
                                  {80, "ENCERRAMENTO"}});
-const QString ProductHeadings = at({{2, "CÓD"}, {15, "DESCRIÇÃO DO PRODUTO"}, {75, "QTD"}});
+const QString ProductHeadings = printedAt({{2, "CÓD"}, {15, "DESCRIÇÃO DO PRODUTO"}, {75, "QTD"}});
 
 QStringList cashFoot(const QString& total, const QString& commission, const QString& period)
 {
@@ -129,11 +117,11 @@ private slots:
         QCOMPARE(m->totalText(0), QStringLiteral("1.245,49"));
         const QStringList expected =
                  head("MOVIMENTAÇÃO DO CAIXA", CashHeadings) +
-                     QStringList{at({{2, "000002"}, {16, "007"}, {27, "03 - R$ 12,50"}, {45, "R$ 1.234,50"},
+                     QStringList{printedAt({{2, "000002"}, {16, "007"}, {27, "03 - R$ 12,50"}, {45, "R$ 1.234,50"},
                                      {59, "04/03/2024 - 20:05"}, {86, "04/03/2024 - 21:05"}}),
-                                 at({{2, "000003"}, {16, "012"}, {27, "11 - R$ 0,10"}, {45, "R$ 0,99"},
+                                 printedAt({{2, "000003"}, {16, "012"}, {27, "11 - R$ 0,10"}, {45, "R$ 0,99"},
                                      {59, "04/03/2024 - 21:00"}, {86, "04/03/2024 - 22:00"}}),
-                                 at({{2, "000001"}, {16, "080"}, {27, "00 - R$ 0,00"}, {45, "R$ 10,00"},
+                                 printedAt({{2, "000001"}, {16, "080"}, {27, "00 - R$ 0,00"}, {45, "R$ 10,00"},
                                      {59, "05/03/2024 - 00:30"}, {86, "05/03/2024 - 01:30"}})} +
                      cashFoot("R$ 1.245,49", "R$ 12,60", "01/03/2024 - 00:00   Á   05/03/2024 - 23:00");
         QCOMPARE(printedLines(), expected);
@@ -190,8 +178,8 @@ private slots:
         QCOMPARE(printer->last().document.kind, QStringLiteral("Vendas"));
         const QStringList expected =
                  head("VENDAS DE PRODUTOS", ProductHeadings) +
-                     QStringList{at({{2, "020"}, {16, "PORÇÃO DE FRITAS"}, {80, "3"}}),
-                                 at({{2, "010"}, {16, "CERVEJA"}, {80, "12"}}),
+                     QStringList{printedAt({{2, "020"}, {16, "PORÇÃO DE FRITAS"}, {80, "3"}}),
+                                 printedAt({{2, "010"}, {16, "CERVEJA"}, {80, "12"}}),
                                  centredBy("PERÍODO DA VENDA: 99/99/9999 - 11:11  a   99/99/9999 - 11:11",
                                            "PERÍODO DA VENDA: 05/03/2024 - 20:15   Á   05/03/2024 - 20:15", 10)};
         QCOMPARE(printedLines(), expected);
