@@ -2,6 +2,8 @@
 
 #include "Format.h"
 
+#include <algorithm>
+
 namespace {
 
 // The last n characters of the text, blanks before when it is shorter.
@@ -24,6 +26,14 @@ int OrderLines::find(const QString& code) const
         if (m_lines[i].code == code)
             return int(i) + 1;
     return 0;
+}
+
+qint64 OrderLines::lastLineNumber() const
+{
+    qint64 last = 0;
+    for (const OrderLine& l : m_lines)
+        last = std::max(last, l.lineNumber);
+    return last;
 }
 
 Money OrderLines::subTotal() const

@@ -43,6 +43,8 @@ public:
     int find(const QString& code) const;
     // Money of every line total, as shown.
     Money subTotal() const;
+    // The highest stored line number shown; 0 when none.
+    qint64 lastLineNumber() const;
 
     // Adds a line at the end (the product must not be on a line yet).
     void append(const OrderLine& line);

@@ -165,9 +165,7 @@ ShownOrder OrderSession::shownOrder() const
 
 bool OrderSession::showsAsStored(const RecordingBasis& basis) const
 {
-    qint64 last = 0;
-    for (int n = 1; n <= m_lines.count(); ++n)
-        last = std::max(last, m_lines.line(n).lineNumber);
+    const qint64 last = m_lines.lastLineNumber();
     // The stored total is the sum of the stored lines: a line changed or
     // taken away elsewhere changes it.
     if (last != basis.lastLine || !basis.table || m_lines.subTotal() != basis.table->total)
@@ -389,8 +387,7 @@ std::optional<Outcome> OrderSession::recordAsKnown(int quantity, Money unitPrice
     known.table = m_tableCode;
     known.row = m_row;
     known.lines = m_lines.count();
-    for (int n = 1; n <= m_lines.count(); ++n)
-        known.lastLine = std::max(known.lastLine, m_lines.line(n).lineNumber);
+    known.lastLine = m_lines.lastLineNumber();
     Money storedPrice = price;
     if (shown > 0) {
         const OrderLine& l = m_lines.line(shown);
