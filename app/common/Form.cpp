@@ -2,6 +2,7 @@
 
 #include "KeyFilters.h"
 #include "Platform.h"
+#include "TypeAhead.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,14 +20,18 @@ Form::Form(QWidget* opener) : QWidget(nullptr, Qt::Window), m_opener(opener)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     qApp->installEventFilter(this);
+    // Typed keys go through the program's queue before any screen sees them.
+    TypeAhead::instance().stayFirst();
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { focusMoved(now, m_refocusing > 0); });
 }
 
 Form::~Form()
 {
-    if (qApp)
+    if (qApp) {
         qApp->removeEventFilter(this);
+        TypeAhead::instance().setBusy(this, false);
+    }
 }
 
 void Form::showScreen()
@@ -39,7 +44,7 @@ void Form::showScreen()
     centreOnScreen(this);
     show();
     raise();
-    activateWindow();
+    TypeAhead::instance().activate(this);
 }
 
 void Form::setCaptionSuffix(const QString& suffix)
@@ -120,12 +125,6 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
         if (receiver->window() != this || !isEnabled())
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (holding()) {
-            m_held.emplace_back(static_cast<QKeyEvent*>(key->clone()));
-            schedule();
-            key->accept();
-            return true;
-        }
         if (!filterKey(receiver, key))
             return false;
         // Handled here: the parents must not see it again.
@@ -375,15 +374,12 @@ void Form::queue(Turn turn, QWidget* box)
 
 void Form::schedule()
 {
+    // Keys typed meanwhile wait in the program's queue.
+    TypeAhead::instance().setBusy(this, true);
     if (m_scheduled || m_running)
         return;
     m_scheduled = true;
     QMetaObject::invokeMethod(this, [this]() { runPending(); }, Qt::QueuedConnection);
-}
-
-bool Form::holding() const
-{
-    return !m_pending.isEmpty() || m_inHandler > 0 || (!m_held.empty() && m_replaying == 0);
 }
 
 void Form::runPending()
@@ -402,35 +398,22 @@ void Form::runPending()
             const std::function<void()> run = handlerFor(next.box, next.turn);
             if (!run)
                 continue;
-            ++m_inHandler;
             run();
             if (!self)
                 return;
-            --m_inHandler;
             followFocusWidget(false);
             continue;
         }
-        if (!m_held.empty()) {
-            std::unique_ptr<QKeyEvent> key = std::move(m_held.front());
-            m_held.erase(m_held.begin());
-            // Keys typed ahead are not meant for a window another screen covers now.
-            if (!isVisible() || !isEnabled()) {
-                m_held.clear();
-                break;
-            }
-            QWidget* target = focusWidget() ? focusWidget() : this;
-            ++m_replaying;
-            if (!filterKey(target, key.get()))
-                deliver(target, key.get());
-            if (!self)
-                return;
-            --m_replaying;
-            followFocusWidget(false);
-            continue;
-        }
-        break;
+        // The keys that waited go on; the handlers they bring run here too,
+        // before the next key.
+        TypeAhead::instance().idle(this);
+        if (!self)
+            return;
+        if (m_pending.isEmpty())
+            break;
     }
     m_running = false;
+    TypeAhead::instance().setBusy(this, false);
 }
 
 // ---- Plain-text labels --------------------------------------------------
@@ -463,10 +446,12 @@ void Form::closeEvent(QCloseEvent* event)
         return;
     m_closed = true;
     m_pending.clear();
-    m_held.clear();
     qApp->removeEventFilter(this);
+    TypeAhead::instance().setBusy(this, false);
     if (m_opener)
         m_opener->setEnabled(true);
+    // The window below takes the keyboard before this one is hidden.
+    TypeAhead::instance().handOver(this);
 }
 
 void centreOnScreen(QWidget* window)

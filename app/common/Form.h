@@ -118,7 +118,6 @@ private:
     void queue(Turn turn, QWidget* box);
     void schedule();
     void runPending();
-    bool holding() const;
 
     void showPlainText(QWidget* root);
 
@@ -134,10 +133,7 @@ private:
     QList<Handler> m_handlers;
     QPointer<QWidget> m_lastFocus;
     QList<Pending> m_pending;
-    std::vector<std::unique_ptr<QKeyEvent>> m_held;
-    int m_inHandler = 0;
     int m_refocusing = 0;
-    int m_replaying = 0;
     bool m_scheduled = false;
     bool m_running = false;
 };

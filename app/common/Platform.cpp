@@ -1,6 +1,7 @@
 #include "Platform.h"
 
 #include "QtDialogs.h"
+#include "TypeAhead.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -36,66 +37,6 @@ public:
         process.setStandardErrorFile(QProcess::nullDevice());
         return process.startDetached();
     }
-};
-
-// Watches the top-level windows: which were active, in order, and when one
-// goes away or comes back from disabled; then, if no visible window is
-// active, activates the one that was active last.
-class FocusKeeper final : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (!watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow())
-            return false;
-        auto* window = static_cast<QWidget*>(watched);
-        switch (event->type()) {
-        case QEvent::WindowActivate:
-            m_order.removeIf([window](const QPointer<QWidget>& w) { return w.isNull() || w == window; });
-            m_order.append(window);
-            break;
-        case QEvent::Hide:
-        case QEvent::EnabledChange:
-            if (!m_queued) {
-                m_queued = true;
-                QTimer::singleShot(0, this, [this]() { check(); });
-            }
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    static bool takesKeys(const QWidget* w)
-    {
-        const Qt::WindowType type = w->windowType();
-        return w->isVisible() && w->isEnabled() && !w->isMinimized() && type != Qt::ToolTip && type != Qt::Popup &&
-               type != Qt::Desktop && !w->testAttribute(Qt::WA_ShowWithoutActivating);
-    }
-
-    void check()
-    {
-        m_queued = false;
-        const QWidget* active = QApplication::activeWindow();
-        if ((active && active->isVisible()) || QApplication::activePopupWidget())
-            return;
-        for (qsizetype i = m_order.size() - 1; i >= 0; --i) {
-            QWidget* w = m_order.at(i);
-            if (w && takesKeys(w)) {
-                w->activateWindow();
-                QApplication::setActiveWindow(w);
-                return;
-            }
-        }
-    }
-
-    QList<QPointer<QWidget>> m_order;
-    bool m_queued = false;
 };
 
 struct Services
@@ -140,11 +81,8 @@ Shell& Platform::shell()
 
 void Platform::keepKeyboardFocus()
 {
-    static QPointer<FocusKeeper> keeper;
-    if (keeper || !qApp)
-        return;
-    keeper = new FocusKeeper(qApp);
-    qApp->installEventFilter(keeper);
+    if (qApp)
+        TypeAhead::instance();
 }
 
 void Platform::setDialogs(std::unique_ptr<Dialogs> dialogs) { services().dialogs = std::move(dialogs); }

@@ -20,9 +20,10 @@ public:
     static void setClock(std::unique_ptr<Clock> clock);
     static void setShell(std::unique_ptr<Shell> shell);
 
-    // Without a window manager (a kiosk) nobody gives the keyboard to another
-    // window when the active one closes; from this call on, the window that
-    // was active before it gets it back. Harmless where a manager does it.
+    // Starts the program's keyboard queue (TypeAhead) now rather than with
+    // the first screen: keys typed at the splash wait for the map, and
+    // without a window manager (a kiosk) the window in front always has the
+    // keyboard. Harmless where a manager hands it out.
     static void keepKeyboardFocus();
 
     // Title shown by a message box without one of its own.

@@ -1,6 +1,8 @@
 #include "WidgetLook.h"
 #include "frmPrincipal.h"
 
+#include "TypeAhead.h"
+
 #include "AppState.h"
 #include "ChangeWatcher.h"
 #include "Format.h"
@@ -202,7 +204,7 @@ void frmPrincipal::showScreen()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
     showMaximized();
-    activateWindow();
+    TypeAhead::instance().activate(this);
     // Showing ends by becoming active: pictures, tips and names.
     activated();
 }

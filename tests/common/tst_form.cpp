@@ -1,3 +1,4 @@
+#include "Windows.h"
 #include "Form.h"
 #include "KeyFilters.h"
 #include "Platform.h"
@@ -125,7 +126,7 @@ QString focusName()
 // with or without a window manager.
 void cameBack(QWidget& window)
 {
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY(!shownBox());
     QTRY_COMPARE(QApplication::activeWindow(), &window);
     QCoreApplication::processEvents();
 }
@@ -138,7 +139,7 @@ void answerNextMessageBox(QStringList& answered, QObject* owner)
     auto ticks = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, ticks, &answered]() {
         ++*ticks;
-        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* modal = shownBox();
         if (!modal) {
             if (*ticks > 500)
                 timer->deleteLater();
@@ -148,7 +149,7 @@ void answerNextMessageBox(QStringList& answered, QObject* owner)
             return;
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus && focus->window() == modal ? focus : modal, Qt::Key_Return);
-        if (QApplication::activeModalWidget() == modal) {
+        if (shownBox() == modal) {
             answered.append(QStringLiteral("stuck"));
             modal->close();
         } else {
@@ -306,12 +307,19 @@ private slots:
             QCOMPARE(focusName(), QStringLiteral("qtde"));
             typeBurst(QStringLiteral("\b3\t"));
         }
+        if (realBox && oneBurst) {
+            // Typed after the refusal, the keys went to its message, as if it had been up.
+            cameBack(form);
+            QCOMPARE(log, refused);
+            QCOMPARE(form.box(QStringLiteral("qtde"))->text(), QStringLiteral("0"));
+            QCOMPARE(focusName(), QStringLiteral("qtde"));
+            QCOMPARE(answered, QStringList{QStringLiteral("answered")});
+            return;
+        }
         // The refusal skipped the box it had been left for; leaving again runs the handler again.
         QTRY_COMPARE(log, (refused + QStringList{QStringLiteral("qtde-:3"), QStringLiteral("valor+")}));
         QCOMPARE(form.box(QStringLiteral("qtde"))->text(), QStringLiteral("3"));
         QCOMPARE(form.box(QStringLiteral("valor"))->text(), QString());
-        if (realBox && oneBurst)
-            cameBack(form);
         QCOMPARE(focusName(), QStringLiteral("valor"));
         if (realBox)
             QCOMPARE(answered, QStringList{QStringLiteral("answered")});
@@ -613,3 +621,4 @@ private slots:
 
 QTEST_MAIN(TestForm)
 #include "tst_form.moc"
+

@@ -1,3 +1,4 @@
+#include "Windows.h"
 #include "QtDialogs.h"
 
 #include <QApplication>
@@ -19,8 +20,8 @@ void typeIntoNextBox(Qt::Key key, Qt::KeyboardModifiers modifiers, QString* show
 {
     leftOpen = false;
     QTimer::singleShot(0, [=]() {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QTRY_VERIFY(shownBox() != nullptr);
+        auto* box = qobject_cast<QMessageBox*>(shownBox());
         QVERIFY(box);
         if (shownDefault && box->defaultButton())
             *shownDefault = box->defaultButton()->text().remove(QLatin1Char('&'));

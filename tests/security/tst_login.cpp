@@ -1,3 +1,4 @@
+#include "Windows.h"
 #include "AppState.h"
 #include "Format.h"
 #include "Navigator.h"
@@ -577,7 +578,7 @@ void TestLogin::realMessageBoxDuringAnAttempt()
     QStringList shown;
     QTimer answer;
     connect(&answer, &QTimer::timeout, this, [&]() {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        if (auto* box = qobject_cast<QMessageBox*>(shownBox())) {
             shown << box->text();
             box->button(QMessageBox::Ok)->click();
         }

@@ -59,6 +59,8 @@ W* shown()
                 if (!QTest::qWaitForWindowActive(window))
                     return nullptr;
             }
+            // Its opening handlers run before the keys typed into it.
+            QCoreApplication::processEvents();
             return window;
         }
     return nullptr;

@@ -12,3 +12,13 @@ W* shownWindow()
             return window;
     return nullptr;
 }
+
+// The message or input box up now, if any (boxes run without the toolkit's
+// modality, so that keys typed ahead of them are not dropped).
+inline QWidget* shownBox()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("QDialog"))
+            return w;
+    return nullptr;
+}
