@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "Form.h"
 #include "Navigator.h"
+#include "TypeAhead.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -73,12 +74,16 @@ void frmSplash::showEvent(QShowEvent* event)
 
 void frmSplash::closeEvent(QCloseEvent* event)
 {
-    QWidget::closeEvent(event);
-    if (m_closed)
+    if (!m_closed) {
+        m_closed = true;
+        m_timer.stop();
+        Navigator::open(Screen::Map);
+    }
+    // Up until the map has the keyboard: the keys typed after the one that
+    // closed it are meant for the map.
+    if (TypeAhead::instance().deferClose(this, event))
         return;
-    m_closed = true;
-    m_timer.stop();
-    Navigator::open(Screen::Map);
+    QWidget::closeEvent(event);
 }
 
 void frmSplash::paintEvent(QPaintEvent*)

@@ -2,8 +2,9 @@
 # Installs, builds with warnings as errors and runs the whole test suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# A bare X server and a typist for the check without a window manager.
-extra_packages=(xvfb xdotool)
+# A bare X server and a typist for the checks without a window manager, a
+# window manager for the same roads under one, and a reader of printed PDFs.
+extra_packages=(xvfb xdotool openbox poppler-utils)
 source scripts/packages.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOLARIA_WERROR=ON
 cmake --build build -j"$(nproc)"

@@ -1,12 +1,13 @@
 #include "TypeAhead.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
+
+#include <memory>
 
 TypeAhead& TypeAhead::instance()
 {
@@ -24,6 +25,7 @@ TypeAhead::TypeAhead(QObject* parent) : QObject(parent)
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible())
             m_order.append(w);
+    m_systemQueue = QGuiApplication::platformName() == QLatin1String("xcb");
     m_activationWait.setSingleShot(true);
     m_activationWait.setInterval(ActivationWaitMs);
     connect(&m_activationWait, &QTimer::timeout, this, [this]() {
@@ -128,8 +130,6 @@ void TypeAhead::idle(QWidget* window)
 void TypeAhead::handOver(QWidget* leaving)
 {
     QWidget* next = frontExcept(leaving);
-    if (qEnvironmentVariableIsSet("TA_DEBUG"))
-        qWarning() << "handOver" << leaving << "to" << next << m_order;
     if (next && next != leaving)
         activate(next);
 }
@@ -141,6 +141,36 @@ void TypeAhead::activate(QWidget* window)
     // mapped; the keys wait for the program's own notion of it.
     if (QApplication::activeWindow() != window)
         QApplication::setActiveWindow(window);
+}
+
+bool TypeAhead::deferClose(QWidget* leaving, QCloseEvent* event)
+{
+    if (m_deferred.contains(leaving))
+        return false;
+    QWidget* next = frontExcept(leaving);
+    if (!next || !next->windowHandle() || QGuiApplication::focusWindow() == next->windowHandle() ||
+        QGuiApplication::focusWindow() != leaving->windowHandle())
+        return false;
+    m_deferred.insert(leaving);
+    event->ignore();
+    leaving->setEnabled(false);
+    QPointer<QWidget> gone(leaving);
+    QPointer<QWidget> taker(next);
+    auto finish = std::make_shared<QMetaObject::Connection>();
+    auto closeNow = [this, gone, finish]() {
+        QObject::disconnect(*finish);
+        if (gone && gone->isVisible())
+            gone->close();
+        if (gone)
+            m_deferred.remove(gone.data());
+    };
+    *finish = connect(qApp, &QGuiApplication::focusWindowChanged, leaving, [taker, closeNow](QWindow* now) {
+        if (!taker || now == taker->windowHandle())
+            closeNow();
+    });
+    // A window manager that keeps the focus away does not hold it up for long.
+    QTimer::singleShot(4 * ActivationWaitMs, leaving, closeNow);
+    return true;
 }
 
 int TypeAhead::exec(QDialog& dialog)
@@ -189,8 +219,33 @@ bool TypeAhead::eventFilter(QObject* watched, QEvent* event)
         QWidget* w = windowOf(watched);
         if (!w || eligible(w) || !front())
             return false;
+        if (!w->isEnabled()) {
+            // The toolkit ignores it; the window in front takes the keyboard back once the click is over.
+            queueCheck();
+            return false;
+        }
         if (event->type() != QEvent::MouseButtonRelease)
             activate(front());
+        return true;
+    }
+    case QEvent::DeferredDelete: {
+        // A window that closed keeps its system window a while: keys the
+        // X server sent to it before it went are still on their way, and a
+        // window gone would take them with it. Other platforms hand keys
+        // over in order with the deletion itself.
+        if (!watched->isWidgetType() || !m_systemQueue)
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isWindow() || w->isVisible() || !w->windowHandle() || m_retiring.contains(w))
+            return false;
+        m_retiring.insert(w);
+        QPointer<QWidget> gone(w);
+        QTimer::singleShot(RetireMs, this, [this, gone]() {
+            if (gone) {
+                m_retiring.remove(gone.data());
+                delete gone.data();
+            }
+        });
         return true;
     }
     case QEvent::Show:
@@ -213,10 +268,7 @@ bool TypeAhead::eventFilter(QObject* watched, QEvent* event)
             m_order.removeIf([w](const QPointer<QWidget>& o) { return o.isNull() || o == w; });
             m_order.append(w);
         }
-        if (!m_checkQueued) {
-            m_checkQueued = true;
-            QMetaObject::invokeMethod(this, [this]() { check(); }, Qt::QueuedConnection);
-        }
+        queueCheck();
         schedule();
         return false;
     }
@@ -241,9 +293,6 @@ bool TypeAhead::filterKey(QObject* receiver, QKeyEvent* key)
         return false;
     const bool press = key->type() == QEvent::KeyPress;
     if (holding()) {
-        if (qEnvironmentVariableIsSet("TA_DEBUG"))
-            qWarning() << "hold" << key->key() << "front" << front() << "active" << QApplication::activeWindow()
-                       << "busy" << m_busy.contains(front()) << "closing" << m_closing << "held" << m_held.size();
         if (press)
             m_heldPresses.insert(key->key());
         else if (!m_heldPresses.remove(key->key()))
@@ -288,8 +337,6 @@ void TypeAhead::replay()
         std::unique_ptr<QKeyEvent> key = std::move(m_held.front());
         m_held.erase(m_held.begin());
         QWidget* target = keyTarget();
-        if (qEnvironmentVariableIsSet("TA_DEBUG"))
-            qWarning() << "replay" << key->type() << key->key() << "to" << target;
         if (target)
             deliver(target, key.get());
     }
@@ -300,6 +347,14 @@ void TypeAhead::replay()
     QWidget* f = front();
     if (f && QApplication::activeWindow() != f && m_waived != f && !m_activationWait.isActive())
         m_activationWait.start();
+}
+
+void TypeAhead::queueCheck()
+{
+    if (m_checkQueued)
+        return;
+    m_checkQueued = true;
+    QMetaObject::invokeMethod(this, [this]() { check(); }, Qt::QueuedConnection);
 }
 
 void TypeAhead::check()

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QDialog>
+#include <QCloseEvent>
 #include <QKeyEvent>
 class QWidget;
 class QWindow;
@@ -54,12 +55,20 @@ public:
     // Gives the window the keyboard now, in the program's own reckoning,
     // and asks the system for it.
     void activate(QWidget* window);
+    // A window that opened the next one as it closes stays up, disabled,
+    // until the system has given that one the keyboard: hidden at once, it
+    // would leave the keys typed meanwhile with no window to go to. True
+    // when the close was put off (the event is ignored); the window is
+    // closed again later.
+    bool deferClose(QWidget* leaving, QCloseEvent* event);
     // Keeps this queue ahead of event filters installed after it.
     void stayFirst();
 
     // How long a window that the system does not activate (a window
     // manager refusing the focus) holds the keys before they go anyway.
     static constexpr int ActivationWaitMs = 300;
+    // How long a closed window outlives its closing.
+    static constexpr int RetireMs = 500;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -79,6 +88,7 @@ private:
     void schedule();
     void replay();
     void check();
+    void queueCheck();
 
     // The windows up, the one in front last: each moves there when shown
     // or activated.
@@ -87,6 +97,8 @@ private:
     quint64 m_shows = 0;
     QList<QPointer<QDialog>> m_dialogs;
     QSet<QWidget*> m_busy;
+    QSet<const QWidget*> m_retiring;
+    QSet<const QWidget*> m_deferred;
     std::vector<std::unique_ptr<QKeyEvent>> m_held;
     // Keys whose press was held: their release is held with them.
     QSet<int> m_heldPresses;
@@ -97,4 +109,5 @@ private:
     QTimer m_activationWait;
     bool m_scheduled = false;
     bool m_checkQueued = false;
+    bool m_systemQueue = false;
 };
