@@ -145,8 +145,10 @@ void frmProdutos::buildWidgets()
     Command1 = new QPushButton(QStringLiteral("Imprimir Estoque"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(width() - 12 - 160, buttonsTop + 6, 160, 32);
-    // Clicking it leaves the box being typed in where it is.
-    Command1->setFocusPolicy(Qt::NoFocus);
+    // Clicking it leaves the box being typed in where it is; Tab after the
+    // last box reaches it, and F9 presses it from anywhere.
+    Command1->setFocusPolicy(Qt::TabFocus);
+    Command1->setToolTip(QStringLiteral("F9"));
     connect(Command1, &QPushButton::clicked, this, [this]() { PrintStock(); });
 }
 
@@ -172,6 +174,7 @@ void frmProdutos::load()
             previous = b;
         }
     }
+    setTabOrder(previous, Command1);
     draw();
 }
 
@@ -262,6 +265,20 @@ bool frmProdutos::handleKey(QKeyEvent* event)
         return true;
     case Qt::Key_F7:
         DeleteProduct();
+        return true;
+    case Qt::Key_F9:
+        PrintStock();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (focusWidget() == Command1) {
+            PrintStock();
+            return true;
+        }
+        // Enter walks the boxes only: after the last comes the first.
+        focusNextChild();
+        if (focusWidget() == Command1)
+            focusNextChild();
         return true;
     case Qt::Key_Up:
         turnPage(true);

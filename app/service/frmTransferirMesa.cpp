@@ -238,6 +238,15 @@ bool frmTransferirMesa::handleKey(QKeyEvent* event)
     case Qt::Key_F1:
         ConfirmTransfer();
         return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        // The waiter of a merge: the left table's or the right one's.
+        if (m_model.optionsShown()) {
+            m_model.choose(event->key() == Qt::Key_Left ? TransferModel::Side::Source : TransferModel::Side::Target);
+            drawChoice();
+            return true;
+        }
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Tab:

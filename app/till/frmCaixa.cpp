@@ -191,6 +191,8 @@ QTableView* grid(QWidget* parent, const QString& name, const QRect& at, TillTabl
     g->setModel(table);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab leaves the list for the next field; the arrows move within it.
+    g->setTabKeyNavigation(false);
     g->setFont(typeface(8));
     g->horizontalHeader()->setFont(typeface(8));
     g->verticalHeader()->setDefaultSectionSize(20);

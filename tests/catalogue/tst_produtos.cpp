@@ -291,12 +291,37 @@ private slots:
         QCOMPARE(f->product(QStringLiteral("000")).text("Descricao"), QStringLiteral("CERVEJA"));
     }
 
+    void theStockListPrintsFromTheButton_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("a click") << QStringLiteral("click");
+        QTest::newRow("F9 from a box") << QStringLiteral("F9");
+        QTest::newRow("Tab from the last box, then Enter") << QStringLiteral("Enter");
+        QTest::newRow("Tab from the last box, then Space") << QStringLiteral("Space");
+    }
     void theStockListPrintsFromTheButton()
     {
+        QFETCH(QString, way);
         PrinterRecorder printer;
         frmProdutos* w = open();
         QVERIFY(w);
-        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        auto* button = w->findChild<QPushButton*>(QStringLiteral("Command1"));
+        if (way == QLatin1String("click")) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else if (way == QLatin1String("F9")) {
+            f->focusBox(row("txtDescricao", 3));
+            f->press(Qt::Key_F9);
+        } else {
+            // The last box of the Tab order: the stock, or the sales where they are typed into.
+            f->focusBox(row("txtEstoque", 49));
+            if (f->focusedName() != QStringLiteral("Command1"))
+                f->press(Qt::Key_Tab);
+            if (f->focusedName() == row("txtVendas", 49))
+                f->press(Qt::Key_Tab);
+            QCOMPARE(f->focusedName(), QStringLiteral("Command1"));
+            QCOMPARE(printer.size(), 0);
+            f->press(way == QLatin1String("Enter") ? Qt::Key_Return : Qt::Key_Space);
+        }
         QCOMPARE(printer.size(), 1);
         QVERIFY(printer.last().ended());
         QVERIFY(printer.last().text().contains(QStringLiteral("CERVEJA")));

@@ -441,6 +441,17 @@ private slots:
         f->type(QStringLiteral("0"));
         QCOMPARE(text("lblIdGarcom(1)"), QStringLiteral("03"));
 
+        // The arrows choose the waiter of the merge: left the table's own, right the other's.
+        f->press(Qt::Key_Left);
+        QVERIFY(w->findChild<QRadioButton*>(QStringLiteral("optGarcom(0)"))->isChecked());
+        QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txtidMesa"))->text(), QStringLiteral("020"));
+        f->env->dialogs.answers = {false};
+        f->press(Qt::Key_Return);
+        QCOMPARE(f->env->dialogs.lastText(),
+                 QStringLiteral("Confirma a Transferência da Mesa 012 p/a Mesa 020,\ne o Garçom n.º 05?"));
+        f->press(Qt::Key_Right);
+        QVERIFY(option->isChecked());
+
         f->env->dialogs.answers = {false};
         f->press(Qt::Key_Return);
         QCOMPARE(f->env->dialogs.lastText(),

@@ -173,6 +173,31 @@ private slots:
         QCOMPARE(total(3)->text(), QStringLiteral("1"));
     }
 
+    void tabLeavesEitherList_data()
+    {
+        QTest::addColumn<int>("modeKey");
+        QTest::addColumn<QString>("list");
+        QTest::newRow("the cash") << int(Qt::Key_F4) << QStringLiteral("dbgCaixa");
+        QTest::newRow("the product sales") << int(Qt::Key_F5) << QStringLiteral("dbgProdutos");
+    }
+    void tabLeavesEitherList()
+    {
+        QFETCH(int, modeKey);
+        QFETCH(QString, list);
+        f->product(QStringLiteral("010"), QStringLiteral("CERVEJA"), 2);
+        f->sale(QStringLiteral("010"), CaixaFixture::Today, QTime(19, 0), 12, 2);
+        QVERIFY(f->open());
+        key(Qt::Key(modeKey));
+        QTableView* g = grid(list.toLatin1().constData());
+        QVERIFY(g->isVisible());
+        g->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), g);
+        key(Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != g);
+        QVERIFY(QApplication::focusWidget()->window() == f->screen.data());
+    }
+
     void theModes()
     {
         f->product(QStringLiteral("010"), QStringLiteral("CERVEJA"), 2);
