@@ -334,6 +334,11 @@ private slots:
         QTest::newRow("the till's delete answered by Enter")
             << QStringLiteral("{Space}05001{Enter}2051{Enter}{F1}s") << QStringLiteral("{F5}{F7}{Enter}{Esc}")
             << QStringLiteral("frmPrincipal") << QString() << QString();
+        // An hour typed into the till's period, Enter after it, and Esc
+        // leaving the till.
+        QTest::newRow("an hour typed into the till")
+            << QStringLiteral("{Space}") << QStringLiteral("{F5}{Tab}25:99{Enter}{Enter}{Esc}")
+            << QStringLiteral("frmPrincipal") << QString() << QString();
         // The tools window and its third button, then back.
         QTest::newRow("the tools window's F3")
             << QStringLiteral("{Space}") << QStringLiteral("{F7}{F3}{Esc}") << QStringLiteral("frmPrincipal")
