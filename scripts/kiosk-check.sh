@@ -12,11 +12,11 @@ for tool in Xvfb xdotool sqlcipher; do
 done
 
 work=$(mktemp -d)
-xvfb=""
+pids=()
 app=""
 cleanup() {
   [ -n "$app" ] && kill "$app" 2> /dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null || true
+  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
   wait 2> /dev/null || true
   rm -rf "$work"
 }
@@ -26,31 +26,7 @@ fail() {
   echo "kiosk-check: focus on: $(xdotool getwindowfocus getwindowname 2> /dev/null || echo '?')" >&2
   exit 1
 }
-
-# A display of our own, whichever number is free.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-# Window names are read back in UTF-8.
-export LC_ALL=C.UTF-8
-
-"$build/bin/tavolaria-setup" --demo "$work/pdv" > /dev/null
-conf="$work/pdv/tavolaria.conf"
-key=$(sed -n 's/^DatabasePassword=//p' "$conf")
-ask() { printf "PRAGMA key = '%s';\n%s\n" "$key" "$1" | sqlcipher -batch "$work/pdv/Dados.mdb"; }
-
-# Waits until the window with the keyboard focus has a name matching $1.
-focused() {
-  for _ in $(seq 150); do
-    name=$(xdotool getwindowfocus getwindowname 2> /dev/null || true)
-    [[ "$name" =~ $1 ]] && return 0
-    sleep 0.1
-  done
-  fail "the focus never came to a window named /$1/"
-}
+source "$(dirname "$0")/x-session.sh"
 
 "$build/bin/tavolaria" --config "$conf" > "$work/app.log" 2>&1 &
 app=$!

@@ -28,35 +28,16 @@ fail() {
 }
 checked() { echo "typeahead-check: ok: $*"; }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-export LC_ALL=C.UTF-8
+source "$(dirname "$0")/x-session.sh"
 if [ -n "$wm" ]; then
   openbox > "$work/wm.log" 2>&1 &
   pids+=($!)
   sleep 1
 fi
 
-"$build/bin/tavolaria-setup" --demo "$work/pdv" > /dev/null
-conf="$work/pdv/tavolaria.conf"
 mkdir -p "$work/pdf"
 echo "PdfFolder=$work/pdf" >> "$conf"
-key=$(sed -n 's/^DatabasePassword=//p' "$conf")
-ask() { printf "PRAGMA key = '%s';\n%s\n" "$key" "$1" | sqlcipher -batch "$work/pdv/Dados.mdb"; }
 
-# Waits until the window with the keyboard focus has a name matching $1.
-focused() {
-  for _ in $(seq 150); do
-    name=$(xdotool getwindowfocus getwindowname 2> /dev/null || true)
-    [[ "$name" =~ $1 ]] && return 0
-    sleep 0.1
-  done
-  fail "the focus never came to a window named /$1/"
-}
 # Waits until the query gives the expected answer.
 expect() {
   local got=""
