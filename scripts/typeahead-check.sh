@@ -128,4 +128,21 @@ kill -0 "$app" 2> /dev/null && fail "the program did not end"
 code=0
 wait "$app" || code=$?
 [ "$code" -eq 0 ] || fail "the program ended with $code"
+
+# With security on: the name, the password, the splash's key, a table, its
+# waiter and an item, typed before the login has even closed.
+ask "UPDATE T_Seguranca SET Usuario = 'ADMIN', Senha = '123456', Autorizacao = '111111111111111' WHERE IdUsuario = '00';"
+"$build/bin/tavolaria" --config "$conf" > "$work/app2.log" 2>&1 &
+app=$!
+pids+=($app)
+focused 'Sistema de segurança'
+burst A D M I N Tab 123456 Return space 07001 Return 1011 Return Escape
+expect "SELECT IdGarcom || ' ' || Total FROM T_Abertas WHERE IdMesa = '070';" "1 80000"
+focused "$map"
+checked "login, splash, table, waiter and item in one burst"
+burst Escape # back to the login
+focused 'Sistema de segurança'
+burst Escape # the login's Esc ends the program
+for _ in $(seq 100); do kill -0 "$app" 2> /dev/null || break; sleep 0.1; done
+kill -0 "$app" 2> /dev/null && fail "the program did not end from the login"
 echo "typeahead-check: all roads ok${wm:+ (under $wm)}"

@@ -1,8 +1,6 @@
 #include "WidgetLook.h"
 #include "frmPrincipal.h"
 
-#include "TypeAhead.h"
-
 #include "AppState.h"
 #include "ChangeWatcher.h"
 #include "Format.h"
@@ -15,6 +13,7 @@
 #include "Rights.h"
 #include "Screens.h"
 #include "Startup.h"
+#include "TypeAhead.h"
 #include "frmAjuda.h"
 
 #include <QCloseEvent>

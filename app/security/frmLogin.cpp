@@ -8,6 +8,7 @@
 #include "PasswordHash.h"
 #include "Platform.h"
 #include "Startup.h"
+#include "TypeAhead.h"
 #include "Users.h"
 
 #include <QCloseEvent>
@@ -215,11 +216,18 @@ void frmLogin::closeEvent(QCloseEvent* event)
 {
     const bool first = !m_closing;
     m_closing = true;
-    Form::closeEvent(event);
-    if (!event->isAccepted() || !first)
+    if (m_leaving == Leaving::LoggedIn) {
+        // The splash is up before this window goes, and this one stays
+        // until the splash has the keyboard: the keys typed after the
+        // password are the splash's and the map's.
+        if (first)
+            Navigator::open(Screen::Splash);
+        if (TypeAhead::instance().deferClose(this, event))
+            return;
+        Form::closeEvent(event);
         return;
-    if (m_leaving == Leaving::LoggedIn)
-        Navigator::open(Screen::Splash);
-    else
+    }
+    Form::closeEvent(event);
+    if (event->isAccepted() && first)
         Startup::EndFromLogin();
 }
