@@ -497,9 +497,10 @@ private slots:
                     child.waitForReadyRead(1);
                     output += child.readAllStandardOutput();
                 }
-                // A write-off is one short transaction: a kill within a
-                // millisecond of its start lands in it or just before it.
-                ::usleep(useconds_t(random.bounded(round % 8 == 6 ? 1000 : 3000)));
+                // Each of them is a short transaction or two: a kill within
+                // a millisecond of its start lands in it or just before it
+                // (three milliseconds missed too often on a busy machine).
+                ::usleep(useconds_t(random.bounded(1000)));
             } else {
                 QTest::qSleep(int(random.bounded(5, 120)));
             }
