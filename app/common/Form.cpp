@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -130,6 +131,16 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
         // Handled here: the parents must not see it again.
         key->accept();
         return true;
+    }
+    case QEvent::FocusIn: {
+        // A box entered by key (Tab, Shift+Tab, Enter) is typed over whole;
+        // a click keeps the caret where it was put.
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (!box || box->window() != this || m_closed)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        m_typedOver = (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) ? box : nullptr;
+        return false;
     }
     case QEvent::ContextMenu: {
         auto* box = qobject_cast<QLineEdit*>(watched);
@@ -404,6 +415,11 @@ void Form::runPending()
             followFocusWidget(false);
             continue;
         }
+        // The handlers may have drawn the box entered by key again: its
+        // text is selected anew, so the keys that waited replace it.
+        if (m_typedOver && m_typedOver == focusWidget() && !m_typedOver->isReadOnly())
+            m_typedOver->selectAll();
+        m_typedOver = nullptr;
         // The keys that waited go on; the handlers they bring run here too,
         // before the next key.
         TypeAhead::instance().idle(this);

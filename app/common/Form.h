@@ -133,6 +133,7 @@ private:
     QList<Handler> m_handlers;
     QPointer<QWidget> m_lastFocus;
     QList<Pending> m_pending;
+    QPointer<QLineEdit> m_typedOver;
     int m_refocusing = 0;
     bool m_scheduled = false;
     bool m_running = false;

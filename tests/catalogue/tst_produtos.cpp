@@ -161,6 +161,38 @@ private slots:
         QCOMPARE(f->product(QStringLiteral("000")).money("Preco"), Money::fromCents(1250));
     }
 
+    // A box entered by Enter or Tab has its whole text selected, so what is
+    // typed replaces the "0,00" or "0" shown; a click keeps the caret.
+    void aBoxEnteredByKeyTakesTheTypedFigureWhole_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("cents");
+        QTest::newRow("5") << QStringLiteral("5") << qint64(500);
+        QTest::newRow("25") << QStringLiteral("25") << qint64(2500);
+        QTest::newRow("125") << QStringLiteral("125") << qint64(12500);
+        QTest::newRow("8,50") << QStringLiteral("8,50") << qint64(850);
+        QTest::newRow("12.5") << QStringLiteral("12.5") << qint64(1250);
+    }
+    void aBoxEnteredByKeyTakesTheTypedFigureWhole()
+    {
+        QFETCH(QString, typed);
+        QFETCH(qint64, cents);
+        QVERIFY(open());
+        // Row 2 is empty: its price shows 0,00 and its stock 0.
+        f->focusBox(row("txtDescricao", 2));
+        f->type(QStringLiteral("GELO"));
+        f->press(Qt::Key_Return);
+        QCOMPARE(f->focusedName(), row("txtPreco", 2));
+        f->type(typed);
+        f->press(Qt::Key_Tab);
+        QCOMPARE(f->focusedName(), row("txtEstoque", 2));
+        f->type(QStringLiteral("100"));
+        QCOMPARE(f->text(row("txtEstoque", 2)), QStringLiteral("100"));
+        f->press(Qt::Key_Escape);
+        QVERIFY(f->closed());
+        QCOMPARE(f->product(QStringLiteral("002")).money("Preco"), Money::fromCents(cents));
+    }
+
     void plusAsksForTheQuantityAndConfirms()
     {
         QVERIFY(open());

@@ -385,6 +385,42 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("b"));
     }
 
+    // A box entered by key is typed over whole, even when a handler drew
+    // its text again after the focus came; a click keeps the caret.
+    void aBoxEnteredByKeyIsTypedOverAClickedOneIsNot_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Tab") << QStringLiteral("tab") << QStringLiteral("5");
+        QTest::newRow("Enter") << QStringLiteral("enter") << QStringLiteral("5");
+        QTest::newRow("Shift+Tab") << QStringLiteral("backtab") << QStringLiteral("5");
+        QTest::newRow("a click") << QStringLiteral("click") << QStringLiteral("0,005");
+    }
+    void aBoxEnteredByKeyIsTypedOverAClickedOneIsNot()
+    {
+        QFETCH(QString, how);
+        QStringList log;
+        FocusForm form({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, log);
+        QLineEdit* b = form.box(QStringLiteral("b"));
+        b->setText(QStringLiteral("0,00"));
+        // As a screen redraws its rows when a box is left.
+        for (const char* name : {"a", "c"})
+            form.onLeave(form.box(QLatin1String(name)), [b]() { b->setText(QStringLiteral("0,00")); });
+        QVERIFY(openAt(form, log, form.box(how == QLatin1String("backtab") ? QStringLiteral("c") : QStringLiteral("a"))));
+        if (how == QLatin1String("click")) {
+            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 4, b->height() / 2));
+        } else if (how == QLatin1String("backtab")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        } else {
+            typeBurst(how == QLatin1String("enter") ? QStringLiteral("\r") : QStringLiteral("\t"));
+        }
+        QTRY_COMPARE(focusName(), QStringLiteral("b"));
+        QCoreApplication::processEvents();
+        typeBurst(QStringLiteral("5"));
+        QFETCH(QString, text);
+        QTRY_COMPARE(b->text(), text);
+    }
+
     void closingDropsWaitingHandlersAndKeys_data()
     {
         QTest::addColumn<bool>("escTypedAhead");
