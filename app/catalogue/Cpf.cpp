@@ -27,6 +27,10 @@ bool CheckCpf(const QString& text)
     digits.remove(QLatin1Char('-'));
     if (digits.size() != 11)
         return false;
+    // 000.000.000-00, 111.111.111-11, ...: their check digits add up, but no
+    // such CPF is ever issued.
+    if (digits.count(digits.at(0)) == digits.size())
+        return false;
     return checkDigit(digits, 9) == valueAt(digits, 9) && checkDigit(digits, 10) == valueAt(digits, 10);
 }
 

@@ -16,8 +16,11 @@ private slots:
         QTest::newRow("bare digits") << "52998224725" << true;
         QTest::newRow("first check digit 0 (remainder 10)") << "123.456.789-09" << true;
         QTest::newRow("second check digit 0") << "987.654.321-00" << true;
-        QTest::newRow("one repeated digit passes") << "111.111.111-11" << true;
-        QTest::newRow("all zeros pass") << "000.000.000-00" << true;
+        // Their check digits add up, but they are not CPFs.
+        QTest::newRow("one repeated digit") << "111.111.111-11" << false;
+        QTest::newRow("all zeros") << "000.000.000-00" << false;
+        QTest::newRow("all nines") << "99999999999" << false;
+        QTest::newRow("all fives") << "555.555.555-55" << false;
         QTest::newRow("last digit wrong") << "529.982.247-26" << false;
         QTest::newRow("tenth digit wrong") << "529.982.247-15" << false;
         QTest::newRow("two digits swapped") << "259.982.247-25" << false;

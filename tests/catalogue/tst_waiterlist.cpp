@@ -80,7 +80,7 @@ private slots:
         QTest::addColumn<QString>("message"); // "" when none
         QTest::addColumn<QString>("left");    // the box after leaving it
         QTest::newRow("valid") << "12345678909" << "123.456.789-09" << "" << "123.456.789-09";
-        QTest::newRow("repeated digit") << "11111111111" << "111.111.111-11" << "" << "111.111.111-11";
+        QTest::newRow("repeated digit") << "11111111111" << "111.111.111-11" << "CPF Inválido." << "";
         QTest::newRow("wrong last digit") << "12345678908" << "123.456.789-08" << "CPF Inválido." << "";
         QTest::newRow("taken by row 03") << "52998224725" << Valid << "o CPF n.º 529.982.247-25 já foi cadastrado." << "";
         QTest::newRow("unfinished") << "1234567" << "123.456.7" << "" << "";
