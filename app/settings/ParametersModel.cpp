@@ -26,7 +26,8 @@ QString zeroWhenEmpty(const QString& text)
 
 std::optional<Money> cover(const QString& text)
 {
-    const std::optional<Money> amount = Format::parseMoney(zeroWhenEmpty(text));
+    // A full stop is the decimal comma, as in the deduction box: "2.5" is 2,50.
+    const std::optional<Money> amount = Format::parseMoneyCommaOrPoint(zeroWhenEmpty(text));
     if (!amount || *amount < Money() || *amount > MaxCover)
         return std::nullopt;
     return amount;
@@ -44,7 +45,7 @@ QString coverText(Money amount)
 
 QString coverRefusal()
 {
-    return QStringLiteral("O Cover Artístico deve ser um valor de 0 a 255,00 (por exemplo 2,50).");
+    return QStringLiteral("O Cover Artístico deve ser um valor de 0 a 255,99 (por exemplo 2,50).");
 }
 
 ParameterBoxes LoadParameters(Database& db)

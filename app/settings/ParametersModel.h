@@ -20,7 +20,8 @@ namespace ParametersModel {
 
 inline constexpr int MaxMargin = 5;
 inline constexpr int MaxBlankLines = 20;
-inline constexpr Money MaxCover = Money::fromUnits(255);
+// Only the whole part is limited (it is printed before the "%"), as on the bill.
+inline constexpr Money MaxCover = Money::fromCents(25599);
 
 // The application title a cleared business name gives.
 inline const QString UnnamedBusiness = QStringLiteral("MARELUNA");

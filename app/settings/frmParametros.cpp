@@ -67,7 +67,7 @@ void frmParametros::buildWidgets()
     setBoxFilter(txtLinhasBranco, KeyDigits);
     setBoxFilter(txtPercGarcom, KeyDigits);
     // Digits and a comma: anything else could not be stored as an amount.
-    setBoxFilter(txtPercCover, KeyAmount);
+    setBoxFilter(txtPercCover, KeyDecimal);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(12, 10, 12, 10);

@@ -172,8 +172,9 @@ private slots:
         QTest::newRow("percent -1,5")
             << QStringLiteral("txtPercGarcom") << QStringLiteral("-1,5") << QStringLiteral("15");
         QTest::newRow("cover empty") << QStringLiteral("txtPercCover") << QString() << QStringLiteral("0");
-        QTest::newRow("cover 2.5a,3")
-            << QStringLiteral("txtPercCover") << QStringLiteral("2.5a,3") << QStringLiteral("25,3");
+        // The full stop stays: it is the decimal comma there.
+        QTest::newRow("cover 2.5a")
+            << QStringLiteral("txtPercCover") << QStringLiteral("2.5a") << QStringLiteral("2.5");
     }
     void leavingABoxBringsItToItsLimits()
     {
@@ -190,11 +191,15 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("255,01") << QStringLiteral("25501") << true;
         QTest::newRow("256") << QStringLiteral("256") << true;
+        QTest::newRow("256,00") << QStringLiteral("256,00") << true;
         QTest::newRow("two commas") << QStringLiteral("1,2,3") << true;
+        QTest::newRow("a comma and a point") << QStringLiteral("1,2.3") << true;
         QTest::newRow("255,00") << QStringLiteral("255,00") << false;
+        QTest::newRow("255,01") << QStringLiteral("25501") << false;
+        QTest::newRow("255,99") << QStringLiteral("255,99") << false;
         QTest::newRow("0,5") << QStringLiteral("0,5") << false;
+        QTest::newRow("2.5 is 2,50") << QStringLiteral("2.5") << false;
     }
     void coverBeyondItsRangeIsRefused()
     {
