@@ -130,6 +130,27 @@ private slots:
         QTest::newRow("every product shared") << "101x1@500,102x2@450" << "102x1@450,101x3@500"
                                               << "1:102x3@450,2:101x4@500";
     }
+    void aMergeKeepsTheTargetsResponsibleWhenTheSourceNamesNone_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("the source's name goes with its lines") << "MARIA" << "PEDRO" << "MARIA";
+        QTest::newRow("none at the source: the target's stays") << "" << "PEDRO" << "PEDRO";
+        QTest::newRow("none at the target: the source's") << "MARIA" << "" << "MARIA";
+        QTest::newRow("none at either") << "" << "" << "";
+    }
+    void aMergeKeepsTheTargetsResponsibleWhenTheSourceNamesNone()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QFETCH(QString, kept);
+        openTable(12, 5, QStringLiteral("101x1@500"), {}, source);
+        openTable(20, 3, QStringLiteral("102x1@450"), {}, target);
+        QVERIFY(TablesStore(app().Database).transfer(QStringLiteral("012"), QStringLiteral("020"), 3));
+        QCOMPARE(row(20).responsible.value_or(QString()), kept);
+    }
+
     void storeMovesOrMerges()
     {
         QFETCH(QString, sourceLines);

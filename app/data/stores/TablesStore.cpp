@@ -434,10 +434,14 @@ TransferDone TablesStore::move(const QString& source, const QString& target, qin
             deleteLines(s);
         // What the merged lines hold: a shared product keeps the target's price.
         total = storedTotal(t);
+        // The target keeps the person responsible it has when the source names none.
+        const SqlValue kept = !from->text(Fld::resp).isEmpty() || to->text(Fld::resp).isEmpty()
+                                  ? responsible
+                                  : SqlValue(to->text(Fld::resp));
         // The merged order's bill is not the one printed.
         m_db.execute(Sql(QStringLiteral("UPDATE T_Abertas SET resp = ?, IdGarcom = ?, Abatimento = ?, Total = ?, "
                                         "Impressao = ? WHERE IdMesa = ?;"),
-                         {responsible, QString::number(waiter), deduction, total, false, target}));
+                         {kept, QString::number(waiter), deduction, total, false, target}));
     } else {
         m_db.execute(Sql(QStringLiteral("UPDATE T_Abertas SET IdPedido = ?, resp = ?, IdGarcom = ?, Abatimento = ?, "
                                         "Total = ?, DataAbertura = ?, HoraAbertura = ?, HoraUltimoPedido = ?, "
