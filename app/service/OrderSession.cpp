@@ -616,6 +616,11 @@ Outcome OrderSession::enterDiscount(const QString& text)
 
 Outcome OrderSession::beginDeduction()
 {
+    // A free table shows the cover as its total, but nothing is stored for it
+    // to deduct from: the first item would drop the deduction unseen.
+    if (!m_row.open)
+        return Outcome::refused(Notice::Kind::Information,
+                                QStringLiteral("Não é possível Abater uma mesa Disponível."), AbaterTitle);
     if (m_bill.total.rounded(2).isZero())
         return Outcome::refused(Notice::Kind::Information,
                                 QStringLiteral("Não há o que Abater, o Total a Pagar é igual a 0,00."), AbaterTitle);

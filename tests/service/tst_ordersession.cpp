@@ -430,6 +430,17 @@ private slots:
         QCOMPARE(o.deductionEntry(), step == Outcome::Step::Done);
     }
 
+    void nothingToDeductOnAFreeTable()
+    {
+        app().CoverAmount = Money::fromCents(500);
+        OrderSession& o = session();
+        QVERIFY(!o.beginDeduction().done());
+        const Outcome outcome = o.beginDeduction();
+        QCOMPARE(outcome.step, Outcome::Step::Refused);
+        QCOMPARE(outcome.notice->text, QStringLiteral("Não é possível Abater uma mesa Disponível."));
+        QVERIFY(!o.deductionEntry());
+    }
+
     void nothingToDeductAtAZeroTotal()
     {
         app().CoverAmount = Money();
