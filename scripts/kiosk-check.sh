@@ -11,25 +11,12 @@ for tool in Xvfb xdotool sqlcipher; do
   command -v "$tool" > /dev/null || { echo "kiosk-check: $tool is missing" >&2; exit 77; }
 done
 
-work=$(mktemp -d)
-pids=()
-app=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2> /dev/null || true
-  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
-  wait 2> /dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "kiosk-check: $*" >&2
-  echo "kiosk-check: focus on: $(xdotool getwindowfocus getwindowname 2> /dev/null || echo '?')" >&2
-  exit 1
-}
+check=kiosk-check
 source "$(dirname "$0")/x-session.sh"
 
 "$build/bin/tavolaria" --config "$conf" > "$work/app.log" 2>&1 &
 app=$!
+pids+=($app)
 
 focused '^Tavolaria$'                  # the splash
 xdotool key space
@@ -64,6 +51,5 @@ for _ in $(seq 100); do kill -0 "$app" 2> /dev/null || break; sleep 0.1; done
 kill -0 "$app" 2> /dev/null && fail "the program did not end"
 code=0
 wait "$app" || code=$?
-app=""
 [ "$code" -eq 0 ] || fail "the program ended with $code"
 echo "kiosk-check: ok"

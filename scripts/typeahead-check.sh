@@ -13,19 +13,7 @@ for tool in Xvfb xdotool sqlcipher pdftotext $wm; do
   command -v "$tool" > /dev/null || { echo "typeahead-check: $tool is missing" >&2; exit 77; }
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
-  wait 2> /dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "typeahead-check: FAILED: $*" >&2
-  echo "typeahead-check: focus on: $(xdotool getwindowfocus getwindowname 2> /dev/null || echo '?')" >&2
-  exit 1
-}
+check=typeahead-check
 checked() { echo "typeahead-check: ok: $*"; }
 
 source "$(dirname "$0")/x-session.sh"

@@ -1,8 +1,22 @@
 # Shared by the checks that drive the real program on their own X display
-# (sourced; the caller sets check, build and work, and a fail() of its own).
-# Starts Xvfb on a free display number, makes the demo restaurant in
-# $work/pdv and defines ask (a query on its database) and focused (waits
-# until the focused window's name matches).
+# (sourced; the caller sets check, its name, and build). Makes the scratch
+# folder $work, removed at exit with every process listed in pids; starts
+# Xvfb on a free display number, makes the demo restaurant in $work/pdv and
+# defines fail, ask (a query on its database) and focused (waits until the
+# focused window's name matches).
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
+  wait 2> /dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "$check: FAILED: $*" >&2
+  echo "$check: focus on: $(xdotool getwindowfocus getwindowname 2> /dev/null || echo '?')" >&2
+  exit 1
+}
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done

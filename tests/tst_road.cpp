@@ -180,14 +180,8 @@ private slots:
     }
     void cleanupTestCase()
     {
-        // What a failed stage left open; a window may own another.
-        QList<QPointer<QWidget>> left;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<Form*>(w) || qobject_cast<frmSplash*>(w))
-                left << w;
-        for (const QPointer<QWidget>& w : left)
-            delete w.data();
-        TableMap::setCurrent(nullptr);
+        // What a failed stage left open.
+        deleteLeftScreens();
         Printers::setPdfFolder({});
         env.reset();
     }

@@ -81,6 +81,13 @@ QWindow* keyboardWindow()
     return QGuiApplication::focusWindow();
 }
 
+void rejectShownBoxes()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QDialog*>(w); box && box->isVisible())
+            box->reject();
+}
+
 bool idleNow() { return TypeAhead::instance().held() == 0 && !TypeAhead::instance().holding(); }
 
 // Types from the event loop, as a person does, so that a box a key opens
@@ -106,9 +113,7 @@ private:
         if (m_all.elapsed() > 20000) {
             // A road that went wrong may leave a box waiting: it is closed so the test can tell.
             m_gaveUp = true;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* box = qobject_cast<QDialog*>(w); box && box->isVisible())
-                    box->reject();
+            rejectShownBoxes();
         }
         if (!idleNow()) {
             m_quiet.restart();
@@ -281,17 +286,9 @@ class TestTypeAhead : public QObject
         qApp->removeEventFilter(shows);
         Outcome o = outcome(printers, env);
         // What a failed road left open.
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QDialog*>(w); box && box->isVisible())
-                box->reject();
+        rejectShownBoxes();
         QTest::qWait(50);
-        QList<QPointer<QWidget>> left;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<Form*>(w) || qobject_cast<frmSplash*>(w))
-                left << w;
-        for (const QPointer<QWidget>& w : left)
-            delete w.data();
-        TableMap::setCurrent(nullptr);
+        deleteLeftScreens();
         return o;
     }
 

@@ -17,6 +17,8 @@
 #include <QMimeData>
 #include <QScreen>
 
+#include <memory>
+
 Form::Form(QWidget* opener) : QWidget(nullptr, Qt::Window), m_opener(opener)
 {
     setAttribute(Qt::WA_DeleteOnClose);

@@ -5,8 +5,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
-#include <vector>
 
 class QKeyEvent;
 class QLabel;

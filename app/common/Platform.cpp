@@ -5,10 +5,7 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QPointer>
 #include <QProcess>
-#include <QTimer>
-#include <QWidget>
 
 namespace {
 

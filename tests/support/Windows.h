@@ -1,6 +1,11 @@
 #pragma once
 
+#include "Form.h"
+#include "Navigator.h"
+#include "frmSplash.h"
+
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 // The visible top-level window of type W, if one is up.
@@ -21,4 +26,17 @@ inline QWidget* shownBox()
         if (w->isVisible() && w->inherits("QDialog"))
             return w;
     return nullptr;
+}
+
+// Deletes the screens and the splash a failed test left up (a window may
+// own another) and forgets the map.
+inline void deleteLeftScreens()
+{
+    QList<QPointer<QWidget>> left;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<Form*>(w) || qobject_cast<frmSplash*>(w))
+            left << w;
+    for (const QPointer<QWidget>& w : left)
+        delete w.data();
+    TableMap::setCurrent(nullptr);
 }
