@@ -20,6 +20,29 @@ QString OrderLine::text2() const
            rightIn(Format::money(total()), 10);
 }
 
+QString OrderLines::refusal(const OrderLine* current, int quantity, Money price, int lineCount)
+{
+    if (linePrice(price) > MaxUnitPrice)
+        return QStringLiteral("O valor unitário não pode passar de ") + Format::money(MaxUnitPrice) +
+               QStringLiteral(", Confira");
+    if (!current && quantity < 0)
+        return QStringLiteral("Este produto não está na mesa, não há o que devolver");
+    const int has = current ? current->quantity : 0;
+    if (quantity > 0 && has + quantity > MaxQuantity) {
+        const QString limit = QStringLiteral("Uma linha aceita no máximo ") + QString::number(MaxQuantity) +
+                              QStringLiteral(" unidades");
+        return current ? limit + QStringLiteral("; a mesa já tem ") + QString::number(has) + QStringLiteral(", Confira")
+                       : limit + QStringLiteral(", Confira");
+    }
+    if (current && quantity > 0 && linePrice(price) != current->unitPrice)
+        return QStringLiteral("Este produto já está na mesa com o preço ") + Format::money(current->unitPrice) +
+               QStringLiteral(", Confira");
+    if (!current && lineCount >= MaxLines)
+        return QStringLiteral("A mesa já tem ") + QString::number(MaxLines) +
+               QStringLiteral(" produtos, não cabe mais nenhum");
+    return {};
+}
+
 int OrderLines::find(const QString& code) const
 {
     for (size_t i = 0; i < m_lines.size(); ++i)

@@ -59,6 +59,12 @@ public:
     // First visible line after a line was taken away.
     static int firstAfterRemoving(int count) { return count > Visible + 1 ? count - Visible : 1; }
 
+    // Why adding quantity units at price to an order of lineCount lines, in
+    // which the product has the line current (none: nullptr), cannot be
+    // done, in the words shown; empty when it can. Every change of a line
+    // asks here.
+    static QString refusal(const OrderLine* current, int quantity, Money price, int lineCount);
+
 private:
     std::vector<OrderLine> m_lines;
 };

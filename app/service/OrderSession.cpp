@@ -318,21 +318,8 @@ void OrderSession::clearProduct()
 
 QString OrderSession::refusal(int quantity, Money unitPrice) const
 {
-    const bool inOrder = productInOrder();
-    const int current = currentQuantity();
-    if (linePrice(unitPrice) > OrderLines::MaxUnitPrice)
-        return QStringLiteral("O valor unitário não pode passar de 999,99, Confira");
-    if (!inOrder && quantity < 0)
-        return QStringLiteral("Este produto não está na mesa, não há o que devolver");
-    if (inOrder && quantity + current > OrderLines::MaxQuantity)
-        return QStringLiteral("Uma linha aceita no máximo 999 unidades; a mesa já tem ") + QString::number(current) +
-               QStringLiteral(", Confira");
-    if (inOrder && quantity > 0 && linePrice(unitPrice) != m_lines.line(m_productLine).unitPrice)
-        return QStringLiteral("Este produto já está na mesa com o preço ") +
-               Format::money(m_lines.line(m_productLine).unitPrice) + QStringLiteral(", Confira");
-    if (!inOrder && m_lines.count() >= OrderLines::MaxLines)
-        return QStringLiteral("A mesa já tem 500 produtos, não cabe mais nenhum");
-    return {};
+    return OrderLines::refusal(productInOrder() ? &m_lines.line(m_productLine) : nullptr, quantity, unitPrice,
+                               m_lines.count());
 }
 
 Outcome OrderSession::recordQuantity(const QString& text)
@@ -356,10 +343,6 @@ Outcome OrderSession::recordQuantity(const QString& text)
     Outcome o;
     if (productInOrder() && quantity + currentQuantity() < 0) {
         quantity = -currentQuantity();
-        o.boxText = QString::number(quantity);
-    }
-    if (quantity > OrderLines::MaxQuantity) {
-        quantity = OrderLines::MaxQuantity;
         o.boxText = QString::number(quantity);
     }
     const QString refused = refusal(quantity, m_unitPrice);
@@ -464,17 +447,11 @@ Outcome OrderSession::record(int quantity, Money unitPrice)
         return *gone;
     const std::optional<StoredLine>& stored = basis.line;
     // The limits hold on the stored order, whatever this screen still shows.
-    QString refused;
-    if (!stored && quantity < 0)
-        refused = QStringLiteral("Este produto não está na mesa, não há o que devolver");
-    else if (stored && quantity > 0 && stored->quantity + quantity > OrderLines::MaxQuantity)
-        refused = QStringLiteral("Uma linha aceita no máximo 999 unidades; a mesa já tem ") +
-                  QString::number(stored->quantity) + QStringLiteral(", Confira");
-    else if (stored && quantity > 0 && linePrice(stored->unitPrice) != price)
-        refused = QStringLiteral("Este produto já está na mesa com o preço ") +
-                  Format::money(linePrice(stored->unitPrice)) + QStringLiteral(", Confira");
-    else if (!stored && basis.lines >= OrderLines::MaxLines)
-        refused = QStringLiteral("A mesa já tem 500 produtos, não cabe mais nenhum");
+    std::optional<OrderLine> storedLine;
+    if (stored)
+        storedLine = OrderLine{code, QString(), stored->quantity, linePrice(stored->unitPrice), stored->lineNumber};
+    const QString refused =
+        OrderLines::refusal(storedLine ? &*storedLine : nullptr, quantity, price, stored ? 0 : basis.lines);
     if (!refused.isEmpty()) {
         // This screen was behind: it shows the order as stored, the entry kept.
         takeLines(storedLines(order));

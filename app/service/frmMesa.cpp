@@ -349,6 +349,9 @@ void frmMesa::quantityLeft()
     default:
         tell(outcome);
         refocus(hadProduct ? txtQtde : txtIdProduto);
+        // The refused entry stays to be read, and typing corrects it whole.
+        if (hadProduct)
+            txtQtde->selectAll();
         return;
     }
 }

@@ -85,8 +85,8 @@ private slots:
         QTest::newRow("-1 of 3 leaves 2")
             << QStringLiteral("3") << QStringLiteral("-1") << QStringLiteral("101  CERVEJA |   2 x   5,00 =      10,00") << 98.0
             << 2.0 << 2.0;
-        QTest::newRow("1500 is 999")
-            << QStringLiteral("1500") << QString() << QStringLiteral("101  CERVEJA | 999 x   5,00 =   4.995,00") << -899.0
+        QTest::newRow("999 make one line")
+            << QStringLiteral("999") << QString() << QStringLiteral("101  CERVEJA | 999 x   5,00 =   4.995,00") << -899.0
             << 999.0 << 999.0;
     }
     void recordingOnALine()
@@ -180,6 +180,12 @@ private slots:
         QTest::newRow("1500 on a line of 1")
             << QStringLiteral("1") << QStringLiteral("1500") << QString()
             << QStringLiteral("Uma linha aceita no máximo 999 unidades; a mesa já tem 1, Confira");
+        QTest::newRow("3402 on a new line")
+            << QString() << QStringLiteral("3402") << QString()
+            << QStringLiteral("Uma linha aceita no máximo 999 unidades, Confira");
+        QTest::newRow("1000 on a new line")
+            << QString() << QStringLiteral("1000") << QString()
+            << QStringLiteral("Uma linha aceita no máximo 999 unidades, Confira");
         QTest::newRow("a price over 999,99")
             << QString() << QString() << QStringLiteral("1000")
             << QStringLiteral("O valor unitário não pode passar de 999,99, Confira");
@@ -220,6 +226,23 @@ private slots:
         QCOMPARE(f->storedLines(f->text("lblIdPedido")), before.isEmpty() ? 0 : 1);
         // The box keeps what was typed, for the user to put right.
         QCOMPARE(f->focused(), f->box(quantity.isEmpty() ? QStringLiteral("Text2") : QStringLiteral("txtQtde")));
+    }
+
+    void aRefusedQuantityIsTypedOverWhole()
+    {
+        // Digits typed after a refusal used to join the refused ones: 3402
+        // then 2 became 999 units.
+        openTable();
+        f->type(Beer);
+        f->type(QStringLiteral("3402"));
+        f->press(Qt::Key_Return);
+        QCOMPARE(f->env->dialogs.lastText(), QStringLiteral("Uma linha aceita no máximo 999 unidades, Confira"));
+        QCOMPARE(f->text("txtQtde"), QStringLiteral("3402"));
+        QCOMPARE(f->box("txtQtde")->selectedText(), QStringLiteral("3402"));
+        f->type(QStringLiteral("2"));
+        f->press(Qt::Key_Return);
+        QCOMPARE(f->screenLines().first(), QStringLiteral("101  CERVEJA |   2 x   5,00 =      10,00"));
+        QCOMPARE(f->productField(Beer, "Estoque"), 98.0);
     }
 
     void theFiveHundredAndFirstProductIsRefused()

@@ -143,7 +143,9 @@ private slots:
         QTest::newRow("taken back to nothing") << 2 << "-2" << Done << "<none>" << 0 << "";
         QTest::newRow("taking back more than there is") << 2 << "-5" << Done << "-2" << 0 << "";
         QTest::newRow("partly taken back") << 5 << "-2" << Done << "<none>" << 3 << "";
-        QTest::newRow("more than 999 is 999") << 0 << "1500" << Done << "999" << 999 << "";
+        QTest::newRow("999 on a new line") << 0 << "999" << Done << "<none>" << 999 << "";
+        QTest::newRow("more than 999 is refused")
+            << 0 << "1500" << Refused << "<none>" << 0 << "Uma linha aceita no máximo 999 unidades, Confira";
         QTest::newRow("a line reaching 999") << 998 << "1" << Done << "<none>" << 999 << "";
         QTest::newRow("a line passing 999")
             << 999 << "1" << Refused << "<none>" << 999 << "Uma linha aceita no máximo 999 unidades; a mesa já tem 999, Confira";
