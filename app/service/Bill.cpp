@@ -16,6 +16,16 @@ Bill Bill::compute(int items, Money subTotal, int waiter, int servicePercent, Mo
     return b;
 }
 
+Bill::TakenOff Bill::fitted(Money gross, Money deduction, Money discount)
+{
+    const Money room = qMax(gross.rounded(2), Money());
+    TakenOff t;
+    t.deduction = deduction.rounded(2) > room ? room : deduction;
+    const Money left = room - t.deduction.rounded(2);
+    t.discount = discount.rounded(2) > left ? left : discount;
+    return t;
+}
+
 Money Bill::largestTotal()
 {
     const Money line = (OrderLines::MaxUnitPrice * OrderLines::MaxQuantity).rounded(2);

@@ -23,6 +23,16 @@ struct Bill
     // highest service charge and cover, nothing taken off.
     static Money largestTotal();
 
+    // What stays of a deduction and a discount on a bill whose consumption,
+    // service charge and cover make gross: the discount gives way first, and
+    // nothing takes the total to pay below 0.
+    struct TakenOff
+    {
+        Money deduction;
+        Money discount;
+    };
+    static TakenOff fitted(Money gross, Money deduction, Money discount);
+
     // waiter 0 is the house (and a table without a waiter yet): no service charge.
     static Bill compute(int items, Money subTotal, int waiter, int servicePercent, Money cover, Money deduction,
                         Money discount);

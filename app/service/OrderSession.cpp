@@ -208,14 +208,47 @@ Outcome OrderSession::changedElsewhere(const QString& title)
     return o;
 }
 
-void OrderSession::computeBill() { m_bill = billWith(m_discount); }
+void OrderSession::computeBill()
+{
+    const Bill::TakenOff fit = Bill::fitted(billWith(Money(), Money()).total, m_deduction, m_discount);
+    m_deduction = fit.deduction;
+    m_discount = fit.discount;
+    m_bill = billWith(m_deduction, m_discount);
+}
 
-Bill OrderSession::billWith(Money discount) const
+Bill OrderSession::billWith(Money discount) const { return billWith(m_deduction, discount); }
+
+Bill OrderSession::billWith(Money deduction, Money discount, std::optional<Money> subTotal) const
 {
     bool numeric = false;
     const int waiter = m_waiterCode.toInt(&numeric);
-    return Bill::compute(m_lines.count(), m_lines.subTotal(), numeric ? waiter : 0, app().ServicePercent,
-                         app().CoverAmount, m_deduction, discount);
+    return Bill::compute(m_lines.count(), subTotal.value_or(m_lines.subTotal()), numeric ? waiter : 0,
+                         app().ServicePercent, app().CoverAmount, deduction, discount);
+}
+
+Money OrderSession::deductionFor(Money subTotal, Money deduction) const
+{
+    return Bill::fitted(billWith(Money(), Money(), subTotal).total, deduction, Money()).deduction;
+}
+
+std::optional<Notice> OrderSession::cutNotice(Money deductionBefore, Money discountBefore) const
+{
+    QStringList cut;
+    QString title;
+    if (m_deduction.rounded(2) < deductionBefore.rounded(2)) {
+        cut << QStringLiteral("O Valor a abater foi reduzido para ") + Format::money(m_deduction) +
+                   QStringLiteral(": não pode ser superior ao valor Total da Conta.");
+        title = AbaterTitle;
+    }
+    if (m_discount.rounded(2) < discountBefore.rounded(2)) {
+        cut << QStringLiteral("O Desconto foi reduzido para ") + Format::money(m_discount) +
+                   QStringLiteral(": não pode ser superior ao valor Total da Conta.");
+        if (title.isEmpty())
+            title = QStringLiteral("Desconto");
+    }
+    if (cut.isEmpty())
+        return std::nullopt;
+    return Notice{Notice::Kind::Information, cut.join(QLatin1Char('\n')), title};
 }
 
 QList<Waiter> OrderSession::waiterList() const
@@ -379,13 +412,14 @@ std::optional<Outcome> OrderSession::recordAsKnown(int quantity, Money unitPrice
     }
     const QString responsible = m_responsibleTyped || !m_row.responsible ? m_responsible : *m_row.responsible;
     const Money total = m_row.total + storedPrice * quantity;
+    const Money deduction = deductionFor(total, m_row.deduction);
     const QTime now = m_clock.now();
     try {
         Transaction transaction(m_db);
         m_tables.holdAsKnown(known, code, m_product->digit);
         m_products.sellUnread(code, m_product->digit, quantity, m_clock.today(), now);
         m_tables.addToLine(m_row.orderNumber, known.line, code, quantity, price, responsible);
-        m_tables.writeFigures(m_row.orderNumber, total, m_row.deduction, now, responsible);
+        m_tables.writeFigures(m_row.orderNumber, total, deduction, now, responsible);
         transaction.commit();
     } catch (const DbError& e) {
         if (e.number() != DbError::Unexpected)
@@ -394,7 +428,9 @@ std::optional<Outcome> OrderSession::recordAsKnown(int quantity, Money unitPrice
     }
     const bool removed = shown > 0 && known.line->quantity + quantity <= 0;
     showRecorded(shown, quantity, price, known.lastLine + 1);
-    return recorded(m_product->digit, shown, removed, total, responsible, std::nullopt);
+    const Money deductionBefore = m_row.deduction;
+    m_row.deduction = deduction;
+    return recorded(m_product->digit, shown, removed, total, responsible, std::nullopt, deductionBefore);
 }
 
 void OrderSession::showRecorded(int shown, int quantity, Money price, qint64 newLine)
@@ -408,8 +444,9 @@ void OrderSession::showRecorded(int shown, int quantity, Money price, qint64 new
 }
 
 Outcome OrderSession::recorded(int digit, int position, bool removed, Money total, const QString& responsible,
-                               std::optional<QString> boxText)
+                               std::optional<QString> boxText, Money deductionBefore)
 {
+    const Money discountBefore = m_discount;
     m_row.total = total;
     m_row.responsible = responsible;
     m_deduction = m_row.deduction;
@@ -421,6 +458,7 @@ Outcome OrderSession::recorded(int digit, int position, bool removed, Money tota
     computeBill();
     Outcome o;
     o.boxText = std::move(boxText);
+    o.notice = cutNotice(deductionBefore, discountBefore);
     return o;
 }
 
@@ -478,7 +516,9 @@ Outcome OrderSession::record(int quantity, Money unitPrice)
     // The stored total is the sum of the stored lines, held with the row; a
     // line already stored keeps its own price.
     const Money storedPrice = stored ? stored->unitPrice : price;
-    m_tables.writeFigures(order, held->total + storedPrice * quantity, held->deduction, now, responsible);
+    const Money total = held->total + storedPrice * quantity;
+    const Money deduction = deductionFor(total, held->deduction);
+    m_tables.writeFigures(order, total, deduction, now, responsible);
     const bool removed = stored && stored->quantity + quantity <= 0;
     // The line recorded on, counted from 1; 0 for a line new at the end.
     const int shown = m_lines.find(code);
@@ -504,8 +544,8 @@ Outcome OrderSession::record(int quantity, Money unitPrice)
     } else {
         showRecorded(shown, quantity, price, basis.lastLine + 1);
     }
-    m_row.deduction = held->deduction;
-    return recorded(*basis.digit, position, removed, held->total + storedPrice * quantity, responsible, boxText);
+    m_row.deduction = deduction;
+    return recorded(*basis.digit, position, removed, total, responsible, boxText, held->deduction);
 }
 
 Outcome OrderSession::recordAtPrice(const QString& valueText, const QString& productBoxText)
@@ -558,12 +598,20 @@ Outcome OrderSession::removeStoredLine(const QString& code)
     m_products.sell(code, -stored->quantity, m_clock.today(), m_clock.now());
     m_tables.deleteLine(order, code);
     // The order's consumption follows the line out, so the map never shows a stale total.
-    m_tables.writeTotal(order, m_tables.storedTotal(order));
+    const Money total = m_tables.storedTotal(order);
+    m_tables.writeTotal(order, total);
+    const Money deduction = deductionFor(total, held->deduction);
+    if (deduction != held->deduction)
+        m_tables.writeDeduction(order, deduction);
     const std::vector<StoredLine> after = storedLines(order);
     transaction.commit();
     takeLines(after);
+    const Money discountBefore = m_discount;
+    m_deduction = m_row.deduction = deduction;
     computeBill();
-    return {};
+    Outcome o;
+    o.notice = cutNotice(held->deduction, discountBefore);
+    return o;
 }
 
 Outcome OrderSession::enterDiscount(const QString& text)
@@ -628,8 +676,10 @@ Outcome OrderSession::enterDeduction(const QString& text)
         accepted = Money();
     }
     o.boxText = Format::pattern(amount, Format::PlainPattern);
-    if (m_row.open && !m_row.orderNumber.isEmpty())
+    if (m_row.open && !m_row.orderNumber.isEmpty()) {
         m_tables.writeDeduction(m_row.orderNumber, accepted);
+        m_row.deduction = accepted;
+    }
     m_deduction = accepted;
     m_deductionEntry = false;
     m_changed = true;

@@ -218,8 +218,15 @@ private:
     void readTable();
     // The session after its order was closed: a free table.
     void clearOrder();
+    // Recomputes the bill; a deduction or discount the order no longer
+    // covers is cut to fit.
     void computeBill();
     Bill billWith(Money discount) const;
+    Bill billWith(Money deduction, Money discount, std::optional<Money> subTotal = std::nullopt) const;
+    // The deduction that may stay stored on an order consuming subTotal.
+    Money deductionFor(Money subTotal, Money deduction) const;
+    // What a smaller order cut of the deduction and discount, to be told.
+    std::optional<Notice> cutNotice(Money deductionBefore, Money discountBefore) const;
     // Why recording quantity at unitPrice must be refused; empty when it may go.
     QString refusal(int quantity, Money unitPrice) const;
     // The recording itself: one transaction, the order read again only when
@@ -242,7 +249,7 @@ private:
     // What every recording leaves: the stored figures as now known, the
     // product cleared and the bill worked out again.
     Outcome recorded(int digit, int position, bool removed, Money total, const QString& responsible,
-                     std::optional<QString> boxText);
+                     std::optional<QString> boxText, Money deductionBefore);
     // The shown lines end where the stored order ends, total what it
     // totals and show the product's stored line as it is.
     bool showsAsStored(const RecordingBasis& basis) const;

@@ -338,6 +338,8 @@ void frmMesa::quantityLeft()
     switch (outcome.step) {
     case Outcome::Step::Done:
         afterRecording();
+        // What the smaller order cut of the deduction or discount.
+        tell(outcome);
         return;
     case Outcome::Step::Nothing:
         return;
@@ -372,14 +374,16 @@ void frmMesa::valueLeft()
     }
     if (outcome.step == Outcome::Step::Nothing)
         return;
-    if (!tell(outcome)) {
+    if (outcome.done()) {
+        afterRecording();
+        tell(outcome);
+    } else {
+        tell(outcome);
         if (hadProduct) {
             refocus(Text2);
             return;
         }
         refocus(txtIdProduto);
-    } else {
-        afterRecording();
     }
     Text2->clear();
 }
@@ -518,8 +522,13 @@ void frmMesa::removeLine(int screenLine)
             return;
         if (followElsewhere(outcome))
             return;
-        if (!tell(outcome))
+        if (!outcome.done()) {
+            tell(outcome);
             return;
+        }
+        guarded([this]() { loadTable(false); });
+        tell(outcome);
+        return;
     }
     guarded([this]() { loadTable(false); });
 }

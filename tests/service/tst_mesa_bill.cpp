@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -485,24 +486,77 @@ private slots:
         QCOMPARE(f->env->dialogs.messages().size(), 1);
     }
 
-    void aDiscountInForceOutlivesItsTotal()
+    void aSmallerOrderCutsWhatIsTakenOff_data()
     {
-        f->openAndRecord({{Beer, QStringLiteral("2")}}); // 10,00 + 1,00 + 5,00
-        typeInto(QStringLiteral("txtDesconto"), QStringLiteral("15"));
-        f->press(Qt::Key_Tab);
-        QCOMPARE(f->text("lblTotalaPagar"), QStringLiteral("1,00"));
-        // The beers go back: the total drops below the discount granted.
-        record(Beer, QStringLiteral("-2"));
-        QCOMPARE(f->text("lblTotalaPagar"), QStringLiteral("-10,00"));
-        f->env->dialogs.clear();
-        // Passing through the box is no new discount to refuse.
-        f->box("txtDesconto")->setFocus();
-        QCoreApplication::processEvents();
-        f->press(Qt::Key_Tab);
+        QTest::addColumn<QString>("deduction"); // typed after F3, empty for none
+        QTest::addColumn<QString>("discount");  // empty for none
+        QTest::addColumn<bool>("byRemoval");    // the beers leave by a double-click, not by -2
+        QTest::addColumn<QString>("deductionAfter");
+        QTest::addColumn<QString>("discountAfter");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("notice");
+        const QString dis = QStringLiteral("O Desconto foi reduzido para %1: não pode ser superior ao valor Total da Conta.");
+        const QString ded =
+            QStringLiteral("O Valor a abater foi reduzido para %1: não pode ser superior ao valor Total da Conta.");
+        // 4 beers and a water: 24,50 + 2,45 + 5,00 = 31,95; 2 beers back: 20,95.
+        QTest::newRow("a discount of the whole bill")
+            << "" << "31,95" << false << "0,00" << "20,95" << "0,00" << dis.arg(QStringLiteral("20,95"));
+        QTest::newRow("a deduction of the whole bill")
+            << "31,95" << "" << false << "20,95" << "0,00" << "0,00" << ded.arg(QStringLiteral("20,95"));
+        QTest::newRow("the discount gives way first")
+            << "10" << "21,95" << false << "10,00" << "10,95" << "0,00" << dis.arg(QStringLiteral("10,95"));
+        QTest::newRow("both cut")
+            << "25" << "6,95" << false << "20,95" << "0,00" << "0,00"
+            << ded.arg(QStringLiteral("20,95")) + QLatin1Char('\n') + dis.arg(QStringLiteral("0,00"));
+        QTest::newRow("what the order still covers stays")
+            << "10" << "5" << false << "10,00" << "5,00" << "5,95" << "";
+        // The line leaves whole: 4,50 + 0,45 + 5,00 = 9,95 (the reload drops the discount).
+        QTest::newRow("a deduction after a removed line")
+            << "31,95" << "" << true << "9,95" << "0,00" << "0,00" << ded.arg(QStringLiteral("9,95"));
+    }
+    void aSmallerOrderCutsWhatIsTakenOff()
+    {
+        QFETCH(QString, deduction);
+        QFETCH(QString, discount);
+        QFETCH(bool, byRemoval);
+        QFETCH(QString, deductionAfter);
+        QFETCH(QString, discountAfter);
+        QFETCH(QString, total);
+        QFETCH(QString, notice);
+        PrinterRecorder printers(RecordingPrinter::ReceiptPaper);
+        f->openAndRecord({{Beer, QStringLiteral("4")}, {QStringLiteral("102"), QStringLiteral("1")}});
+        QCOMPARE(f->text("lblTotalaPagar"), QStringLiteral("31,95"));
+        if (!deduction.isEmpty()) {
+            f->press(Qt::Key_F3);
+            f->type(deduction);
+            f->press(Qt::Key_Return);
+        }
+        if (!discount.isEmpty()) {
+            typeInto(QStringLiteral("txtDesconto"), discount);
+            f->press(Qt::Key_Tab);
+        }
         QVERIFY(f->env->dialogs.messages().isEmpty());
-        QCOMPARE(f->text("txtDesconto"), QStringLiteral("15,00"));
-        QCOMPARE(f->text("lblTotalaPagar"), QStringLiteral("-10,00"));
-        showsWhole(QStringLiteral("lblTotalaPagar"));
+        if (byRemoval) {
+            f->env->dialogs.answers << true;
+            QTest::mouseDClick(f->label("lblLinha1(0)"), Qt::LeftButton);
+        } else {
+            record(Beer, QStringLiteral("-2"));
+        }
+        const auto shown = f->env->dialogs.messages();
+        QCOMPARE(shown.isEmpty() || shown.last().kind == ScriptedDialogs::Kind::Question ? QString() : shown.last().text,
+                 notice);
+        QCOMPARE(f->text("lblAbatimento"), deductionAfter);
+        QCOMPARE(f->text("txtDesconto"), discountAfter);
+        QCOMPARE(f->text("lblTotalaPagar"), total);
+        // What is stored is what the screen shows, and the bill prints it.
+        QCOMPARE(Format::money(table12().money("Abatimento")), deductionAfter);
+        f->env->dialogs.clear();
+        f->env->dialogs.answers << true;
+        f->press(Qt::Key_F2);
+        QCOMPARE(printers.size(), 1);
+        const QString bill = printers.last().text();
+        QVERIFY(bill.contains(QRegularExpression(QStringLiteral("TOTAL A PAGAR R\\$ +") + total + QLatin1Char('\n'))));
+        QVERIFY(!bill.contains(QRegularExpression(QStringLiteral("R\\$ +-"))));
     }
 
     void aDiscountShownLongIsShortenedNotGrown()

@@ -1,5 +1,6 @@
 #include "AppState.h"
 #include "DbError.h"
+#include "Format.h"
 #include "MesaFixture.h"
 #include "OrderSession.h"
 #include "RecordingPrinter.h"
@@ -676,6 +677,47 @@ private slots:
         QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_IdPedidosExcluidos;")).recordCount(),
                  consumed ? 0 : 1);
         QCOMPARE(f->storedLines(order), 0);
+    }
+
+    void aSmallerOrderCutsTheStoredDeduction_data()
+    {
+        QTest::addColumn<bool>("stale"); // another terminal recorded after this screen read the order
+        QTest::newRow("screen as stored") << false;
+        QTest::newRow("screen behind the stored order") << true;
+    }
+    void aSmallerOrderCutsTheStoredDeduction()
+    {
+        QFETCH(bool, stale);
+        // 4 beers and a soda: 24,50 + 2,45 + 5,00, all deducted.
+        OrderSession& o = opened({{Beer, QStringLiteral("4")}, {Soda, QStringLiteral("1")}});
+        QVERIFY(o.beginDeduction().done());
+        o.enterDeduction(QStringLiteral("31,95"));
+        Money gross = Money::fromCents(2095); // 2 beers back: 14,50 + 1,45 + 5,00
+        if (stale) {
+            OrderSession other(app().Database, f->env->clock, 12);
+            other.load();
+            QVERIFY(record(other, Soda, QStringLiteral("1")).done());
+            gross = Money::fromCents(2590); // and one soda more: 19,00 + 1,90 + 5,00
+        }
+        const Outcome outcome = record(o, Beer, QStringLiteral("-2"));
+        QVERIFY(outcome.done());
+        QCOMPARE(outcome.notice->text, QStringLiteral("O Valor a abater foi reduzido para ") + Format::money(gross) +
+                                           QStringLiteral(": não pode ser superior ao valor Total da Conta."));
+        QCOMPARE(o.bill().deduction, gross);
+        QCOMPARE(o.bill().total, Money());
+        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = '012';")).money("Abatimento"), gross);
+    }
+
+    void aLowerCoverCutsTheDeductionShown()
+    {
+        OrderSession& o = opened({{Beer, QStringLiteral("4")}, {Soda, QStringLiteral("1")}});
+        QVERIFY(o.beginDeduction().done());
+        o.enterDeduction(QStringLiteral("31,95"));
+        // The owner drops the cover meanwhile; the screen is opened again.
+        app().CoverAmount = Money();
+        o.reload();
+        QCOMPARE(o.bill().deduction, Money::fromCents(2695));
+        QCOMPARE(o.bill().total, Money());
     }
 
     void aTableClosedElsewhereIsNotClosedTwice()
