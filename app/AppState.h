@@ -56,7 +56,6 @@ struct AppValues
     Parameters Settings;
     int ServicePercent = 0;
     Money CoverAmount;
-    int CoverPercent = 0;
     int CurrentTable = 1;
     MapRequests Requests;
     DeniedReturn DeniedReturnWindow = DeniedReturn::None;

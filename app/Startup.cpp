@@ -45,12 +45,13 @@ void loadParameters(AppState& s)
     if (const auto stored = ParametersStore(s.Database).read()) {
         s.Settings = stored->settings;
         s.ServicePercent = stored->servicePercent;
+        s.CoverAmount = stored->cover;
     } else {
         Seeding::seedParameters(s.Database);
         s.Settings = Parameters();
         s.ServicePercent = 10;
+        s.CoverAmount = Money();
     }
-    s.CoverPercent = 0;
 }
 
 bool writable(const QString& path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }

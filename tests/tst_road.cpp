@@ -365,7 +365,7 @@ private slots:
               QStringLiteral("\nMesa: 012 Garcom: 05 JOAO CARLOS Itens: 2\n"),
               QStringLiteral("\n101 CERVEJA\n3 x 6,50 = 19,50\n205 PICANHA\n1 x 42,90 = 42,90\n"),
               QStringLiteral("\n(=) SUB-TOTAL R$ 62,40\n(+) SERVIÇOS R$ 6,24\n"),
-              QStringLiteral("DE COVER ARTISTICO R$ 4,00\n"), QStringLiteral("\n(=) ---> TOTAL A PAGAR R$ 72,64\n")})
+              QStringLiteral("\n(+) 4% DE COVER ARTISTICO R$ 4,00\n"), QStringLiteral("\n(=) ---> TOTAL A PAGAR R$ 72,64\n")})
             QVERIFY2(bill.contains(expected), qPrintable(QStringLiteral("\"%1\" not printed in:\n%2").arg(expected, bill)));
     }
 

@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(app().title(), QStringLiteral("TAVOLARIA"));
         QCOMPARE(app().Settings.businessName, QStringLiteral("TAVOLARIA"));
         QCOMPARE(app().ServicePercent, 10);
-        QCOMPARE(app().CoverPercent, 0);
+        QCOMPARE(app().CoverAmount, Money());
         QCOMPARE(app().PasswordUserCount, 0);
         QCOMPARE(app().CurrentUser, 11);
 
@@ -230,7 +230,8 @@ private slots:
         QCOMPARE(app().Settings.supplier, QStringLiteral("OLVARIS"));
         QCOMPARE(app().Settings.supplierPhone, QStringLiteral("(11) 5555-0101"));
         QCOMPARE(app().ServicePercent, 12);
-        QCOMPARE(app().CoverPercent, 0);
+        // The first bill charges and names the stored cover.
+        QCOMPARE(app().CoverAmount, Money::fromUnits(5));
     }
 
     void anyPasswordTurnsSecurityOn_data()

@@ -814,7 +814,8 @@ BillFacts OrderSession::billFacts() const
     f.supplierPhone = p.supplierPhone;
     f.leftMargin = p.leftMargin;
     f.blankLines = p.blankLines;
-    f.coverPercent = app().CoverPercent;
+    // The figure is the whole part of the cover the bill charges.
+    f.coverPercent = int(m_bill.cover.raw() / Money::Scale);
     f.orderNumber = m_row.orderNumber;
     f.tableCode = m_tableCode;
     f.waiterCode = m_waiterCode;

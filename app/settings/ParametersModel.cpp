@@ -96,7 +96,6 @@ void SaveParameters(Database& db, const ParameterBoxes& b)
         s.Settings.businessName = UnnamedBusiness;
     s.ServicePercent = row.servicePercent;
     s.CoverAmount = row.cover;
-    s.CoverPercent = int(row.cover.raw() / Money::Scale);
 }
 
 } // namespace ParametersModel

@@ -23,7 +23,6 @@ void baseSettings()
     p.phrase2 = QStringLiteral("VOLTE SEMPRE");
     app().ServicePercent = 10;
     app().CoverAmount = Money::fromUnits(5);
-    app().CoverPercent = 5;
 }
 
 // Each printed line as "size text", blanks at the end left out.
@@ -354,7 +353,6 @@ private slots:
         cover10[2] = "8 (+)         10% DE COVER ARTISTICO R$      10,00";
         cover10[4] = "8 (=)           --->   TOTAL A PAGAR R$      90,85";
         QTest::newRow("cover 10") << Setup([](MesaFixture&) {
-            app().CoverPercent = 10;
             app().CoverAmount = Money::fromUnits(10);
         }) << QStringLiteral("5") << QStringLiteral("")
                                   << QStringLiteral("")

@@ -396,7 +396,6 @@ private slots:
         p.supplierPhone = QStringLiteral("(11) 5555-0199");
         p.leftMargin = 2;
         p.blankLines = 3;
-        app().CoverPercent = 5;
         f->openAndRecord({{Beer, QStringLiteral("2")}, {QStringLiteral("305"), QStringLiteral("1")},
                           {QStringLiteral("103"), QStringLiteral("3")}});
         f->box("Text1")->setText(QStringLiteral("MARIA DAS DORES"));

@@ -228,7 +228,7 @@ private slots:
         type(QStringLiteral("txtPercCover"), QStringLiteral("255"));
         closeBy(QStringLiteral("Esc"));
         QCOMPARE(storedRow().cover, Money::fromUnits(255));
-        QCOMPARE(app().CoverPercent, 255);
+        QCOMPARE(app().CoverAmount, Money::fromUnits(255));
     }
 
     void everyWayOfClosingSavesAlike_data()
@@ -267,7 +267,6 @@ private slots:
         QCOMPARE(s.Settings.blankLines, 8);
         QCOMPARE(s.ServicePercent, 12);
         QCOMPARE(s.CoverAmount, Money::fromCents(250));
-        QCOMPARE(s.CoverPercent, 2);
         QCOMPARE(f->map->windowTitle(), QStringLiteral("Cantina d'Itália - Versão 2014 - Olvaris"));
         QVERIFY(f->map->isEnabled());
     }
