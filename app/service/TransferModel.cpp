@@ -78,6 +78,7 @@ Outcome TransferModel::showTarget(const QString& typed)
     if (target.open) {
         const qint64 waiter = leadingNumber(row->waiter);
         target.waiter = Format::code(waiter, 2);
+        target.orderNumber = row->orderNumber;
         target.commission = waiter == 0 ? Money() : row->total.percent(m_servicePercent);
         // As shown, two decimals; ties go to the target's waiter.
         m_chosen = m_sourceCommission.rounded(2) > target.commission.rounded(2) ? Side::Source : Side::Target;
@@ -151,9 +152,25 @@ QString TransferModel::question() const
 
 Outcome TransferModel::transfer()
 {
+    m_targetReread = false;
     if (!m_target)
         return Outcome::nothing();
-    const TransferDone done = TablesStore(m_db).transfer(m_sourceTable, m_target->table, chosenWaiter(), m_shown);
+    const ShownTarget shownTarget{m_target->open, m_target->orderNumber, leadingNumber(m_target->waiter)};
+    const TransferDone done =
+        TablesStore(m_db).transfer(m_sourceTable, m_target->table, chosenWaiter(), m_shown, shownTarget);
+    if (done == TransferDone::TargetChanged) {
+        const QString table = m_target->table;
+        const Outcome shown = showTarget(table);
+        m_targetReread = shown.done();
+        Outcome refused = shown.done() ? Outcome::refused(Notice::Kind::Information,
+                                                          QStringLiteral("A Mesa ") + table +
+                                                              QStringLiteral(" foi alterada em outro terminal; nada foi "
+                                                                             "transferido. Confira a transferência e "
+                                                                             "confirme de novo."),
+                                                          RefusedTitle)
+                                       : shown;
+        return refused;
+    }
     MapRequests& requests = app().Requests;
     requests.refresh = true;
     if (done == TransferDone::ChangedElsewhere) {

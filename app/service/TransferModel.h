@@ -66,7 +66,11 @@ public:
     // tables and select the target. Refused, nothing moved, when the source's
     // order changed on another terminal since the table screen read it; the
     // map then selects the source, to be opened and looked at again.
+    // Refused too, nothing moved, when the target was opened, closed or
+    // served anew elsewhere since it was shown: the target is then shown
+    // as it is, and targetReread() tells the screen to ask again.
     Outcome transfer();
+    bool targetReread() const { return m_targetReread; }
 
 private:
     struct Target
@@ -74,6 +78,7 @@ private:
         QString table;
         bool open = false;
         QString waiter; // "0#"; empty when free
+        QString orderNumber;
         Money commission;
     };
 
@@ -85,6 +90,7 @@ private:
     ShownOrder m_shown;
     std::optional<Target> m_target;
     Side m_chosen = Side::Source;
+    bool m_targetReread = false;
 };
 
 // The target box's normalisation, alone: empty stays empty.

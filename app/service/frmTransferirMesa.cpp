@@ -222,14 +222,20 @@ void frmTransferirMesa::ConfirmTransfer()
         refocus(txtidMesa);
         return;
     }
-    if (!Platform::dialogs().question(m_model.question(), QStringLiteral("Transferir Mesa")))
-        return;
-    Outcome done;
-    if (guarded([&]() { done = m_model.transfer(); })) {
-        // Refused: the order changed elsewhere; the map shows it as it is now.
+    for (;;) {
+        if (!Platform::dialogs().question(m_model.question(), QStringLiteral("Transferir Mesa")))
+            return;
+        Outcome done;
+        if (!guarded([&]() { done = m_model.transfer(); }))
+            return;
         tell(done);
-        close();
+        if (!m_model.targetReread())
+            break;
+        // The target changed elsewhere: shown as it is now, asked again.
+        drawTarget();
     }
+    // Refused: the order changed elsewhere; the map shows it as it is now.
+    close();
 }
 
 bool frmTransferirMesa::handleKey(QKeyEvent* event)

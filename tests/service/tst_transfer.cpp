@@ -2,6 +2,7 @@
 // and merge, the screen's model (box, waiters, commissions, refusals) and
 // the window the map opens.
 #include "MesaFixture.h"
+#include "OrderSession.h"
 #include "Query.h"
 #include "TablesStore.h"
 #include "TransferModel.h"
@@ -490,6 +491,99 @@ private slots:
         QVERIFY(!row(12).open);
         QCOMPARE(app().Requests.tableToSelect.value_or(0), 20);
         QVERIFY(!app().Requests.transfer);
+    }
+
+    // Another terminal changes the target between the typing of its number
+    // and the answer: nothing moves, the target is shown as it is, and the
+    // question is asked again with the waiter the merge rule gives now.
+    void windowAsksAgainWhenTheTargetChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("before");    // the target's lines when typed; empty: free
+        QTest::addColumn<QString>("elsewhere"); // "open", "close", "reopen" or nothing
+        QTest::addColumn<QStringList>("waiters"); // the waiter each question names
+        QTest::addColumn<QString>("shownAfter");  // the target's waiter box at the last question
+        QTest::addColumn<QString>("servedBy");    // IdGarcom of table 20 afterwards
+        QTest::newRow("nothing changed") << "" << "" << QStringList{"05"} << "--" << "5";
+        QTest::newRow("an open target unchanged")
+            << "101x1@500,102x1@450" << "" << QStringList{"05"} << "03" << "5";
+        // Opened by waiter 03 with 45,00: his commission (4,50) beats 1,00.
+        QTest::newRow("opened elsewhere") << "" << "open" << QStringList{"05", "03"} << "03" << "3";
+        QTest::newRow("closed elsewhere") << "101x1@500,102x1@450" << "close" << QStringList{"05", "05"} << "--" << "5";
+        // Closed and opened again by waiter 04 with 45,00.
+        QTest::newRow("served anew elsewhere")
+            << "101x1@500,102x1@450" << "reopen" << QStringList{"05", "04"} << "04" << "4";
+    }
+    void windowAsksAgainWhenTheTargetChangedElsewhere()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, elsewhere);
+        QFETCH(QStringList, waiters);
+        QFETCH(QString, shownAfter);
+        QFETCH(QString, servedBy);
+        const QString s = openTable(12, 5, QStringLiteral("101x2@500"));
+        if (!before.isEmpty())
+            openTable(20, 3, before);
+        Database other;
+        f->env->openOther(other);
+        app().Requests.transfer = TransferRequest{QStringLiteral("012"), QStringLiteral(" 05"), Money::fromCents(100)};
+        auto* w = qobject_cast<frmTransferirMesa*>(Navigator::open(Screen::TransferirMesa, &f->map));
+        QVERIFY(w);
+        QPointer<frmTransferirMesa> guard(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        f->type(QStringLiteral("020"));
+        // The other terminal, after the number was typed.
+        if (elsewhere == QLatin1String("close") || elsewhere == QLatin1String("reopen")) {
+            OrderSession closing(other, f->env->clock, 20);
+            closing.load();
+            QVERIFY(closing.close().done());
+        }
+        if (elsewhere == QLatin1String("open") || elsewhere == QLatin1String("reopen")) {
+            TablesStore store(other);
+            const QString order =
+                store.openTable(QStringLiteral("020"), elsewhere == QLatin1String("open") ? 3 : 4,
+                                QDate(2026, 12, 31), QTime(19, 30))
+                    .value_or(QString());
+            store.putLine(order, StoredLine{0, QStringLiteral("101"), {}, 9, Money::fromCents(500)}, QString());
+            store.writeFigures(order, Money::fromCents(4500), Money(), QTime(19, 40), QString());
+        }
+        f->env->dialogs.clear();
+        f->env->dialogs.answers = {true, true};
+        // What the target's waiter box shows while each question is up.
+        QStringList shownTarget;
+        f->env->dialogs.onShow = [&](const ScriptedDialogs::Shown& shown) {
+            if (shown.kind == ScriptedDialogs::Kind::Question)
+                shownTarget << w->findChild<QLabel*>(QStringLiteral("lblIdGarcom(1)"))->text();
+        };
+        QTest::keyClick(w, Qt::Key_F1);
+        f->env->dialogs.onShow = nullptr;
+        QCoreApplication::processEvents();
+        QStringList asked;
+        QStringList told;
+        for (const ScriptedDialogs::Shown& shown : f->env->dialogs.shown) {
+            if (shown.kind == ScriptedDialogs::Kind::Question)
+                asked << shown.text.right(3).left(2);
+            else
+                told << shown.text;
+        }
+        QCOMPARE(asked, waiters);
+        QCOMPARE(told, waiters.size() == 1 ? QStringList()
+                                           : QStringList{QStringLiteral(
+                                                 "A Mesa 020 foi alterada em outro terminal; nada foi transferido. "
+                                                 "Confira a transferência e confirme de novo.")});
+        QCOMPARE(f->env->dialogs.shown.size(), waiters.size() * 2 - 1);
+        QCOMPARE(shownTarget.last(), shownAfter);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(guard.isNull());
+        QVERIFY(!row(12).open);
+        QCOMPARE(row(20).waiter, servedBy);
+        // Beer 101 of the source is on table 20, with what the target held.
+        const Query beer = app().Database.query(
+            Sql(QStringLiteral("SELECT SUM(Qtde) AS n FROM T_Pedidos WHERE IdPedido = ? AND IdProduto = '101';"),
+                {row(20).orderNumber}));
+        const double held = elsewhere == QLatin1String("open") || elsewhere == QLatin1String("reopen") ? 9
+                            : before.isEmpty() || elsewhere == QLatin1String("close")           ? 0
+                                                                                                 : 1;
+        QCOMPARE(beer[0].number(QStringLiteral("n")), held + 2);
     }
 
     void windowRefusesOwnNumberAndLeavesOnTab()

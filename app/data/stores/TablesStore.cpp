@@ -357,16 +357,17 @@ bool ShownOrder::shows(const std::vector<StoredLine>& stored, Money storedDeduct
 
 bool TablesStore::transfer(const QString& source, const QString& target, qint64 waiter)
 {
-    return move(source, target, waiter, nullptr) == TransferDone::Merged;
+    return move(source, target, waiter, nullptr, nullptr) == TransferDone::Merged;
 }
 
 TransferDone TablesStore::transfer(const QString& source, const QString& target, qint64 waiter,
-                                   const ShownOrder& shown)
+                                   const ShownOrder& shown, const ShownTarget& shownTarget)
 {
-    return move(source, target, waiter, shown.orderNumber.isEmpty() ? nullptr : &shown);
+    return move(source, target, waiter, shown.orderNumber.isEmpty() ? nullptr : &shown, &shownTarget);
 }
 
-TransferDone TablesStore::move(const QString& source, const QString& target, qint64 waiter, const ShownOrder* shown)
+TransferDone TablesStore::move(const QString& source, const QString& target, qint64 waiter, const ShownOrder* shown,
+                               const ShownTarget* shownTarget)
 {
     Transaction transaction(m_db);
     // Both rows held, in table order, so that two transfers crossing each
@@ -395,6 +396,12 @@ TransferDone TablesStore::move(const QString& source, const QString& target, qin
     if (shown && (shown->orderNumber != s || !shown->shows(lines(s), from->money(Fld::Abatimento))))
         return TransferDone::ChangedElsewhere;
     const bool merge = !to->text(Fld::IdGarcom).isEmpty();
+    // Opened, closed or served anew elsewhere since the question: the
+    // waiter asked about may not be the one the merge would keep.
+    if (shownTarget && (shownTarget->open != merge ||
+                        (merge && (to->text(Fld::IdPedido) != shownTarget->orderNumber ||
+                                   to->text(Fld::IdGarcom).toLongLong() != shownTarget->waiter))))
+        return TransferDone::TargetChanged;
     const QString t = merge ? to->text(Fld::IdPedido) : s;
     const Money deduction = from->money(Fld::Abatimento) + to->money(Fld::Abatimento);
     Money total = from->money(Fld::Total) + to->money(Fld::Total);

@@ -74,9 +74,19 @@ struct ShownOrder
     bool shows(const std::vector<StoredLine>& stored, Money storedDeduction) const;
 };
 
+// The target of a transfer as the question showed it: free, or open with
+// that order and waiter.
+struct ShownTarget
+{
+    bool open = false;
+    QString orderNumber;
+    qint64 waiter = 0;
+};
+
 // What a transfer did: moved the order to a free table, merged it into the
-// target's, or nothing because the source's order was not the one shown.
-enum class TransferDone { Moved, Merged, ChangedElsewhere };
+// target's, or nothing because the source's order (the target) was not the
+// one shown.
+enum class TransferDone { Moved, Merged, ChangedElsewhere, TargetChanged };
 
 // The dining tables and their open orders: T_Abertas, T_Pedidos and the
 // freed order numbers. Each write that must land whole runs in one
@@ -174,12 +184,15 @@ public:
     // order keeps its own, a merged one has none, the freed row none.
     bool transfer(const QString& source, const QString& target, qint64 waiter);
     // The same, only while the source's stored order is still the one shown
-    // (checked with its row held); a shown order without a number is not checked.
-    TransferDone transfer(const QString& source, const QString& target, qint64 waiter, const ShownOrder& shown);
+    // and the target is as shown (both checked with both rows held); a shown
+    // order without a number is not checked.
+    TransferDone transfer(const QString& source, const QString& target, qint64 waiter, const ShownOrder& shown,
+                          const ShownTarget& shownTarget);
 
 private:
     void announce();
-    TransferDone move(const QString& source, const QString& target, qint64 waiter, const ShownOrder* shown);
+    TransferDone move(const QString& source, const QString& target, qint64 waiter, const ShownOrder* shown,
+                      const ShownTarget* shownTarget);
 
     Database& m_db;
 };
