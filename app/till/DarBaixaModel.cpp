@@ -48,9 +48,21 @@ QString DarBaixaModel::question() { return QStringLiteral("Deseja realmente Dar 
 
 QString DarBaixaModel::title() { return QStringLiteral("Dar Baixa nas Comissões"); }
 
+std::optional<WriteOffNotice> DarBaixaModel::nothingToWriteOff() const
+{
+    if (m_expected.count > 0)
+        return std::nullopt;
+    return WriteOffNotice{QStringLiteral("A condição do caixa não seleciona mais nenhum registro, não há comissões a "
+                                         "dar baixa. Nenhuma comissão foi alterada."),
+                          RefusedTitle};
+}
+
 std::optional<WriteOffNotice> DarBaixaModel::WriteOffCommissions()
 {
+    if (std::optional<WriteOffNotice> nothing = nothingToWriteOff())
+        return nothing;
     try {
+        const CashSelected turning = m_expected;
         const CashWriteOff done = CashStore(m_db).writeOffCommissions(m_where, m_commission, m_type, m_expected);
         if (done.refused)
             return WriteOffNotice{QStringLiteral("Os registros do caixa foram alterados em outro terminal depois que a "
@@ -58,6 +70,8 @@ std::optional<WriteOffNotice> DarBaixaModel::WriteOffCommissions()
                                                  "lista atualizada e dê baixa novamente."),
                                   title(), true};
         m_expected = done.selected;
+        if (done.changed > 0)
+            m_writtenOff = turning;
     } catch (const DbError& error) {
         return WriteOffNotice{QStringLiteral("Ocorreram erros ao dar baixa nas comissões, nenhuma comissão foi "
                                              "alterada.\r\n\r\n") +
@@ -77,7 +91,9 @@ std::optional<ReceiptFacts> DarBaixaModel::receiptFacts() const
         f.waiterName = *name;
     }
     f.businessName = app().title();
-    f.amount = Format::money(m_commission == Commission::Waiter ? m_selection.commissionTotal : m_selection.coverTotal);
+    const Money commission = m_writtenOff ? m_writtenOff->commission : m_selection.commissionTotal;
+    const Money cover = m_writtenOff ? m_writtenOff->cover : m_selection.coverTotal;
+    f.amount = Format::money(m_commission == Commission::Waiter ? commission : cover);
     f.from = m_selection.from;
     f.to = m_selection.to;
     f.today = Platform::clock().today();

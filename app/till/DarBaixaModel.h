@@ -45,12 +45,16 @@ public:
     static QString question();
     static QString title();
 
+    // The message when the till's condition selects no record any more (a
+    // write-off under "Não Pagas" leaves it so): there is nothing to ask.
+    std::optional<WriteOffNotice> nothingToWriteOff() const;
     // Turns the chosen status on every listed record, all or none; the
     // message when nothing was written. Refused when the records the
-    // condition selects are no longer those listed.
+    // condition selects are no longer those listed, or are none.
     std::optional<WriteOffNotice> WriteOffCommissions();
 
-    // The receipt as it would be written now: nullopt when the waiter typed
+    // The receipt as it would be written now, for what the last write-off
+    // turned (before one, the till's total): nullopt when the waiter typed
     // on the till has no slot. Raises DbError.
     std::optional<ReceiptFacts> receiptFacts() const;
     // Writes the receipt file in the data folder and starts the print
@@ -64,6 +68,8 @@ private:
     // What the condition selected when last read: the till's list, then what
     // this screen's own write-off left.
     CashSelected m_expected;
+    // What this screen's last write-off turned.
+    std::optional<CashSelected> m_writtenOff;
     Sql m_where;
     Commission m_commission = Commission::Waiter;
     WriteOffType m_type = WriteOffType::Pay;

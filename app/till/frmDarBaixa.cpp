@@ -175,6 +175,10 @@ void frmDarBaixa::tell(const WriteOffNotice& notice) { Platform::dialogs().infor
 
 void frmDarBaixa::WriteOffCommissions()
 {
+    if (const std::optional<WriteOffNotice> nothing = m_model.nothingToWriteOff()) {
+        tell(*nothing);
+        return;
+    }
     if (!Platform::dialogs().question(DarBaixaModel::question(), DarBaixaModel::title()))
         return;
     if (const std::optional<WriteOffNotice> failed = m_model.WriteOffCommissions()) {

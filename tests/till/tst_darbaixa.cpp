@@ -335,6 +335,30 @@ private slots:
         w->close();
     }
 
+    // The till lists the unpaid: paying them leaves the condition selecting
+    // none, and the list read again totals 0,00.
+    void theReceiptStatesWhatWasWrittenOff()
+    {
+        app().TillFilterClause =
+            Sql(QStringLiteral("WHERE DataEncerramento BETWEEN ? AND ? AND StatusGarcom = '-'"),
+                {DarBaixaFixture::From, DarBaixaFixture::To});
+        const TillSelection unpaid = listedNow();
+        QCOMPARE(unpaid.count, 2);
+        DarBaixaModel model(app().Database, unpaid, app().TillFilterClause);
+        QCOMPARE(model.receiptFacts()->amount, QStringLiteral("493,80"));
+        QVERIFY(!model.nothingToWriteOff());
+        QVERIFY(!model.WriteOffCommissions());
+        QCOMPARE(DarBaixaFixture::statuses(Fld::StatusGarcom), QStringLiteral("XXX_?-"));
+        const std::optional<WriteOffNotice> again = model.WriteOffCommissions();
+        QVERIFY(again && !again->relist);
+        QCOMPARE(again->text, QStringLiteral("A condição do caixa não seleciona mais nenhum registro, não há "
+                                             "comissões a dar baixa. Nenhuma comissão foi alterada."));
+        QCOMPARE(DarBaixaFixture::statuses(Fld::StatusGarcom), QStringLiteral("XXX_?-"));
+        model.setSelection(listedNow());
+        QCOMPARE(listedNow().commissionTotal, Money());
+        QCOMPARE(model.receiptFacts()->amount, QStringLiteral("493,80"));
+    }
+
     void withoutAConditionNothingIsWritten()
     {
         QCOMPARE(CashStore(app().Database).writeOffCommissions(Sql(), Commission::Waiter, WriteOffType::Toggle), 0);

@@ -2,11 +2,14 @@
 // the till disabled under the screen, its grid showing the new statuses
 // after the write-off and the till taking the keyboard back on closing.
 #include "CaixaFixture.h"
+#include "RecordingPrinter.h"
 #include "Windows.h"
 #include "frmDarBaixa.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTableView>
 
 class TestDarBaixaTill : public QObject
@@ -28,6 +31,9 @@ class TestDarBaixaTill : public QObject
     }
 
 private slots:
+    // What a failed case left open.
+    void cleanup() { deleteLeftScreens(); }
+
     void f3WritesOffWhatTheTillLists()
     {
         CaixaFixture f;
@@ -75,6 +81,62 @@ private slots:
         QVERIFY(w.isNull());
         QVERIFY(till->isEnabled());
         QVERIFY(!f.map.isEnabled());
+    }
+
+    // Under "Não Pagas" the write-off leaves the condition selecting nothing.
+    void aSecondWriteOffOfTheUnpaidFindsNothing()
+    {
+        CaixaFixture f;
+        f.logIn(0);
+        PrinterRecorder printers;
+        CaixaFixture::Cash c;
+        for (const char* order : {"000001", "000002", "000003"}) {
+            c.order = QString::fromLatin1(order);
+            c.waiterStatus = c.order == QLatin1String("000002") ? QStringLiteral("X") : QStringLiteral("-");
+            f.cash(c);
+        }
+        frmCaixa* till = f.open();
+        QVERIFY(till);
+        QTest::mouseClick(f.find<QRadioButton>(QStringLiteral("optGarcom(2)")), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        auto* grid = f.find<QTableView>(QStringLiteral("dbgCaixa"));
+        QCOMPARE(grid->model()->rowCount(), 2);
+        f.find<QLineEdit>(QStringLiteral("txtIdGarcom"))->setText(QStringLiteral("03"));
+        QCoreApplication::processEvents();
+        QTest::keyClick(till, Qt::Key_F3);
+        QCoreApplication::processEvents();
+        QPointer<frmDarBaixa> w = writeOffScreen();
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+
+        f.env->dialogs.clear();
+        f.env->dialogs.answers = {true, true};
+        QTest::keyClick(w, Qt::Key_F1);
+        QCoreApplication::processEvents();
+        QTest::keyClick(w, Qt::Key_F1);
+        QCoreApplication::processEvents();
+        const auto shown = f.env->dialogs.messages();
+        // The second F1 asks nothing: there is nothing left to write off.
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].kind, ScriptedDialogs::Kind::Question);
+        QCOMPARE(shown[1].text, QStringLiteral("A condição do caixa não seleciona mais nenhum registro, não há "
+                                               "comissões a dar baixa. Nenhuma comissão foi alterada."));
+        QCOMPARE(shown[1].title, QStringLiteral("Impossível Dar Baixa"));
+        const Query stored = f.db().query(Sql("SELECT StatusGarcom FROM T_Caixa ORDER BY IdPedido;"));
+        QString statuses;
+        for (const QueryRow& r : stored)
+            statuses += r.text(QStringLiteral("StatusGarcom"));
+        QCOMPARE(statuses, QStringLiteral("XXX"));
+
+        // The receipt states what the write-off paid.
+        QTest::keyClick(w, Qt::Key_F5);
+        QCoreApplication::processEvents();
+        QFile receipt(app().config.receiptFile());
+        QVERIFY(receipt.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(receipt.readAll());
+        QVERIFY2(text.contains(QStringLiteral("20,00")), qPrintable(text));
+        QTest::keyClick(w, Qt::Key_Escape);
+        QCoreApplication::processEvents();
     }
 
     void f3RefusesAnotherUser()
