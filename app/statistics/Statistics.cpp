@@ -11,13 +11,22 @@
 
 namespace Statistics {
 
-QTime elapsed(QDate today, QTime now, QDate openedOn, QTime lastItemAt)
+bool hadItem(const TableRow& row) { return row.lastItemAt.isValid() && row.lastItemAt != QTime(0, 0); }
+
+QTime elapsed(QDate today, QTime now, QDate openedOn, QTime openedAt, QTime lastItemAt)
 {
-    const int s = std::abs(lastItemAt.secsTo(now));
-    // Only the day of the month is compared: an order left open for a month
-    // to the day reads as today's.
-    const int seconds = today.day() == openedOn.day() ? s : LongestWait - s;
-    return QTime(0, 0).addSecs(seconds);
+    QDate fromDay = openedOn;
+    QTime from = openedAt;
+    if (lastItemAt.isValid() && lastItemAt != QTime(0, 0)) {
+        from = lastItemAt;
+        if (lastItemAt < openedAt)
+            fromDay = fromDay.addDays(1);
+    }
+    if (!fromDay.isValid() || !from.isValid())
+        return QTime(0, 0);
+    const qint64 seconds = fromDay.daysTo(today) * 86400 + from.secsTo(now);
+    // A clock behind the terminal that recorded the item waits nothing.
+    return QTime(0, 0).addSecs(int(std::clamp<qint64>(seconds, 0, LongestWait)));
 }
 
 std::vector<Rank> byConsumption(const std::vector<TableRow>& rows)
@@ -40,7 +49,10 @@ std::vector<Rank> byWaitingTime(const std::vector<TableRow>& rows)
     std::vector<const TableRow*> order;
     for (const TableRow& r : rows)
         order.push_back(&r);
+    const auto group = [](const TableRow* r) { return !r->open ? 2 : hadItem(*r) ? 0 : 1; };
     std::stable_sort(order.begin(), order.end(), [&](const TableRow* a, const TableRow* b) {
+        if (group(a) != group(b))
+            return group(a) < group(b);
         const QString ta = text(a);
         const QString tb = text(b);
         return ta != tb ? ta > tb : a->table < b->table;
@@ -102,7 +114,7 @@ void StatisticsModel::showWaitTimes()
         }
         // The store writes open tables only; a free table's row keeps its own.
         for (TableRow& r : rows) {
-            const QTime difference = Statistics::elapsed(today, now, r.openedOn, r.lastItemAt);
+            const QTime difference = Statistics::elapsed(today, now, r.openedOn, r.openedAt, r.lastItemAt);
             try {
                 // A row of its own inside the batch: on a server a failed
                 // write would otherwise take the batch's other rows with it.

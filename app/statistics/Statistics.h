@@ -27,14 +27,19 @@ inline constexpr int Lines = 8;
 // 23:59:59, the most a time of day can differ from another.
 inline constexpr int LongestWait = 86399;
 
-// The time since the last item: the difference of the two times of day, or,
-// for an order opened on another day of the month, that difference taken
-// away from 23:59:59.
-QTime elapsed(QDate today, QTime now, QDate openedOn, QTime lastItemAt);
+// The wait of an open table: from its last item, or from its opening while
+// it has none, to now, across midnight; at most 23:59:59. Only the time of
+// the last item is stored: it is taken as the first such time since the
+// opening.
+QTime elapsed(QDate today, QTime now, QDate openedOn, QTime openedAt, QTime lastItemAt);
+// An order that has had an item: its last item's time is stored (a new
+// order keeps the 00:00:00 of a free row).
+bool hadItem(const TableRow& row);
 // The rows by consumption, highest first; ties by table number.
 std::vector<Rank> byConsumption(const std::vector<TableRow>& rows);
 // The rows by the elapsed time written last, longest first; ties by table
-// number; a row without one counts as 00:00:00.
+// number; a row without one counts as 00:00:00. Open tables that had an item
+// come first, then those still waiting for one, then the free tables.
 std::vector<Rank> byWaitingTime(const std::vector<TableRow>& rows);
 
 } // namespace Statistics

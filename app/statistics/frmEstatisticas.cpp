@@ -105,6 +105,7 @@ void frmEstatisticas::buildWidgets()
     grid->setVerticalSpacing(4);
     QFont valueFont = font();
     valueFont.setBold(true);
+    m_valueFont = valueFont;
     for (int n = 1; n <= Statistics::Ranks; ++n) {
         auto* mesa = new QLabel(QStringLiteral("0"), this);
         mesa->setObjectName(indexed("lblMesa", n));
@@ -195,6 +196,7 @@ void frmEstatisticas::draw()
     for (size_t i = 0; i < ranks.size() && i < size_t(Statistics::Ranks); ++i) {
         lblMesa[i + 1]->setText(ranks[i].table);
         lblValor[i + 1]->setText(ranks[i].value);
+        fitText(lblValor[i + 1], m_valueFont);
         lblValor[i + 1]->setStyleSheet(ranks[i].zero ? LightGrey : Red);
     }
 }

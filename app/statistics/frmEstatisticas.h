@@ -3,6 +3,7 @@
 #include "Form.h"
 #include "Statistics.h"
 
+#include <QFont>
 #include <array>
 
 class QLabel;
@@ -35,6 +36,7 @@ private:
     QLabel* lblTitulo = nullptr;
     std::array<QLabel*, Statistics::Ranks + 1> lblMesa{};
     std::array<QLabel*, Statistics::Ranks + 1> lblValor{};
+    QFont m_valueFont;
     std::array<QWidget*, 2> imgBarra{};
     std::array<PictureButton*, 3> imgBotao{};
     QTimer* Timer1 = nullptr;

@@ -16,11 +16,11 @@ struct StatisticsFixture
 
     // Opens the table with this consumption, opened on the day and last
     // ordered from at the time.
-    void openTable(int table, Money total, QDate openedOn, QTime lastItemAt)
+    // lastItemAt 00:00:00: no item yet.
+    void openTable(int table, Money total, QDate openedOn, QTime lastItemAt, QTime openedAt = QTime(12, 0))
     {
         TablesStore store(app().Database);
-        const QString order =
-            store.openTable(Format::code(table, 3), 5, openedOn, QTime(12, 0)).value_or(QString());
+        const QString order = store.openTable(Format::code(table, 3), 5, openedOn, openedAt).value_or(QString());
         store.writeFigures(order, total, Money(), lastItemAt, QString());
     }
 

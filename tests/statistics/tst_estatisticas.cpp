@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(label(QStringLiteral("lblTitulo"))->text(), QStringLiteral("TEMPO DO ÚLTIMO PEDIDO DAS MESAS ABERTAS"));
         QVERIFY(w->findChild<QWidget*>(QStringLiteral("imgBarra(1)"))->isVisible());
         QCOMPARE(text("lblMesa", 1), QStringLiteral("045"));
-        QCOMPARE(text("lblValor", 1), QStringLiteral("21:14:59"));
+        QCOMPARE(text("lblValor", 1), QStringLiteral("21:15:00"));
         QCOMPARE(text("lblMesa", 2), QStringLiteral("060"));
         QCOMPARE(text("lblValor", 2), QStringLiteral("01:34:30"));
         QCOMPARE(text("lblMesa", 3), QStringLiteral("012"));
@@ -131,6 +131,36 @@ private slots:
         QCOMPARE(label(QStringLiteral("lblTitulo"))->text(), QStringLiteral("CONSUMO DAS MESAS ABERTAS"));
         QTest::keyClick(w, Qt::Key_F1);
         QCOMPARE(text("lblMesa", 1), QStringLiteral("070"));
+    }
+
+    void aNightAcrossMidnightAndAmountsOfMillions()
+    {
+        const QDate yesterday(2026, 12, 31);
+        f->env->clock.date = QDate(2027, 1, 1);
+        f->env->clock.time = QTime(0, 0);
+        f->openTable(7, Money::fromCents(5000), yesterday, QTime(23, 53), QTime(23, 50));
+        // Opened at 20:00 and nothing asked for yet: not the longest wait.
+        f->openTable(9, Money(), yesterday, QTime(0, 0), QTime(20, 0));
+        f->openTable(12, Money::fromCents(199798002), yesterday, QTime(23, 40), QTime(19, 0));
+        // The most an order can hold.
+        f->openTable(13, Money::fromCents(49949500500), yesterday, QTime(23, 30), QTime(19, 0));
+        QVERIFY(openWindow());
+        QCOMPARE(text("lblValor", 1), QStringLiteral("499.495.005,00"));
+        QCOMPARE(text("lblValor", 2), QStringLiteral("1.997.980,02"));
+        for (int n : {1, 2}) {
+            QLabel* value = label(QStringLiteral("lblValor(%1)").arg(n));
+            QVERIFY2(value->fontMetrics().horizontalAdvance(value->text()) <= value->contentsRect().width(),
+                     qPrintable(value->text()));
+        }
+        // An amount that fits keeps the grid's font.
+        QCOMPARE(label(QStringLiteral("lblValor(3)"))->font().pointSizeF(), w->font().pointSizeF());
+
+        QTest::keyClick(w, Qt::Key_F2);
+        QStringList shown;
+        for (int n = 1; n <= 5; ++n)
+            shown << text("lblMesa", n) + QLatin1Char('=') + text("lblValor", n);
+        QCOMPARE(shown, (QStringList{"013=00:30:00", "012=00:20:00", "007=00:07:00", "009=04:00:00", "001=00:00:00"}));
+        QVERIFY(red(3) && red(4) && grey(5));
     }
 };
 

@@ -29,31 +29,40 @@ private slots:
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QTime>("now");
         QTest::addColumn<QDate>("openedOn");
-        QTest::addColumn<QTime>("lastItemAt");
+        QTest::addColumn<QTime>("openedAt");
+        QTest::addColumn<QTime>("lastItemAt"); // 00:00:00: no item yet
         QTest::addColumn<QString>("expected");
         const QDate day(2026, 12, 31);
-        QTest::newRow("25 minutes today") << day << QTime(20, 40) << day << QTime(20, 15) << "00:25:00";
-        QTest::newRow("nothing since") << day << QTime(20, 15) << day << QTime(20, 15) << "00:00:00";
-        QTest::newRow("clock behind the item, today") << day << QTime(20, 0) << day << QTime(20, 0, 30)
-                                                      << "00:00:30";
+        const QDate next(2027, 1, 1);
+        const QTime none(0, 0);
+        QTest::newRow("25 minutes today") << day << QTime(20, 40) << day << QTime(19, 0) << QTime(20, 15) << "00:25:00";
+        QTest::newRow("nothing since") << day << QTime(20, 15) << day << QTime(19, 0) << QTime(20, 15) << "00:00:00";
+        QTest::newRow("clock behind the item") << day << QTime(20, 0) << day << QTime(19, 0) << QTime(20, 0, 30)
+                                               << "00:00:00";
+        QTest::newRow("an item before midnight seen after")
+            << next << QTime(0, 0) << day << QTime(23, 50) << QTime(23, 53) << "00:07:00";
+        QTest::newRow("opened before midnight, item after")
+            << next << QTime(1, 0) << day << QTime(22, 0) << QTime(0, 30) << "00:30:00";
         QTest::newRow("yesterday 23:00 seen at 01:00")
-            << QDate(2027, 1, 1) << QTime(1, 0) << day << QTime(23, 0) << "01:59:59";
-        QTest::newRow("yesterday 00:30 seen at 00:10")
-            << QDate(2027, 1, 1) << QTime(0, 10) << day << QTime(0, 30) << "23:39:59";
-        QTest::newRow("same time yesterday") << QDate(2027, 1, 1) << QTime(22, 0) << day << QTime(22, 0)
-                                             << "23:59:59";
-        QTest::newRow("longest today") << day << QTime(23, 59, 59) << day << QTime(0, 0) << "23:59:59";
-        QTest::newRow("same day of another month reads as today")
-            << QDate(2027, 1, 31) << QTime(20, 40) << day << QTime(20, 15) << "00:25:00";
+            << next << QTime(1, 0) << day << QTime(19, 0) << QTime(23, 0) << "02:00:00";
+        QTest::newRow("no item: from the opening") << day << QTime(20, 45) << day << QTime(20, 0) << none
+                                                  << "00:45:00";
+        QTest::newRow("no item, opened before midnight")
+            << next << QTime(0, 15) << day << QTime(23, 30) << none << "00:45:00";
+        QTest::newRow("a day or more is the longest")
+            << next << QTime(22, 0) << day << QTime(19, 0) << QTime(22, 0) << "23:59:59";
+        QTest::newRow("the same day of the next month is not today")
+            << QDate(2027, 1, 31) << QTime(20, 40) << day << QTime(19, 0) << QTime(20, 15) << "23:59:59";
     }
     void elapsed()
     {
         QFETCH(QDate, today);
         QFETCH(QTime, now);
         QFETCH(QDate, openedOn);
+        QFETCH(QTime, openedAt);
         QFETCH(QTime, lastItemAt);
         QFETCH(QString, expected);
-        QCOMPARE(Format::time(Statistics::elapsed(today, now, openedOn, lastItemAt)), expected);
+        QCOMPARE(Format::time(Statistics::elapsed(today, now, openedOn, openedAt, lastItemAt)), expected);
     }
 
     void consumptionRanking_data()
@@ -119,7 +128,7 @@ private slots:
             << QList<int>{9, 3, 40} << QList<QTime>{QTime(20, 5), QTime(20, 5), QTime(19, 15)}
             << QStringList{"040=01:00:00/red", "003=00:10:00/red", "009=00:10:00/red", "001=00:00:00/grey"};
         QTest::newRow("an item this very second") << QList<int>{6} << QList<QTime>{QTime(20, 15)}
-                                                  << QStringList{"001=00:00:00/grey", "002=00:00:00/grey"};
+                                                  << QStringList{"006=00:00:00/grey", "001=00:00:00/grey"};
     }
     void waitingRanking()
     {
@@ -149,8 +158,8 @@ private slots:
         model.showWaitTimes();
         QCOMPARE(f->difference(12), QStringLiteral("00:25:00"));
         QCOMPARE(f->difference(30), QStringLiteral("05:00:00"));
-        // The free table's value is ranked as it stands.
-        QCOMPARE(tables(model.ranks(), 2), (QStringList{"030=05:00:00/red", "012=00:25:00/red"}));
+        // The free table's value stands as it is, after the open tables.
+        QCOMPARE(tables(model.ranks(), 2), (QStringList{"012=00:25:00/red", "030=05:00:00/red"}));
     }
 
     void aFailedWriteSkipsThatRowOnly()
