@@ -88,6 +88,32 @@ private slots:
         QCOMPARE(stored()[7].digit, 2);
     }
 
+    // Reached by Tab, the position shown is typed over, not added to ("3"
+    // and "8" made "38", refused and put back).
+    void aPositionReachedByTabIsTypedOver_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void aPositionReachedByTabIsTypedOver()
+    {
+        QFETCH(int, key);
+        for (int d = 0; d < 10; ++d)
+            f->setGroup(d, QStringLiteral("G%1").arg(d));
+        QVERIFY(open());
+        f->focusBox(key == Qt::Key_Backtab ? QStringLiteral("txtIdGrupo(3)") : QStringLiteral("txtIdGrupo(1)"));
+        f->press(Qt::Key(key));
+        QCOMPARE(f->focusedName(), QStringLiteral("txtIdGrupo(2)"));
+        f->type(QStringLiteral("8"));
+        QCOMPARE(position(2), QStringLiteral("8"));
+        f->press(Qt::Key_Tab);
+        QCOMPARE(name(2), QStringLiteral("G7"));
+        QCOMPARE(name(7), QStringLiteral("G2"));
+        QVERIFY(f->env->dialogs.messages().isEmpty());
+    }
+
     void aPositionOutOfRangeComesBack()
     {
         QVERIFY(open());

@@ -188,6 +188,10 @@ private slots:
         QCOMPARE(f->focusedName(), row("txtEstoque", 2));
         f->type(QStringLiteral("100"));
         QCOMPARE(f->text(row("txtEstoque", 2)), QStringLiteral("100"));
+        f->env->dialogs.answers << true;
+        f->press(Qt::Key_Tab);
+        QCOMPARE(f->env->dialogs.lastText(), QStringLiteral("Confirma o estoque de GELO de 100 unidades?"));
+        QCOMPARE(f->product(QStringLiteral("002")).number("Estoque"), 100.0);
         f->press(Qt::Key_Escape);
         QVERIFY(f->closed());
         QCOMPARE(f->product(QStringLiteral("002")).money("Preco"), Money::fromCents(cents));
