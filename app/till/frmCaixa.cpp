@@ -483,8 +483,11 @@ void frmCaixa::putInputs()
 void frmCaixa::drawCash()
 {
     lblTituloCaixa->setText(m_model.cashCaption());
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         lblTotal[size_t(i)]->setText(m_model.totalText(i));
+        // Years of business may pass what the box was drawn for.
+        fitText(lblTotal[size_t(i)], typeface(10, true));
+    }
     datCaixa->reload();
 }
 

@@ -163,6 +163,22 @@ private slots:
         QCOMPARE(total(3)->text(), QStringLiteral("1"));
     }
 
+    void totalsOfYearsShowEveryDigit()
+    {
+        // Three orders at the most an order holds, and their service.
+        for (const char* order : {"000001", "000002", "000003"})
+            f->cash({QString::fromLatin1(order), CaixaFixture::Today, QTime(19, 0), "03", "-", "-", 49949500500,
+                     4994950050});
+        QVERIFY(f->open());
+        QCOMPARE(total(0)->text(), QStringLiteral("1.498.485.015,00"));
+        QCOMPARE(total(1)->text(), QStringLiteral("149.848.501,50"));
+        for (int i : {0, 1, 2, 3})
+            QVERIFY2(total(i)->fontMetrics().horizontalAdvance(total(i)->text()) <= total(i)->contentsRect().width(),
+                     qPrintable(total(i)->text()));
+        // A total that fits keeps its font.
+        QCOMPARE(total(3)->font().pointSizeF(), 10.0);
+    }
+
     void theStatusOptions()
     {
         f->cash({"000001", CaixaFixture::Today, QTime(19, 0), "03", "-", "X"});
