@@ -22,13 +22,17 @@ inline void setBackground(QWidget* w, const QColor& colour)
     w->setAutoFillBackground(true);
 }
 
-// Gives the label the base font, made smaller as far as its whole text
-// needs to fit the label's width: a rare long amount shows every digit.
-inline void fitText(QLabel* label, const QFont& base)
+// The base font, made smaller as far as the whole text needs to fit the
+// width: a rare long amount shows every digit.
+inline QFont fittedFont(const QFont& base, const QString& text, qreal width)
 {
     QFont font = base;
-    const qreal room = label->contentsRect().width() - 2;
-    while (font.pointSizeF() > 5 && QFontMetricsF(font).horizontalAdvance(label->text()) > room)
+    while (font.pointSizeF() > 5 && QFontMetricsF(font).horizontalAdvance(text) > width)
         font.setPointSizeF(font.pointSizeF() - 0.5);
-    label->setFont(font);
+    return font;
+}
+
+inline void fitText(QLabel* label, const QFont& base)
+{
+    label->setFont(fittedFont(base, label->text(), label->contentsRect().width() - 2));
 }

@@ -3,6 +3,7 @@
 
 #include "AppState.h"
 #include "CommissionWriteOff.h"
+#include "FittingDelegate.h"
 #include "Guarded.h"
 #include "KeyFilters.h"
 #include "PictureButton.h"
@@ -271,6 +272,8 @@ void frmCaixa::buildWidgets()
     dbgProdutos->setColumnWidth(0, 70);
     dbgProdutos->setColumnWidth(1, 560);
     dbgProdutos->horizontalHeader()->setStretchLastSection(true);
+    for (QTableView* g : {dbgCaixa, dbgProdutos})
+        g->setItemDelegate(new FittingDelegate(g));
 
     buildCashFilters();
     buildProductFilters();

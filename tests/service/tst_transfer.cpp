@@ -586,6 +586,27 @@ private slots:
         QCOMPARE(beer[0].number(QStringLiteral("n")), held + 2);
     }
 
+    void theLargestCommissionsShowEveryDigit()
+    {
+        app().ServicePercent = 99;
+        openTable(12, 5, QStringLiteral("101x999@99999"));
+        TablesStore(app().Database).writeFigures(openTable(20, 3, QStringLiteral("102x1@100")),
+                                                 Money::fromCents(49949500500), Money(), QTime(19, 0), QString());
+        app().Requests.transfer =
+            TransferRequest{QStringLiteral("012"), QStringLiteral(" 05"), Money::fromCents(49450005495)};
+        auto* w = qobject_cast<frmTransferirMesa*>(Navigator::open(Screen::TransferirMesa, &f->map));
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        f->type(QStringLiteral("020"));
+        for (int i : {0, 1}) {
+            auto* l = w->findChild<QLabel*>(QStringLiteral("lblComissao(%1)").arg(i));
+            QCOMPARE(l->text(), QStringLiteral("494.500.054,95"));
+            QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(), qPrintable(l->text()));
+        }
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void windowRefusesOwnNumberAndLeavesOnTab()
     {
         openTable(12, 5, QStringLiteral("101x2@500"));

@@ -1,4 +1,5 @@
 #include "CaixaFixture.h"
+#include "FittingDelegate.h"
 #include "Fields.h"
 #include "PictureButton.h"
 #include "RecordingPrinter.h"
@@ -177,6 +178,18 @@ private slots:
                      qPrintable(total(i)->text()));
         // A total that fits keeps its font.
         QCOMPARE(total(3)->font().pointSizeF(), 10.0);
+        // So does a cell of the list.
+        QTableView* g = grid("dbgCaixa");
+        auto* delegate = dynamic_cast<FittingDelegate*>(g->itemDelegate());
+        QVERIFY(delegate);
+        for (int column = 0; column < g->model()->columnCount(); ++column) {
+            const QModelIndex cell = g->model()->index(0, column);
+            QStyleOptionViewItem option;
+            option.initFrom(g);
+            option.rect = g->visualRect(cell);
+            const QStyleOptionViewItem drawn = delegate->drawnWith(option, cell);
+            QVERIFY2(QFontMetricsF(drawn.font).horizontalAdvance(drawn.text) <= option.rect.width() - 2, qPrintable(drawn.text));
+        }
     }
 
     void theStatusOptions()
