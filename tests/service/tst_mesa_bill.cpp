@@ -581,6 +581,18 @@ private slots:
         QCOMPARE(f->text("txtDesconto"), QStringLiteral("12.345.678,00"));
     }
 
+    void aFreeTableHasNothingToDeduct()
+    {
+        QVERIFY(f->open(12));
+        QCOMPARE(f->text("lblTotalaPagar"), QStringLiteral("5,00")); // the cover alone
+        f->press(Qt::Key_F3);
+        QCOMPARE(f->env->dialogs.lastText(), QStringLiteral("Não é possível Abater uma mesa Disponível."));
+        QVERIFY(!f->mesa->deductionEntry());
+        QVERIFY(f->box("txtAbatimento")->isHidden());
+        QCOMPARE(f->text("lblAbatimento"), QStringLiteral("0,00"));
+        QCOMPARE(f->text("lblTotalaPagar"), QStringLiteral("5,00"));
+    }
+
     void aDeductionOfAThousandSurvivesReopening()
     {
         f->setProduct(QStringLiteral("104"), QStringLiteral("VINHO"), Money::fromUnits(500));
