@@ -3,6 +3,7 @@
 #include "Format.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -40,6 +41,25 @@ QString OrderLines::refusal(const OrderLine* current, int quantity, Money price,
     if (!current && lineCount >= MaxLines)
         return QStringLiteral("A mesa já tem ") + QString::number(MaxLines) +
                QStringLiteral(" produtos, não cabe mais nenhum");
+    return {};
+}
+
+QString OrderLines::mergeRefusal(const std::vector<StoredLine>& target, const std::vector<StoredLine>& source)
+{
+    int lineCount = int(target.size());
+    for (const StoredLine& s : source) {
+        const auto shared = std::find_if(target.begin(), target.end(),
+                                         [&](const StoredLine& t) { return t.code == s.code; });
+        std::optional<OrderLine> current;
+        if (shared != target.end())
+            current = OrderLine{shared->code, {}, shared->quantity, linePrice(shared->unitPrice), shared->lineNumber};
+        const QString why = refusal(current ? &*current : nullptr, s.quantity,
+                                    current ? current->unitPrice : s.unitPrice, lineCount);
+        if (!why.isEmpty())
+            return QStringLiteral("produto ") + s.code + QStringLiteral(": ") + why;
+        if (!current)
+            ++lineCount;
+    }
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Money.h"
+#include "TablesStore.h"
 
 #include <QString>
 #include <vector>
@@ -64,6 +65,10 @@ public:
     // done, in the words shown; empty when it can. Every change of a line
     // asks here.
     static QString refusal(const OrderLine* current, int quantity, Money price, int lineCount);
+    // The same for a merge of the source's lines into the target's order (a
+    // shared product keeps the target's price): the first refusal, with the
+    // product it is about; empty when the merge may be made.
+    static QString mergeRefusal(const std::vector<StoredLine>& target, const std::vector<StoredLine>& source);
 
 private:
     std::vector<OrderLine> m_lines;

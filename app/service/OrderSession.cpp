@@ -875,10 +875,19 @@ Outcome OrderSession::printBill()
             printer->killDocument();
             return printFailure();
         }
-        Transaction transaction(m_db);
-        m_tables.markPrinted(m_row.orderNumber);
-        nota.clear();
-        transaction.commit();
+        try {
+            Transaction transaction(m_db);
+            m_tables.markPrinted(m_row.orderNumber);
+            nota.clear();
+            transaction.commit();
+        } catch (const DbError& e) {
+            // The paper is out already: cancelling it now would be a false word.
+            return Outcome::refused(Notice::Kind::Warning,
+                                    QStringLiteral("A nota foi impressa, mas não foi possível registrar a impressão "
+                                                   "no banco de dados; a mesa continua como não impressa.\n\n") +
+                                        e.numbered(),
+                                    QStringLiteral("Imprimir Nota"));
+        }
         m_row.printed = true;
         return {};
     } catch (const DbError&) {

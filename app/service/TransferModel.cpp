@@ -1,6 +1,7 @@
 #include "TransferModel.h"
 
 #include "Format.h"
+#include "OrderLines.h"
 #include "TablesStore.h"
 
 namespace {
@@ -156,8 +157,17 @@ Outcome TransferModel::transfer()
     if (!m_target)
         return Outcome::nothing();
     const ShownTarget shownTarget{m_target->open, m_target->orderNumber, leadingNumber(m_target->waiter)};
-    const TransferDone done =
-        TablesStore(m_db).transfer(m_sourceTable, m_target->table, chosenWaiter(), m_shown, shownTarget);
+    const TransferResult result = TablesStore(m_db).transfer(m_sourceTable, m_target->table, chosenWaiter(),
+                                                             {&m_shown, &shownTarget, &OrderLines::mergeRefusal});
+    const TransferDone done = result.done;
+    if (done == TransferDone::LimitsBroken) {
+        app().Requests.refresh = true;
+        app().Requests.tableToSelect = int(leadingNumber(m_sourceTable));
+        return Outcome::refused(Notice::Kind::Information,
+                                QStringLiteral("A Mesa ") + m_sourceTable + QStringLiteral(" não pode ser juntada à Mesa ") +
+                                    m_target->table + QStringLiteral(", nada foi transferido; ") + result.refusal,
+                                RefusedTitle);
+    }
     if (done == TransferDone::TargetChanged) {
         const QString table = m_target->table;
         const Outcome shown = showTarget(table);

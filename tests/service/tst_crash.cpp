@@ -4,6 +4,9 @@
 // "--child FOLDER SEED" as that program.
 #include "AppState.h"
 #include "CashStore.h"
+#include "DarBaixaModel.h"
+#include "TillStore.h"
+#include "TransferModel.h"
 #include "Code.h"
 #include "Config.h"
 #include "Database.h"
@@ -106,11 +109,15 @@ int runChild(const QString& folder, quint32 seed)
             int target = 1 + int(random.bounded(Tables - 1));
             if (target >= table)
                 ++target;
-            TablesStore tables(app().Database);
-            const std::optional<TableRow> to = tables.table(zeroPadded(target, 3));
+            const std::optional<TableRow> to = TablesStore(app().Database).table(zeroPadded(target, 3));
             const QString into = to && to->open ? to->orderNumber : QStringLiteral("-");
+            // As the transfer screen does it.
+            TransferModel transfer(app().Database, session.transferRequest(), app().ServicePercent);
+            if (!transfer.checkConfirm(zeroPadded(target, 3)).done())
+                return 7;
             say(QStringLiteral("try transfer %1 %2").arg(order, into));
-            tables.transfer(zeroPadded(table, 3), zeroPadded(target, 3), 0);
+            if (!transfer.transfer().done())
+                return 8;
             say(QStringLiteral("ok transfer %1 %2").arg(order, into));
         }
         // Now and then the commissions of a run of cash records are written off.
@@ -128,12 +135,17 @@ int runChild(const QString& folder, quint32 seed)
                                         .arg(type)
                                         .arg(cash[first].text(QStringLiteral("IdPedido")),
                                              cash[last].text(QStringLiteral("IdPedido")));
+                // As the till lists the run and its write-off screen turns it.
+                const Sql where(QStringLiteral("WHERE IdPedido BETWEEN ? AND ?"),
+                                {cash[first].text(QStringLiteral("IdPedido")), cash[last].text(QStringLiteral("IdPedido"))});
+                const CashTotals listed = TillStore(app().Database).cashTotals(where);
+                DarBaixaModel writeOff(app().Database,
+                                       TillSelection{{}, {}, {}, listed.commission, listed.cover, listed.count}, where);
+                writeOff.setCommission(Commission(commission));
+                writeOff.setType(WriteOffType(type));
                 say(QStringLiteral("try writeoff ") + run);
-                CashStore(app().Database)
-                    .writeOffCommissions(Sql(QStringLiteral("WHERE IdPedido BETWEEN ? AND ?"),
-                                             {cash[first].text(QStringLiteral("IdPedido")),
-                                              cash[last].text(QStringLiteral("IdPedido"))}),
-                                         Commission(commission), WriteOffType(type));
+                if (writeOff.WriteOffCommissions())
+                    return 9;
                 say(QStringLiteral("ok writeoff ") + run);
             }
         }

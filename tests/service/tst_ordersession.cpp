@@ -822,10 +822,21 @@ private slots:
             failOn(fault);
         const Outcome outcome = o.printBill();
         QCOMPARE(outcome.step, Outcome::Step::Refused);
-        QCOMPARE(outcome.notice->text,
-                 QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"));
-        QCOMPARE(outcome.notice->title, QStringLiteral("Impossível Imprimir Nota"));
-        QCOMPARE(outcome.notice->kind, Notice::Kind::Information);
+        if (fault == QLatin1String("UPDATE ON T_Abertas")) {
+            // The page went out: the user is told so, not that it was cancelled.
+            QVERIFY2(outcome.notice->text.startsWith(QStringLiteral(
+                         "A nota foi impressa, mas não foi possível registrar a impressão no banco de dados; a mesa "
+                         "continua como não impressa.\n\n")),
+                     qPrintable(outcome.notice->text));
+            QCOMPARE(outcome.notice->title, QStringLiteral("Imprimir Nota"));
+            QCOMPARE(outcome.notice->kind, Notice::Kind::Warning);
+            QVERIFY(recorder.last().ended());
+        } else {
+            QCOMPARE(outcome.notice->text,
+                     QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"));
+            QCOMPARE(outcome.notice->title, QStringLiteral("Impossível Imprimir Nota"));
+            QCOMPARE(outcome.notice->kind, Notice::Kind::Information);
+        }
         QCOMPARE(recorder.size(), opened ? 1 : 0);
         // Cancelled before anything went out; only the mark fails after the page was sent.
         if (opened && fault != QLatin1String("UPDATE ON T_Abertas"))

@@ -447,7 +447,8 @@ private slots:
         QVERIFY(record(*target, Beer, 1).done());
         const QString order = target->orderNumber();
 
-        QVERIFY(TablesStore(app().Database).transfer(QStringLiteral("012"), QStringLiteral("020"), 3));
+        QCOMPARE(TablesStore(app().Database).transfer(QStringLiteral("012"), QStringLiteral("020"), 3).done,
+                 TransferDone::Merged);
         // The source's screen finds its table gone.
         const Outcome moved = record(*source, Water, 1);
         QCOMPARE(moved.step, Outcome::Step::Gone);

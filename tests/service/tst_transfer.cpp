@@ -148,7 +148,8 @@ private slots:
         QFETCH(QString, kept);
         openTable(12, 5, QStringLiteral("101x1@500"), {}, source);
         openTable(20, 3, QStringLiteral("102x1@450"), {}, target);
-        QVERIFY(TablesStore(app().Database).transfer(QStringLiteral("012"), QStringLiteral("020"), 3));
+        QCOMPARE(TablesStore(app().Database).transfer(QStringLiteral("012"), QStringLiteral("020"), 3).done,
+                 TransferDone::Merged);
         QCOMPARE(row(20).responsible.value_or(QString()), kept);
     }
 
@@ -167,7 +168,9 @@ private slots:
         const TableRow source = row(12);
         const int openBefore = openTables();
 
-        QCOMPARE(TablesStore(app().Database).transfer(QStringLiteral("012"), QStringLiteral("020"), 7), merge);
+        QCOMPARE(TablesStore(app().Database).transfer(QStringLiteral("012"), QStringLiteral("020"), 7).done ==
+                     TransferDone::Merged,
+                 merge);
 
         const TableRow after = row(20);
         const QString order = merge ? t : s;
@@ -584,6 +587,67 @@ private slots:
                             : before.isEmpty() || elsewhere == QLatin1String("close")           ? 0
                                                                                                  : 1;
         QCOMPARE(beer[0].number(QStringLiteral("n")), held + 2);
+    }
+
+    // A merge sums the lines of two orders: what no recording may make, no
+    // merge makes either.
+    void aMergeBeyondTheLineLimitsIsRefused_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("filler");  // lines of other products already at the target
+        QTest::addColumn<QString>("refusal"); // empty: merged
+        const QString head = QStringLiteral("A Mesa 012 não pode ser juntada à Mesa 020, nada foi transferido; ");
+        QTest::newRow("600 and 600 units of one product")
+            << "101x600@500" << "101x600@500" << 0
+            << head + "produto 101: Uma linha aceita no máximo 999 unidades; a mesa já tem 600, Confira";
+        QTest::newRow("400 and 599 make 999") << "101x400@500" << "101x599@500" << 0 << "";
+        QTest::newRow("a shared product at another price keeps the target's")
+            << "101x2@700" << "101x1@500" << 0 << "";
+        QTest::newRow("the 501st line")
+            << "102x1@450,103x1@300" << "101x1@500" << 498
+            << head + "produto 103: A mesa já tem 500 produtos, não cabe mais nenhum";
+        QTest::newRow("the 500th line, and a shared one")
+            << "101x1@500,102x1@450" << "101x1@500" << 498 << "";
+    }
+    void aMergeBeyondTheLineLimitsIsRefused()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QFETCH(int, filler);
+        QFETCH(QString, refusal);
+        const QString s = openTable(12, 5, source);
+        QStringList lines{target};
+        for (int i = 0; i < filler; ++i)
+            lines << QStringLiteral("%1x1@100").arg(500 + i);
+        const QString t = openTable(20, 3, lines.join(QLatin1Char(',')));
+        const QString sourceBefore = storedLines(s);
+        const QString targetBefore = storedLines(t);
+        app().Requests.transfer = TransferRequest{QStringLiteral("012"), QStringLiteral(" 05"), Money::fromCents(100),
+                                                  ShownOrder{s, TablesStore(app().Database).lines(s), Money()}};
+        auto* w = qobject_cast<frmTransferirMesa*>(Navigator::open(Screen::TransferirMesa, &f->map));
+        QVERIFY(w);
+        QPointer<frmTransferirMesa> guard(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        f->type(QStringLiteral("020"));
+        f->env->dialogs.answers = {true};
+        QTest::keyClick(w, Qt::Key_F1);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(guard.isNull());
+        if (refusal.isEmpty()) {
+            QVERIFY(f->env->dialogs.lastText().startsWith(QStringLiteral("Confirma a Transferência da Mesa 012")));
+            QVERIFY(!row(12).open);
+            QCOMPARE(row(20).total, TablesStore(app().Database).storedTotal(t));
+        } else {
+            QCOMPARE(f->env->dialogs.lastText(), refusal);
+            QCOMPARE(f->env->dialogs.shown.last().title, QStringLiteral("Impossível Transferir Mesa"));
+            QCOMPARE(storedLines(s), sourceBefore);
+            QCOMPARE(storedLines(t), targetBefore);
+            QCOMPARE(row(12).orderNumber, s);
+            QCOMPARE(row(20).waiter, QStringLiteral("3"));
+            QCOMPARE(app().Requests.tableToSelect.value_or(0), 12);
+        }
     }
 
     void theLargestCommissionsShowEveryDigit()

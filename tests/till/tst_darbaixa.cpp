@@ -361,7 +361,10 @@ private slots:
 
     void withoutAConditionNothingIsWritten()
     {
-        QCOMPARE(CashStore(app().Database).writeOffCommissions(Sql(), Commission::Waiter, WriteOffType::Toggle), 0);
+        const CashWriteOff done =
+            CashStore(app().Database).writeOffCommissions(Sql(), Commission::Waiter, WriteOffType::Toggle, {});
+        QCOMPARE(done.changed, 0);
+        QVERIFY(!done.refused);
         QCOMPARE(DarBaixaFixture::statuses(Fld::StatusGarcom), QStringLiteral("-X-_?-"));
     }
 

@@ -70,16 +70,6 @@ int CashStore::turn(const Sql& where, Commission commission, WriteOffType type)
     return m_db.execute(update);
 }
 
-int CashStore::writeOffCommissions(const Sql& where, Commission commission, WriteOffType type)
-{
-    if (where.text.trimmed().isEmpty())
-        return 0;
-    Transaction transaction(m_db);
-    const int changed = turn(where, commission, type);
-    transaction.commit();
-    return changed;
-}
-
 CashSelected CashStore::holdSelected(const Sql& where, int* rows)
 {
     Sql select(QStringLiteral("SELECT DataAbertura, ValorGarcom, ValorCover FROM T_Caixa ") + where.text +

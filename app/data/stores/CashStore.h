@@ -71,10 +71,9 @@ public:
 
     // Turns the status of the commission on every record the condition (a
     // WHERE clause with its values) selects: all of them or, on a failure,
-    // none. An empty condition selects nothing. Returns the records selected.
-    int writeOffCommissions(const Sql& where, Commission commission, WriteOffType type);
-    // The same, with the records held, only while they are still the ones
-    // listed; else refused, nothing written.
+    // none, with the records held, only while they are still the ones
+    // listed; else refused, nothing written. An empty condition selects
+    // nothing.
     CashWriteOff writeOffCommissions(const Sql& where, Commission commission, WriteOffType type,
                                      const CashSelected& listed);
 

@@ -355,20 +355,11 @@ bool ShownOrder::shows(const std::vector<StoredLine>& stored, Money storedDeduct
     return true;
 }
 
-bool TablesStore::transfer(const QString& source, const QString& target, qint64 waiter)
+TransferResult TablesStore::transfer(const QString& source, const QString& target, qint64 waiter,
+                                     const TransferChecks& checks)
 {
-    return move(source, target, waiter, nullptr, nullptr) == TransferDone::Merged;
-}
-
-TransferDone TablesStore::transfer(const QString& source, const QString& target, qint64 waiter,
-                                   const ShownOrder& shown, const ShownTarget& shownTarget)
-{
-    return move(source, target, waiter, shown.orderNumber.isEmpty() ? nullptr : &shown, &shownTarget);
-}
-
-TransferDone TablesStore::move(const QString& source, const QString& target, qint64 waiter, const ShownOrder* shown,
-                               const ShownTarget* shownTarget)
-{
+    const ShownOrder* shown = checks.order && !checks.order->orderNumber.isEmpty() ? checks.order : nullptr;
+    const ShownTarget* shownTarget = checks.target;
     Transaction transaction(m_db);
     // Both rows held, in table order, so that two transfers crossing each
     // other wait instead of deadlocking.
@@ -394,15 +385,20 @@ TransferDone TablesStore::move(const QString& source, const QString& target, qin
     // What moves is the stored order; one changed elsewhere since it was
     // shown (new lines, a deduction) is not moved unseen.
     if (shown && (shown->orderNumber != s || !shown->shows(lines(s), from->money(Fld::Abatimento))))
-        return TransferDone::ChangedElsewhere;
+        return {TransferDone::ChangedElsewhere, {}};
     const bool merge = !to->text(Fld::IdGarcom).isEmpty();
     // Opened, closed or served anew elsewhere since the question: the
     // waiter asked about may not be the one the merge would keep.
     if (shownTarget && (shownTarget->open != merge ||
                         (merge && (to->text(Fld::IdPedido) != shownTarget->orderNumber ||
                                    to->text(Fld::IdGarcom).toLongLong() != shownTarget->waiter))))
-        return TransferDone::TargetChanged;
+        return {TransferDone::TargetChanged, {}};
     const QString t = merge ? to->text(Fld::IdPedido) : s;
+    if (merge && checks.limits) {
+        const QString refusal = checks.limits(lines(t), lines(s));
+        if (!refusal.isEmpty())
+            return {TransferDone::LimitsBroken, refusal};
+    }
     const Money deduction = from->money(Fld::Abatimento) + to->money(Fld::Abatimento);
     Money total = from->money(Fld::Total) + to->money(Fld::Total);
     // Null stays Null: a name never asked for is asked for at the target.
@@ -471,7 +467,7 @@ TransferDone TablesStore::move(const QString& source, const QString& target, qin
         freeNumber(s.toLongLong());
     announce();
     transaction.commit();
-    return merge ? TransferDone::Merged : TransferDone::Moved;
+    return {merge ? TransferDone::Merged : TransferDone::Moved, {}};
 }
 
 void TablesStore::writeDifference(const QString& table, QTime difference)

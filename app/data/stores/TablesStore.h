@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QTime>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -86,7 +87,26 @@ struct ShownTarget
 // What a transfer did: moved the order to a free table, merged it into the
 // target's, or nothing because the source's order (the target) was not the
 // one shown.
-enum class TransferDone { Moved, Merged, ChangedElsewhere, TargetChanged };
+enum class TransferDone { Moved, Merged, ChangedElsewhere, TargetChanged, LimitsBroken };
+
+// Why merging the source's lines into the target's would break the limits
+// of an order's lines; empty when it would not.
+using MergeLimits = std::function<QString(const std::vector<StoredLine>& target, const std::vector<StoredLine>& source)>;
+
+// What a transfer checks, with both rows held, before it writes: each left
+// out is not checked. A shown order without a number is not checked either.
+struct TransferChecks
+{
+    const ShownOrder* order = nullptr;
+    const ShownTarget* target = nullptr;
+    MergeLimits limits;
+};
+
+struct TransferResult
+{
+    TransferDone done = TransferDone::Moved;
+    QString refusal; // the limits' words when LimitsBroken
+};
 
 // The dining tables and their open orders: T_Abertas, T_Pedidos and the
 // freed order numbers. Each write that must land whole runs in one
@@ -182,17 +202,12 @@ public:
     // merged. Raises DbError, nothing written, when a row is missing or the
     // source holds no open order. The printed mark follows the bill: a moved
     // order keeps its own, a merged one has none, the freed row none.
-    bool transfer(const QString& source, const QString& target, qint64 waiter);
-    // The same, only while the source's stored order is still the one shown
-    // and the target is as shown (both checked with both rows held); a shown
-    // order without a number is not checked.
-    TransferDone transfer(const QString& source, const QString& target, qint64 waiter, const ShownOrder& shown,
-                          const ShownTarget& shownTarget);
+    // Nothing is written when a check fails.
+    TransferResult transfer(const QString& source, const QString& target, qint64 waiter,
+                            const TransferChecks& checks = {});
 
 private:
     void announce();
-    TransferDone move(const QString& source, const QString& target, qint64 waiter, const ShownOrder* shown,
-                      const ShownTarget* shownTarget);
 
     Database& m_db;
 };
