@@ -5,6 +5,25 @@ QString AppState::title() const
     return Settings.businessName.isEmpty() ? QStringLiteral("TAVOLARIA") : Settings.businessName;
 }
 
+bool AppState::allows(int n) const
+{
+    if (administrator())
+        return true;
+    if (CurrentUser < 1 || CurrentUser >= UserSlots)
+        return false;
+    // A "0" refuses; so does a missing character, so that a damaged or
+    // empty rights string never grants what it does not hold.
+    const QString& rights = Users[size_t(CurrentUser)].rights;
+    return n >= 1 && n <= rights.size() && rights.at(n - 1) != QLatin1Char('0');
+}
+
+bool AppState::administrator() const { return PasswordUserCount == 0 || CurrentUser == 0; }
+
+QString AppState::userCode() const
+{
+    return PasswordUserCount > 0 ? QStringLiteral("%1").arg(CurrentUser, 2, 10, QLatin1Char('0')) : QStringLiteral("--");
+}
+
 QString AppState::versionText() { return QString::number(MajorVersion) + QString::number(MinorVersion); }
 
 int AppState::takeUsers(const std::vector<UserSlot>& rows)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Config.h"
+#include "Context.h"
 #include "Database.h"
 #include "Money.h"
 #include "ParametersStore.h"
@@ -16,8 +17,6 @@
 // The screen the tools window chose; the map opens it when it is active again.
 enum class ToolsChoice { None = 0, Security = 1, Backup = 2, Parameters = 3 };
 
-// Which window the access-denied notice enables again.
-enum class DeniedReturn : int { None = 0, TableScreen = 1, TableMap = 2 };
 
 // The table the table screen hands to the transfer screen.
 struct TransferRequest
@@ -71,10 +70,20 @@ struct AppValues
 };
 
 // The values shared by every screen for the whole run. There is one
-// instance, reached through app(); screens read and change it directly.
-class AppState : public AppValues
+// instance, reached through app(); screens read and change it directly, and
+// hand it to their models as the user and the house settings they work for.
+class AppState : public AppValues, public UserContext, public HouseSettings
 {
 public:
+    bool allows(int right) const override;
+    bool administrator() const override;
+    QString userCode() const override;
+    int servicePercent() const override { return ServicePercent; }
+    Money cover() const override { return CoverAmount; }
+    const Parameters& print() const override { return Settings; }
+    QString businessTitle() const override { return title(); }
+    const Config& configuration() const override { return config; }
+
     static constexpr int MajorVersion = 20;
     static constexpr int MinorVersion = 14;
 

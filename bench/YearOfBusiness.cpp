@@ -255,7 +255,7 @@ void serve(Database& db, FixedClock& clock, Random& random, int table, const std
     const QTime now = clock.time;
     const int minutes = std::min(int(products.size()) / 4 + random.between(10, 60), 170);
     clock.time = now.addSecs(-qint64(minutes) * 60);
-    OrderSession session(db, clock, table);
+    OrderSession session(db, clock, table, app(), app());
     session.load();
     expect(session.openWithWaiter(zeroPadded(random.between(1, Waiters), 2)), "opening");
     const qint64 step = std::max<qint64>(1, qint64(minutes) * 60 / qint64(products.size() + 1));

@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     int table = 0;
     for (int lines : {10, 30, 100, 500}) {
         ++table;
-        OrderSession session(db, env.clock, table);
+        OrderSession session(db, env.clock, table, app(), app());
         session.load();
         session.openWithWaiter(QStringLiteral("0"));
         for (int n = 0; n < lines; ++n) {
@@ -63,7 +63,7 @@ int main(int argc, char** argv)
         }
         if (lines == 30 || lines == 500) {
             const Bench::Figure open = Bench::timed([&]() {
-                OrderSession reading(db, env.clock, table);
+                OrderSession reading(db, env.clock, table, app(), app());
                 reading.load();
             });
             out.row(QStringLiteral("open table data, %1 lines").arg(lines), open, commit.median,

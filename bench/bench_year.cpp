@@ -238,7 +238,7 @@ int main(int argc, char** argv)
 
     // ---- Recording, closing, transferring ---------------------------------------
     for (int tableNumber : {YearOfBusiness::FiftyLineTable, YearOfBusiness::FiveHundredLineTable}) {
-        OrderSession session(db, env.clock, tableNumber);
+        OrderSession session(db, env.clock, tableNumber, app(), app());
         session.load();
         const QString product = session.lines().line(1).code;
         const int group = product.left(1).toInt();
@@ -258,7 +258,7 @@ int main(int argc, char** argv)
         const std::vector<int> free = tablesOpen(db, false);
         std::vector<double> ms, commits;
         for (int i = 0; i < Bench::Runs && i < int(free.size()); ++i) {
-            OrderSession session(db, env.clock, free[size_t(i)]);
+            OrderSession session(db, env.clock, free[size_t(i)], app(), app());
             serveSixLines(session);
             commits.push_back(Bench::durableCommit(db, 1).median);
             QElapsedTimer t;
@@ -281,9 +281,9 @@ int main(int argc, char** argv)
         std::vector<double> ms;
         for (int i = 0; i < Bench::Runs; ++i) {
             const int source = free[size_t(i) % free.size()];
-            OrderSession session(db, env.clock, source);
+            OrderSession session(db, env.clock, source, app(), app());
             serveSixLines(session);
-            TransferModel transfer(db, session.transferRequest(), app().ServicePercent);
+            TransferModel transfer(db, session.transferRequest(), app().ServicePercent, app().Requests);
             const QString target = zeroPadded(open[size_t(i) % open.size()], 3);
             transfer.showTarget(target);
             if (!transfer.checkConfirm(target).done() || !transfer.targetOpen()) {
@@ -304,7 +304,7 @@ int main(int argc, char** argv)
     const QDate first = YearOfBusiness::firstDay(env.clock.date);
     const QDate last = env.clock.date;
     {
-        TillModel till(db, env.clock);
+        TillModel till(db, env.clock, app());
         till.open();
         till.setCashDate(0, first);
         till.setCashDate(1, last);

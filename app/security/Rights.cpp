@@ -35,24 +35,9 @@ QString label(int n)
 
 } // namespace Right
 
-bool RightAllowed(int n)
-{
-    const AppState& s = app();
-    if (s.PasswordUserCount == 0 || s.CurrentUser == 0)
-        return true;
-    if (s.CurrentUser < 1 || s.CurrentUser >= AppState::UserSlots)
-        return false;
-    // A "0" refuses; so does a missing character, so that a damaged or
-    // empty rights string never grants what it does not hold.
-    const QString& rights = s.Users[size_t(s.CurrentUser)].rights;
-    return n >= 1 && n <= rights.size() && rights.at(n - 1) != QLatin1Char('0');
-}
+bool RightAllowed(int n) { return app().allows(n); }
 
-bool AdministratorAllowed()
-{
-    const AppState& s = app();
-    return s.PasswordUserCount == 0 || s.CurrentUser == 0;
-}
+bool AdministratorAllowed() { return app().administrator(); }
 
 void ShowAccessDenied(DeniedReturn to, QWidget* tableScreen)
 {

@@ -45,8 +45,10 @@ int quantityValue(const QString& text)
 
 } // namespace
 
-OrderSession::OrderSession(Database& db, const Clock& clock, int table)
-    : m_db(db), m_clock(clock), m_tables(db), m_products(db), m_table(table), m_tableCode(zeroPadded(table, 3))
+OrderSession::OrderSession(Database& db, const Clock& clock, int table, const UserContext& user,
+                           const HouseSettings& house)
+    : m_db(db), m_clock(clock), m_user(user), m_house(house), m_tables(db), m_products(db), m_table(table),
+      m_tableCode(zeroPadded(table, 3))
 {
 }
 
@@ -223,7 +225,7 @@ Bill OrderSession::billWith(Money deduction, Money discount, std::optional<Money
     bool numeric = false;
     const int waiter = m_waiterCode.toInt(&numeric);
     return Bill::compute(m_lines.count(), subTotal.value_or(m_lines.subTotal()), numeric ? waiter : 0,
-                         app().ServicePercent, app().CoverAmount, deduction, discount);
+                         m_house.servicePercent(), m_house.cover(), deduction, discount);
 }
 
 Money OrderSession::deductionFor(Money subTotal, Money deduction) const
@@ -649,7 +651,7 @@ Outcome OrderSession::beginDeduction()
     if (m_bill.total.rounded(2).isZero())
         return Outcome::refused(Notice::Kind::Information,
                                 QStringLiteral("Não há o que Abater, o Total a Pagar é igual a 0,00."), AbaterTitle);
-    if (!RightAllowed(Right::AbaterConta))
+    if (!m_user.allows(Right::AbaterConta))
         return Outcome::denied();
     m_changed = true;
     m_deductionEntry = true;
@@ -710,7 +712,7 @@ Outcome OrderSession::checkClose() const
         return Outcome::refused(Notice::Kind::Information,
                                 QStringLiteral("Não é possível Encerrar uma mesa Disponível."),
                                 EncerrarTitle);
-    if (!RightAllowed(Right::EncerrarMesa))
+    if (!m_user.allows(Right::EncerrarMesa))
         return Outcome::denied();
     return {};
 }
@@ -721,7 +723,7 @@ CashRecord OrderSession::cashRecord() const
     r.orderNumber = m_row.orderNumber;
     r.table = m_tableCode;
     r.waiter = m_waiterCode;
-    r.user = app().PasswordUserCount > 0 ? zeroPadded(app().CurrentUser, 2) : QStringLiteral("--");
+    r.user = m_user.userCode();
     // The amounts as the bill block shows them.
     r.consumption = m_bill.subTotal.rounded(2);
     r.service = m_bill.service.rounded(2);
@@ -796,14 +798,14 @@ Outcome OrderSession::checkPrint() const
                                 ImprimirTitle);
     if (Printers::count() == 0)
         return printFailure();
-    if (!RightAllowed(Right::ImprimirNota))
+    if (!m_user.allows(Right::ImprimirNota))
         return Outcome::denied();
     return {};
 }
 
 BillFacts OrderSession::billFacts() const
 {
-    const Parameters& p = app().Settings;
+    const Parameters& p = m_house.print();
     BillFacts f;
     f.businessName = p.businessName;
     f.address1 = p.address1;
@@ -901,7 +903,7 @@ Outcome OrderSession::checkTransfer() const
     if (!m_row.open)
         return Outcome::refused(Notice::Kind::Information, QStringLiteral("Uma mesa Disponível não pode ser Transferida."),
                                 QStringLiteral("Impossível Transferir Mesa"));
-    if (!RightAllowed(Right::TransferirMesa))
+    if (!m_user.allows(Right::TransferirMesa))
         return Outcome::denied();
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Context.h"
 #include "Bill.h"
 #include "BillLayout.h"
 #include "CashStore.h"
@@ -87,7 +88,7 @@ class OrderSession
 public:
     static constexpr int ListedWaiters = 25;
 
-    OrderSession(Database& db, const Clock& clock, int table);
+    OrderSession(Database& db, const Clock& clock, int table, const UserContext& user, const HouseSettings& house);
 
     // Reads the waiters, groups, catalogue, the table's row and its order.
     void load();
@@ -259,6 +260,8 @@ private:
 
     Database& m_db;
     const Clock& m_clock;
+    const UserContext& m_user;
+    const HouseSettings& m_house;
     TablesStore m_tables;
     ProductsStore m_products;
     const int m_table;

@@ -37,9 +37,10 @@ QString normalisedTarget(const QString& typed)
     return typed;
 }
 
-TransferModel::TransferModel(Database& db, const TransferRequest& request, int servicePercent)
+TransferModel::TransferModel(Database& db, const TransferRequest& request, int servicePercent, MapRequests& requests)
     : m_db(db),
       m_servicePercent(servicePercent),
+      m_requests(requests),
       m_sourceTable(Format::code(leadingNumber(request.sourceTable.trimmed()), 3)),
       m_sourceWaiter(Format::code(leadingNumber(request.sourceWaiter.trimmed()), 2)),
       m_sourceCommission(request.sourceCommission),
@@ -161,8 +162,8 @@ Outcome TransferModel::transfer()
                                                              {&m_shown, &shownTarget, &OrderLines::mergeRefusal});
     const TransferDone done = result.done;
     if (done == TransferDone::LimitsBroken) {
-        app().Requests.refresh = true;
-        app().Requests.tableToSelect = int(leadingNumber(m_sourceTable));
+        m_requests.refresh = true;
+        m_requests.tableToSelect = int(leadingNumber(m_sourceTable));
         return Outcome::refused(Notice::Kind::Information,
                                 QStringLiteral("A Mesa ") + m_sourceTable + QStringLiteral(" não pode ser juntada à Mesa ") +
                                     m_target->table + QStringLiteral(", nada foi transferido; ") + result.refusal,
@@ -181,7 +182,7 @@ Outcome TransferModel::transfer()
                                        : shown;
         return refused;
     }
-    MapRequests& requests = app().Requests;
+    MapRequests& requests = m_requests;
     requests.refresh = true;
     if (done == TransferDone::ChangedElsewhere) {
         requests.tableToSelect = int(leadingNumber(m_sourceTable));

@@ -19,7 +19,8 @@ class TransferModel
 public:
     enum class Side { Source = 0, Target = 1 };
 
-    TransferModel(Database& db, const TransferRequest& request, int servicePercent);
+    // requests: what the map is to do once the screen closes.
+    TransferModel(Database& db, const TransferRequest& request, int servicePercent, MapRequests& requests);
 
     // ---- The source -------------------------------------------------------
     const QString& sourceTable() const { return m_sourceTable; } // "012"
@@ -84,6 +85,7 @@ private:
 
     Database& m_db;
     const int m_servicePercent;
+    MapRequests& m_requests;
     QString m_sourceTable;
     QString m_sourceWaiter;
     Money m_sourceCommission;

@@ -33,7 +33,7 @@ const std::array<QColor, 4>& frmMesa::watermarkColours()
 }
 
 frmMesa::frmMesa(int table, QWidget* opener)
-    : Form(opener), m_table(table), m_session(app().Database, Platform::clock(), table)
+    : Form(opener), m_table(table), m_session(app().Database, Platform::clock(), table, app(), app())
 {
     setObjectName(QStringLiteral("frmMesa"));
     buildWidgets();

@@ -46,7 +46,7 @@ TransferRequest takeRequest()
 } // namespace
 
 frmTransferirMesa::frmTransferirMesa(QWidget* opener)
-    : Form(opener), m_model(app().Database, takeRequest(), app().ServicePercent)
+    : Form(opener), m_model(app().Database, takeRequest(), app().ServicePercent, app().Requests)
 {
     setObjectName(QStringLiteral("frmTransferirMesa"));
     // Cleared at once: a screen that fails to load must not come back at

@@ -226,7 +226,10 @@ void TillCashRow::setMarks(const QString& waiter, const QString& cover)
 
 // ---- TillModel -----------------------------------------------------------------
 
-TillModel::TillModel(Database& db, const Clock& clock) : m_db(db), m_clock(clock) {}
+TillModel::TillModel(Database& db, const Clock& clock, const UserContext& user)
+    : m_db(db), m_clock(clock), m_user(user)
+{
+}
 
 TillNotice TillModel::failure(int number, const QString& description)
 {
@@ -411,7 +414,6 @@ TillModel::Notices TillModel::refreshCashMovement()
                           m_cash.user,  m_cash.status};
         m_cashWhere = TillStore::cashCondition(filter);
         m_listed = filter;
-        app().TillFilterClause = m_cashWhere;
         TillStore store(m_db);
         const CashTotals totals = store.cashTotals(m_cashWhere);
         // The list on screen stays until the new one is whole.
@@ -575,14 +577,20 @@ QString TillModel::productText(int row, int column) const
 
 // ---- Deleting ----------------------------------------------------------------
 
+std::optional<TillNotice> TillModel::deleteRefusal() const
+{
+    if (m_user.administrator())
+        return std::nullopt;
+    return TillNotice{m_mode == Mode::Cash ? QStringLiteral("Só o Administrador pode excluir registros do Controle do Caixa.")
+                                           : QStringLiteral("Só o Administrador pode excluir registros de Vendas de Produtos."),
+                      CannotDelete};
+}
+
 TillPrompt TillModel::askDelete() const
 {
     const bool cash = m_mode == Mode::Cash;
-    if (!AdministratorAllowed())
-        return {false,
-                cash ? QStringLiteral("Só o Administrador pode excluir registros do Controle do Caixa.")
-                     : QStringLiteral("Só o Administrador pode excluir registros de Vendas de Produtos."),
-                CannotDelete};
+    if (const std::optional<TillNotice> refused = deleteRefusal())
+        return {false, refused->text, refused->title};
     const int n = cash ? m_totals.count : m_productCount;
     if (n == 0)
         return {false, NothingToDelete, CannotDelete};
@@ -600,6 +608,10 @@ TillPrompt TillModel::askDelete() const
 
 TillModel::Notices TillModel::confirmDelete()
 {
+    // Checked again where it acts: the question may have been answered by
+    // another user, or reached without it.
+    if (const std::optional<TillNotice> refused = deleteRefusal())
+        return {*refused};
     const bool cash = m_mode == Mode::Cash;
     auto rebuild = [&]() { return cash ? refreshCashMovement() : buildProductSales(); };
     // The condition must be the one of the filters on screen: a list that

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Context.h"
 #include "Query.h"
 #include "TillSelection.h"
 #include "TillStore.h"
@@ -147,7 +148,7 @@ public:
 
     using Notices = std::vector<TillNotice>;
 
-    TillModel(Database& db, const Clock& clock);
+    TillModel(Database& db, const Clock& clock, const UserContext& user);
 
     // Both periods today, the four hour boxes the time now (so no hour
     // limit), then the cash list and the product sales are built.
@@ -178,7 +179,7 @@ public:
     Notices dayView();
     Notices monthView();
 
-    // The condition, the list, the totals and TillFilterClause. A failure
+    // The condition, the list and the totals. A failure
     // (an hour box that is not a time, the database) stops it where it
     // happened, leaving what it had set, and is the "Aviso" notice.
     Notices refreshCashMovement();
@@ -217,6 +218,8 @@ public:
 
     // ---- Deleting, in the current mode ----
     // The administrator's alone while security is on; then the number listed.
+    // The administrator's right the deletes need; nullopt when held.
+    std::optional<TillNotice> deleteRefusal() const;
     TillPrompt askDelete() const;
     // After Yes: refreshes, deletes every listed record, refreshes again.
     // Nothing is deleted when the refresh before it failed.
@@ -233,6 +236,7 @@ private:
 
     Database& m_db;
     const Clock& m_clock;
+    const UserContext& m_user;
     Mode m_mode = Mode::Cash;
 
     CashInputs m_cash;

@@ -206,7 +206,7 @@ QTableView* grid(QWidget* parent, const QString& name, const QRect& at, TillTabl
 
 } // namespace
 
-frmCaixa::frmCaixa(QWidget* opener) : Form(opener), m_model(app().Database, Platform::clock())
+frmCaixa::frmCaixa(QWidget* opener) : Form(opener), m_model(app().Database, Platform::clock(), app())
 {
     setObjectName(QStringLiteral("frmCaixa"));
     buildWidgets();
@@ -485,6 +485,8 @@ void frmCaixa::putInputs()
 
 void frmCaixa::drawCash()
 {
+    // The write-off works on what the list shows.
+    app().TillFilterClause = m_model.cashCondition();
     lblTituloCaixa->setText(m_model.cashCaption());
     for (int i = 0; i < 4; ++i) {
         lblTotal[size_t(i)]->setText(m_model.totalText(i));

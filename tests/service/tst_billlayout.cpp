@@ -405,7 +405,7 @@ private slots:
         f.setMaxOrder(122);
         setup(f);
         PrinterRecorder printers(RecordingPrinter::ReceiptPaper);
-        OrderSession o(app().Database, f.env->clock, 7);
+        OrderSession o(app().Database, f.env->clock, 7, app(), app());
         o.load();
         QVERIFY(o.openWithWaiter(waiter).done());
         // Recorded out of code order; the bill sorts them.

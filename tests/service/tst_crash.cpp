@@ -59,7 +59,7 @@ int runChild(const QString& folder, quint32 seed)
     PrinterRecorder printers(RecordingPrinter::ReceiptPaper);
     for (;;) {
         const int table = 1 + int(random.bounded(Tables));
-        OrderSession session(app().Database, Platform::clock(), table);
+        OrderSession session(app().Database, Platform::clock(), table, app(), app());
         session.load();
         if (!session.isOpen()) {
             say(QStringLiteral("try open %1").arg(table));
@@ -112,7 +112,7 @@ int runChild(const QString& folder, quint32 seed)
             const std::optional<TableRow> to = TablesStore(app().Database).table(zeroPadded(target, 3));
             const QString into = to && to->open ? to->orderNumber : QStringLiteral("-");
             // As the transfer screen does it.
-            TransferModel transfer(app().Database, session.transferRequest(), app().ServicePercent);
+            TransferModel transfer(app().Database, session.transferRequest(), app().ServicePercent, app().Requests);
             if (!transfer.checkConfirm(zeroPadded(target, 3)).done())
                 return 7;
             say(QStringLiteral("try transfer %1 %2").arg(order, into));

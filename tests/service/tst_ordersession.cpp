@@ -23,7 +23,7 @@ class TestOrderSession : public QObject
 
     OrderSession& session(int table = 12)
     {
-        s = std::make_unique<OrderSession>(app().Database, f->env->clock, table);
+        s = std::make_unique<OrderSession>(app().Database, f->env->clock, table, app(), app());
         s->load();
         return *s;
     }
@@ -115,8 +115,8 @@ private slots:
 
     void aTableOpensOnceEvenFromTwoScreens()
     {
-        OrderSession first(app().Database, f->env->clock, 12);
-        OrderSession second(app().Database, f->env->clock, 12);
+        OrderSession first(app().Database, f->env->clock, 12, app(), app());
+        OrderSession second(app().Database, f->env->clock, 12, app(), app());
         first.load();
         second.load();
         QVERIFY(first.openWithWaiter(QStringLiteral("5")).done());
@@ -694,7 +694,7 @@ private slots:
         o.enterDeduction(QStringLiteral("31,95"));
         Money gross = Money::fromCents(2095); // 2 beers back: 14,50 + 1,45 + 5,00
         if (stale) {
-            OrderSession other(app().Database, f->env->clock, 12);
+            OrderSession other(app().Database, f->env->clock, 12, app(), app());
             other.load();
             QVERIFY(record(other, Soda, QStringLiteral("1")).done());
             gross = Money::fromCents(2590); // and one soda more: 19,00 + 1,90 + 5,00
@@ -723,7 +723,7 @@ private slots:
     void aTableClosedElsewhereIsNotClosedTwice()
     {
         OrderSession& first = opened({{Beer, QStringLiteral("2")}});
-        OrderSession second(app().Database, f->env->clock, 12);
+        OrderSession second(app().Database, f->env->clock, 12, app(), app());
         second.load();
         QVERIFY(first.close().done());
         const Outcome late = second.close();

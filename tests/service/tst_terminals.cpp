@@ -35,7 +35,7 @@ class TestTerminals : public QObject
 
     std::unique_ptr<OrderSession> session(Database& db, int table)
     {
-        auto s = std::make_unique<OrderSession>(db, f->env->clock, table);
+        auto s = std::make_unique<OrderSession>(db, f->env->clock, table, app(), app());
         s->load();
         return s;
     }
@@ -140,7 +140,7 @@ private slots:
         auto terminal = [&](Database& db, const QString& waiter) {
             for (int table = 1; table <= 30; ++table) {
                 try {
-                    OrderSession s(db, f->env->clock, table);
+                    OrderSession s(db, f->env->clock, table, app(), app());
                     s.load();
                     if (s.openWithWaiter(waiter).done())
                         ++opened;
@@ -313,7 +313,7 @@ private slots:
         std::atomic<int> failures{0};
         auto terminal = [&](Database& db, const QString& mine) {
             try {
-                OrderSession s(db, f->env->clock, 12);
+                OrderSession s(db, f->env->clock, 12, app(), app());
                 s.load();
                 for (int i = 0; i < 100; ++i) {
                     // Each terminal its own product and a shared one.
@@ -494,7 +494,7 @@ private slots:
             QVERIFY(elsewhere->beginDeduction().done());
             QVERIFY(elsewhere->enterDeduction(QStringLiteral("1,00")).done());
         }
-        TransferModel transfer(app().Database, request, app().ServicePercent);
+        TransferModel transfer(app().Database, request, app().ServicePercent, app().Requests);
         QVERIFY(transfer.checkConfirm(QStringLiteral("020")).done());
         app().Requests = {};
         const Outcome done = transfer.transfer();
@@ -520,7 +520,7 @@ private slots:
             QVERIFY(!target->open);
             // Read again, the order goes.
             auto reread = session(app().Database, 12);
-            TransferModel again(app().Database, reread->transferRequest(), app().ServicePercent);
+            TransferModel again(app().Database, reread->transferRequest(), app().ServicePercent, app().Requests);
             QVERIFY(again.checkConfirm(QStringLiteral("020")).done());
             QVERIFY(again.transfer().done());
             QCOMPARE(TablesStore(app().Database).table(QStringLiteral("020"))->orderNumber, order);

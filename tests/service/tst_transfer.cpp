@@ -102,7 +102,7 @@ class TestTransfer : public QObject
         return TransferModel(app().Database,
                              TransferRequest{Format::code(table, 3), QStringLiteral(" ") + Format::code(waiter, 2),
                                              commission},
-                             app().ServicePercent);
+                             app().ServicePercent, app().Requests);
     }
 
 private slots:
@@ -536,7 +536,7 @@ private slots:
         f->type(QStringLiteral("020"));
         // The other terminal, after the number was typed.
         if (elsewhere == QLatin1String("close") || elsewhere == QLatin1String("reopen")) {
-            OrderSession closing(other, f->env->clock, 20);
+            OrderSession closing(other, f->env->clock, 20, app(), app());
             closing.load();
             QVERIFY(closing.close().done());
         }

@@ -31,7 +31,7 @@ QStringList printBill()
         rs.update();
     }
     PrinterRecorder printers(RecordingPrinter::ReceiptPaper);
-    OrderSession o(app().Database, Platform::clock(), 7);
+    OrderSession o(app().Database, Platform::clock(), 7, app(), app());
     o.load();
     if (!o.isOpen() && !o.openWithWaiter(QStringLiteral("00")).done())
         return {QStringLiteral("the table did not open")};

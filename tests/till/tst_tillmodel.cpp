@@ -43,7 +43,7 @@ class TestTillModel : public QObject
 
     void fresh()
     {
-        m = std::make_unique<TillModel>(f->db(), f->env->clock);
+        m = std::make_unique<TillModel>(f->db(), f->env->clock, app());
         QVERIFY(m->open().empty());
     }
     // 1 to 5 March 2024 with the given hour boxes.
@@ -103,8 +103,6 @@ private slots:
         QCOMPARE(where.text, QStringLiteral("WHERE DataEncerramento BETWEEN ? AND ? AND HoraEncerramento >= ? "
                                             "AND HoraEncerramento <= ? AND IdGarcom = ? AND StatusGarcom = ?"));
         QCOMPARE(stored(where), QStringList({"2024-03-01", "2024-03-05", "18:00:00", "23:30:00", "03", "-"}));
-        QCOMPARE(app().TillFilterClause.text, where.text);
-        QCOMPARE(stored(app().TillFilterClause), stored(where));
 
         // By closing date, then order number.
         QStringList expected;
@@ -298,6 +296,35 @@ private slots:
             QCOMPARE(m->totalText(3), QStringLiteral("0"));
         }
         QCOMPARE(f->cashCount(), left);
+    }
+
+    // The delete checks the right where it acts, not only when it asks.
+    void aDeleteConfirmedByAnotherUserIsRefused_data()
+    {
+        QTest::addColumn<bool>("cash");
+        QTest::newRow("cash records") << true;
+        QTest::newRow("product sales") << false;
+    }
+    void aDeleteConfirmedByAnotherUserIsRefused()
+    {
+        QFETCH(bool, cash);
+        f->cash({"000001", CaixaFixture::Today, QTime(19, 0)});
+        f->product(QStringLiteral("011"), QStringLiteral("P011"), 1);
+        f->sale(QStringLiteral("011"), CaixaFixture::Today, QTime(19, 0), 2);
+        f->logIn(0);
+        if (!cash)
+            m->showProducts();
+        m->refreshCashMovement();
+        m->buildProductSales();
+        QVERIFY(m->askDelete().question);
+        // The administrator leaves; another user answers the question.
+        f->logIn(1);
+        const TillModel::Notices refused = m->confirmDelete();
+        QCOMPARE(refused.size(), size_t(1));
+        QCOMPARE(refused.front().text, cash ? QStringLiteral("Só o Administrador pode excluir registros do Controle do Caixa.")
+                                            : QStringLiteral("Só o Administrador pode excluir registros de Vendas de Produtos."));
+        QCOMPARE(f->cashCount(), 1);
+        QCOMPARE(f->count(QStringLiteral("T_Vendas1")), 1);
     }
 
     // A delete whose refresh fails deletes nothing: the list on screen

@@ -67,7 +67,7 @@ private slots:
         f = std::make_unique<CaixaFixture>();
         printer = std::make_unique<PrinterRecorder>();
         app().Settings.businessName = QStringLiteral("BAR DO ZÉ");
-        m = std::make_unique<TillModel>(f->db(), f->env->clock);
+        m = std::make_unique<TillModel>(f->db(), f->env->clock, app());
         m->open();
     }
     void cleanup()

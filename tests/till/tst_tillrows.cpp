@@ -16,7 +16,7 @@ private slots:
     void init()
     {
         f = std::make_unique<CaixaFixture>();
-        m = std::make_unique<TillModel>(f->db(), f->env->clock);
+        m = std::make_unique<TillModel>(f->db(), f->env->clock, app());
         QVERIFY(m->open().empty());
     }
     void cleanup()
