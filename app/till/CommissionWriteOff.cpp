@@ -1,5 +1,6 @@
 #include "CommissionWriteOff.h"
 
+#include "AppState.h"
 #include "DarBaixaModel.h"
 #include "Platform.h"
 #include "frmDarBaixa.h"
@@ -7,7 +8,7 @@
 void OpenCommissionWriteOff(const TillSelection& selection, std::function<void()> repaint, QWidget* till,
                             std::function<TillSelection()> relist)
 {
-    if (const std::optional<WriteOffNotice> refused = WriteOffRefusal(selection)) {
+    if (const std::optional<WriteOffNotice> refused = WriteOffRefusal(selection, app())) {
         Platform::dialogs().information(refused->text, refused->title);
         return;
     }

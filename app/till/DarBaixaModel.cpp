@@ -23,17 +23,18 @@ WriteOffNotice printFailure()
 
 } // namespace
 
-std::optional<WriteOffNotice> WriteOffRefusal(const TillSelection& selection)
+std::optional<WriteOffNotice> WriteOffRefusal(const TillSelection& selection, const UserContext& user)
 {
-    if (!AdministratorAllowed())
+    if (!user.administrator())
         return WriteOffNotice{QStringLiteral("Só o Administrador pode dar baixa nas comissões."), RefusedTitle};
     if (selection.count == 0)
         return WriteOffNotice{QStringLiteral("Não há comissões selecionadas para Dar Baixa."), RefusedTitle};
     return std::nullopt;
 }
 
-DarBaixaModel::DarBaixaModel(Database& db, const TillSelection& selection, const Sql& where)
-    : m_db(db), m_where(where)
+DarBaixaModel::DarBaixaModel(Database& db, const TillSelection& selection, const Sql& where,
+                             const UserContext& user, const HouseSettings& house)
+    : m_db(db), m_user(user), m_house(house), m_where(where)
 {
     setSelection(selection);
 }
@@ -59,6 +60,8 @@ std::optional<WriteOffNotice> DarBaixaModel::nothingToWriteOff() const
 
 std::optional<WriteOffNotice> DarBaixaModel::WriteOffCommissions()
 {
+    if (std::optional<WriteOffNotice> refused = WriteOffRefusal(m_selection, m_user))
+        return refused;
     if (std::optional<WriteOffNotice> nothing = nothingToWriteOff())
         return nothing;
     try {
@@ -90,15 +93,15 @@ std::optional<ReceiptFacts> DarBaixaModel::receiptFacts() const
             return std::nullopt;
         f.waiterName = *name;
     }
-    f.businessName = app().title();
+    f.businessName = m_house.businessTitle();
     const Money commission = m_writtenOff ? m_writtenOff->commission : m_selection.commissionTotal;
     const Money cover = m_writtenOff ? m_writtenOff->cover : m_selection.coverTotal;
     f.amount = Format::money(m_commission == Commission::Waiter ? commission : cover);
     f.from = m_selection.from;
     f.to = m_selection.to;
     f.today = Platform::clock().today();
-    f.leftMargin = app().Settings.leftMargin;
-    f.blankLines = app().Settings.blankLines;
+    f.leftMargin = m_house.print().leftMargin;
+    f.blankLines = m_house.print().blankLines;
     return f;
 }
 
@@ -114,7 +117,7 @@ std::optional<WriteOffNotice> DarBaixaModel::PrintCommissionReceipt() const
     }
     if (!facts)
         return printFailure();
-    const Config& config = app().config;
+    const Config& config = m_house.configuration();
     QSaveFile file(config.receiptFile());
     if (!file.open(QIODevice::WriteOnly) || file.write(Receipt::file(*facts)) < 0 || !file.commit())
         return printFailure();

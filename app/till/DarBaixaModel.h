@@ -2,6 +2,7 @@
 
 #include "CashStore.h"
 #include "CommissionReceipt.h"
+#include "Context.h"
 #include "SqlValue.h"
 #include "TillSelection.h"
 
@@ -24,7 +25,7 @@ struct WriteOffNotice
 
 // Why the till may not open the write-off now: a user other than the
 // administrator with security on, or nothing listed. nullopt: it may.
-std::optional<WriteOffNotice> WriteOffRefusal(const TillSelection& selection);
+std::optional<WriteOffNotice> WriteOffRefusal(const TillSelection& selection, const UserContext& user);
 
 // The write-off screen without widgets: which commission, which turn, the
 // write-off itself over the records the till's condition selects, and the
@@ -32,7 +33,8 @@ std::optional<WriteOffNotice> WriteOffRefusal(const TillSelection& selection);
 class DarBaixaModel
 {
 public:
-    DarBaixaModel(Database& db, const TillSelection& selection, const Sql& where);
+    DarBaixaModel(Database& db, const TillSelection& selection, const Sql& where, const UserContext& user,
+                  const HouseSettings& house);
 
     Commission commission() const { return m_commission; }
     void setCommission(Commission commission) { m_commission = commission; }
@@ -64,6 +66,8 @@ public:
 
 private:
     Database& m_db;
+    const UserContext& m_user;
+    const HouseSettings& m_house;
     TillSelection m_selection;
     // What the condition selected when last read: the till's list, then what
     // this screen's own write-off left.

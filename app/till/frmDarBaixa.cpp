@@ -96,7 +96,7 @@ QPixmap picture(int i)
 
 frmDarBaixa::frmDarBaixa(QWidget* till, const TillSelection& selection, std::function<void()> repaint,
                          std::function<TillSelection()> relist)
-    : Form(till), m_model(app().Database, selection, app().TillFilterClause), m_repaint(std::move(repaint)),
+    : Form(till), m_model(app().Database, selection, app().TillFilterClause, app(), app()), m_repaint(std::move(repaint)),
       m_relist(std::move(relist))
 {
     setObjectName(QStringLiteral("frmDarBaixa"));

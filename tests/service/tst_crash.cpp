@@ -140,7 +140,8 @@ int runChild(const QString& folder, quint32 seed)
                                 {cash[first].text(QStringLiteral("IdPedido")), cash[last].text(QStringLiteral("IdPedido"))});
                 const CashTotals listed = TillStore(app().Database).cashTotals(where);
                 DarBaixaModel writeOff(app().Database,
-                                       TillSelection{{}, {}, {}, listed.commission, listed.cover, listed.count}, where);
+                                       TillSelection{{}, {}, {}, listed.commission, listed.cover, listed.count}, where,
+                                       app(), app());
                 writeOff.setCommission(Commission(commission));
                 writeOff.setType(WriteOffType(type));
                 say(QStringLiteral("try writeoff ") + run);

@@ -344,7 +344,7 @@ private slots:
                 {DarBaixaFixture::From, DarBaixaFixture::To});
         const TillSelection unpaid = listedNow();
         QCOMPARE(unpaid.count, 2);
-        DarBaixaModel model(app().Database, unpaid, app().TillFilterClause);
+        DarBaixaModel model(app().Database, unpaid, app().TillFilterClause, app(), app());
         QCOMPARE(model.receiptFacts()->amount, QStringLiteral("493,80"));
         QVERIFY(!model.nothingToWriteOff());
         QVERIFY(!model.WriteOffCommissions());
@@ -357,6 +357,22 @@ private slots:
         model.setSelection(listedNow());
         QCOMPARE(listedNow().commissionTotal, Money());
         QCOMPARE(model.receiptFacts()->amount, QStringLiteral("493,80"));
+    }
+
+    // The right is checked where the write-off acts, not only on opening.
+    void aWriteOffByAnotherUserIsRefused()
+    {
+        app().PasswordUserCount = 2;
+        app().CurrentUser = 0;
+        DarBaixaModel model(app().Database, listedNow(), app().TillFilterClause, app(), app());
+        app().CurrentUser = 3;
+        const std::optional<WriteOffNotice> refused = model.WriteOffCommissions();
+        QVERIFY(refused);
+        QCOMPARE(refused->text, QStringLiteral("Só o Administrador pode dar baixa nas comissões."));
+        QCOMPARE(DarBaixaFixture::statuses(Fld::StatusGarcom), QStringLiteral("-X-_?-"));
+        app().CurrentUser = 0;
+        QVERIFY(!model.WriteOffCommissions());
+        QCOMPARE(DarBaixaFixture::statuses(Fld::StatusGarcom), QStringLiteral("XXX_?-"));
     }
 
     void withoutAConditionNothingIsWritten()

@@ -178,7 +178,7 @@ private slots:
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write(QByteArray(4000, '@'));
         }
-        DarBaixaModel model(app().Database, f.selection(waiter), app().TillFilterClause);
+        DarBaixaModel model(app().Database, f.selection(waiter), app().TillFilterClause, app(), app());
         model.setCommission(cover ? Commission::Cover : Commission::Waiter);
         QCOMPARE(model.PrintCommissionReceipt(), std::nullopt);
         QFile file(path);
