@@ -348,7 +348,7 @@ int main(int argc, char** argv)
         int pages = 0;
         const Figure report = Bench::timed(
             [&]() {
-                PrintCashMovementReport(till);
+                PrintCashMovementReport(till, app());
                 if (printers.size() > 0)
                     pages = printers.last().document.pageCount();
                 printers.clear();
@@ -375,7 +375,7 @@ int main(int argc, char** argv)
     {
         PrinterRecorder printers;
         const Figure print = Bench::timed([&]() {
-            PrintStockList(db);
+            PrintStockList(db, app());
             printers.clear();
         });
         table.row(QStringLiteral("print the stock list, 1000 products"), print, 0, {}, true);

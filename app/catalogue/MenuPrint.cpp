@@ -48,7 +48,7 @@ void centred(Printer& printer, const QString& text, int left, int width)
 
 } // namespace
 
-Message PrintMenu(Database& db, const QList<MenuGroup>& groups, bool withPrices)
+Message PrintMenu(Database& db, const HouseSettings& house, const QList<MenuGroup>& groups, bool withPrices)
 {
     const Message failed{Message::Icon::Information,
                          QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"),
@@ -68,7 +68,7 @@ Message PrintMenu(Database& db, const QList<MenuGroup>& groups, bool withPrices)
     if (!printer)
         return failed;
 
-    const int margin = qBound(0, app().Settings.leftMargin, 5);
+    const int margin = qBound(0, house.print().leftMargin, 5);
     const int left = 1 + margin;
     printer->setFontName(QStringLiteral("Courier new"));
     printer->setFontSize(10);
@@ -76,7 +76,7 @@ Message PrintMenu(Database& db, const QList<MenuGroup>& groups, bool withPrices)
     const int menuWidth = printer->textWidth(QString(Columns, QLatin1Char('=')));
     printer->setFontSize(14);
     printer->setBold(true);
-    centred(*printer, app().title(), marginWidth, menuWidth);
+    centred(*printer, house.businessTitle(), marginWidth, menuWidth);
     printer->setFontSize(10);
     printer->setBold(false);
     centred(*printer, QStringLiteral("CARDÁPIO"), marginWidth, menuWidth);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Context.h"
 #include "GroupList.h"
 #include "Reply.h"
 
@@ -11,4 +12,4 @@ class Database;
 // given, in that order, with its products in description order and their
 // prices when withPrices is set. Groups without products are left out;
 // when none has one nothing is printed. Returns the message to show.
-Message PrintMenu(Database& db, const QList<MenuGroup>& groups, bool withPrices);
+Message PrintMenu(Database& db, const HouseSettings& house, const QList<MenuGroup>& groups, bool withPrices);

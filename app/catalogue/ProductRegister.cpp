@@ -70,7 +70,7 @@ const QString FailedFigures = QStringLiteral("Ocorreram erros confira os dados i
 
 void ProductRegister::open()
 {
-    m_salesUnlocked = AdministratorAllowed();
+    m_salesUnlocked = m_user.administrator();
     m_groupPage = 1;
     m_half = 1;
     m_digit = 0;
@@ -332,7 +332,7 @@ Reply ProductRegister::leaveStock(int r)
         b.stock = NoUnits;
     if (b.stock == m_focusValue)
         return {};
-    if (unitsValue(b.stock) < unitsValue(m_focusValue) && !AdministratorAllowed()) {
+    if (unitsValue(b.stock) < unitsValue(m_focusValue) && !m_user.administrator()) {
         b.stock = m_focusValue;
         return Reply::refused(QStringLiteral("O Estoque só pode ser diminuido através de vendas."),
                               QStringLiteral("Aviso"));
@@ -479,7 +479,7 @@ Reply ProductRegister::deleteProduct()
 
 Reply ProductRegister::openCalculator()
 {
-    const QStringList command = QProcess::splitCommand(app().config.calculatorCommand);
+    const QStringList command = QProcess::splitCommand(m_house.configuration().calculatorCommand);
     if (command.isEmpty() || !Platform::shell().start(command.first(), command.mid(1)))
         return Reply::refused(QStringLiteral("Não foi possível abrir a calculadora do Windows."),
                               QStringLiteral("Abrir Calculadora"));

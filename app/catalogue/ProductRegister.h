@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Context.h"
 #include "Money.h"
 #include "Reply.h"
 
@@ -44,7 +45,10 @@ public:
     // The boxes of one screen row.
     using Boxes = Slot;
 
-    explicit ProductRegister(Database& db) : m_db(db) {}
+    ProductRegister(Database& db, const UserContext& user, const HouseSettings& house)
+        : m_db(db), m_user(user), m_house(house)
+    {
+    }
 
     // Opening: group 0, first half, code order; the sales boxes open only
     // for the administrator or with security off.
@@ -115,6 +119,8 @@ private:
     void refreshFocusValue();
 
     Database& m_db;
+    const UserContext& m_user;
+    const HouseSettings& m_house;
     int m_digit = 0;
     int m_groupPage = 1;
     int m_half = 1;

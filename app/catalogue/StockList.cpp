@@ -26,7 +26,7 @@ Money asAmount(double units) { return Money::fromRaw(std::llround(units * Money:
 
 } // namespace
 
-Message PrintStockList(Database& db)
+Message PrintStockList(Database& db, const HouseSettings& house)
 {
     const Message failed{Message::Icon::Information,
                          QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"),
@@ -37,7 +37,7 @@ Message PrintStockList(Database& db)
     if (!printer)
         return failed;
     try {
-        const Parameters& settings = app().Settings;
+        const Parameters& settings = house.print();
         const QString dashes = QString(qBound(0, settings.leftMargin, 5), QLatin1Char('#')) + QString(48, QLatin1Char('-'));
 
         printer->setFontName(QStringLiteral("Courier new"));

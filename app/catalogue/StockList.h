@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Context.h"
 #include "Reply.h"
 
 class Database;
@@ -9,4 +10,4 @@ class Database;
 // and address, one line per product with code, description, stock and
 // units sold, and the totals. Returns the message to show: success, or
 // the failure after which the document was abandoned.
-Message PrintStockList(Database& db);
+Message PrintStockList(Database& db, const HouseSettings& house);

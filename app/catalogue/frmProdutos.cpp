@@ -39,7 +39,7 @@ constexpr Place SalesPlace{416, 56};
 
 } // namespace
 
-frmProdutos::frmProdutos(QWidget* opener) : Form(opener), m_register(app().Database)
+frmProdutos::frmProdutos(QWidget* opener) : Form(opener), m_register(app().Database, app(), app())
 {
     setObjectName(QStringLiteral("frmProdutos"));
     setWindowFilter(KeyUpper);
@@ -361,7 +361,7 @@ void frmProdutos::DeleteProduct()
 
 void frmProdutos::OpenCalculator() { follow(m_register.openCalculator()); }
 
-void frmProdutos::PrintStock() { showMessage(PrintStockList(app().Database)); }
+void frmProdutos::PrintStock() { showMessage(PrintStockList(app().Database, app())); }
 
 void frmProdutos::closeEvent(QCloseEvent* event)
 {

@@ -48,7 +48,7 @@ QString coverRefusal()
     return QStringLiteral("O Cover Artístico deve ser um valor de 0 a 255,99 (por exemplo 2,50).");
 }
 
-ParameterBoxes LoadParameters(Database& db)
+ParameterBoxes LoadParameters(Database& db, AppValues& state)
 {
     ParameterBoxes b;
     const std::optional<StoredParameters> stored = ParametersStore(db).read();
@@ -65,11 +65,11 @@ ParameterBoxes LoadParameters(Database& db)
     b.servicePercent = QString::number(stored->servicePercent);
     b.cover = coverText(stored->cover);
     b.mesaStatus = stored->mesaStatus == 0 ? 0 : 1;
-    app().CoverAmount = stored->cover;
+    state.CoverAmount = stored->cover;
     return b;
 }
 
-void SaveParameters(Database& db, const ParameterBoxes& b)
+void SaveParameters(Database& db, AppValues& state, const ParameterBoxes& b)
 {
     StoredParameters row;
     Parameters& p = row.settings;
@@ -87,7 +87,7 @@ void SaveParameters(Database& db, const ParameterBoxes& b)
 
     ParametersStore(db).write(row);
 
-    AppState& s = app();
+    AppValues& s = state;
     // The supplier's two belong to their own form.
     p.supplier = s.Settings.supplier;
     p.supplierPhone = s.Settings.supplierPhone;

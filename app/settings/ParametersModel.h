@@ -6,6 +6,7 @@
 #include <optional>
 
 class Database;
+struct AppValues;
 
 // The parameters screen's boxes as texts, and its picture-set choice.
 struct ParameterBoxes
@@ -42,11 +43,11 @@ QString coverText(Money amount);
 QString coverRefusal();
 
 // The first row of T_Parametros as the boxes show it (empty boxes when there
-// is no row); CoverAmount takes the stored cover.
-ParameterBoxes LoadParameters(Database& db);
+// is no row); the state's cover takes the stored one.
+ParameterBoxes LoadParameters(Database& db, AppValues& state);
 
 // Writes the row from the boxes, each read as its box is when left, and
-// copies it into the application state. The cover must pass cover().
-void SaveParameters(Database& db, const ParameterBoxes& boxes);
+// copies it into the program's state. The cover must pass cover().
+void SaveParameters(Database& db, AppValues& state, const ParameterBoxes& boxes);
 
 } // namespace ParametersModel

@@ -154,7 +154,7 @@ void frmParametros::load()
 
 void frmParametros::LoadParameters()
 {
-    showBoxes(ParametersModel::LoadParameters(app().Database));
+    showBoxes(ParametersModel::LoadParameters(app().Database, app()));
 }
 
 void frmParametros::showBoxes(const ParameterBoxes& b)
@@ -210,7 +210,7 @@ bool frmParametros::coverAccepted()
 
 void frmParametros::SaveParameters()
 {
-    guarded([this]() { ParametersModel::SaveParameters(app().Database, boxes()); });
+    guarded([this]() { ParametersModel::SaveParameters(app().Database, app(), boxes()); });
 }
 
 void frmParametros::closeEvent(QCloseEvent* event)

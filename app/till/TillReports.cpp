@@ -42,7 +42,7 @@ void headingsBand(Printer& p, int top, int textY, const Items& headings)
     p.setCurrentY(top + 350);
 }
 
-void pageHead(Printer& p, const QString& title, const Items& headings)
+void pageHead(Printer& p, const QString& business, const QString& title, const Items& headings)
 {
     const int w = p.scaleWidth();
     p.setFontName(QStringLiteral("Courier new"));
@@ -52,7 +52,7 @@ void pageHead(Printer& p, const QString& title, const Items& headings)
     p.setCurrentY(550);
     p.setBold(true);
     p.setFontSize(14);
-    centred(p, app().title(), app().title());
+    centred(p, business, business);
     p.print({});
     p.setFontSize(12);
     p.setCurrentX(qMax(0, (w - p.textWidth(title)) / 2));
@@ -149,13 +149,13 @@ TillModel::Notices printed(TillModel::Notices notices, const QString& kind, Draw
 
 } // namespace
 
-TillModel::Notices PrintCashMovementReport(TillModel& model)
+TillModel::Notices PrintCashMovementReport(TillModel& model, const HouseSettings& house)
 {
-    return printed(model.refreshCashMovement(), QStringLiteral("Caixa"), [&model](Printer& p) {
+    return printed(model.refreshCashMovement(), QStringLiteral("Caixa"), [&model, &house](Printer& p) {
         const Items headings = {Tab(2, QStringLiteral("PEDIDO")),  Tab(15, QStringLiteral("MESA")),
                                 Tab(25, QStringLiteral("GARÇOM")), Tab(42, QStringLiteral("CONSUMO")),
                                 Tab(55, QStringLiteral("ABERTURA")), Tab(80, QStringLiteral("ENCERRAMENTO"))};
-        pageHead(p, QStringLiteral("MOVIMENTAÇÃO DO CAIXA"), headings);
+        pageHead(p, house.businessTitle(), QStringLiteral("MOVIMENTAÇÃO DO CAIXA"), headings);
         RowWriter rows(p, headings);
         Money total;
         for (int i = 0; i < model.cashRowCount(); ++i) {
@@ -179,12 +179,12 @@ TillModel::Notices PrintCashMovementReport(TillModel& model)
     });
 }
 
-TillModel::Notices PrintProductSalesReport(TillModel& model)
+TillModel::Notices PrintProductSalesReport(TillModel& model, const HouseSettings& house)
 {
-    return printed(model.buildProductSales(), QStringLiteral("Vendas"), [&model](Printer& p) {
+    return printed(model.buildProductSales(), QStringLiteral("Vendas"), [&model, &house](Printer& p) {
         const Items headings = {Tab(2, QStringLiteral("CÓD")), Tab(15, QStringLiteral("DESCRIÇÃO DO PRODUTO")),
                                 Tab(75, QStringLiteral("QTD"))};
-        pageHead(p, QStringLiteral("VENDAS DE PRODUTOS"), headings);
+        pageHead(p, house.businessTitle(), QStringLiteral("VENDAS DE PRODUTOS"), headings);
         RowWriter rows(p, headings);
         for (int i = 0; i < model.productRowCount(); ++i) {
             const QueryRow& r = model.productRow(i);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Context.h"
 #include "TillModel.h"
 
 // The till's two printed reports on the default printer. Each brings its
@@ -16,6 +17,6 @@ inline constexpr int PrinterRefused = 1102;
 
 // "MOVIMENTAÇÃO DO CAIXA": the listed cash records, their running total and
 // the commission total of the screen.
-TillModel::Notices PrintCashMovementReport(TillModel& model);
+TillModel::Notices PrintCashMovementReport(TillModel& model, const HouseSettings& house);
 // "VENDAS DE PRODUTOS": the product sales in the grid's order.
-TillModel::Notices PrintProductSalesReport(TillModel& model);
+TillModel::Notices PrintProductSalesReport(TillModel& model, const HouseSettings& house);

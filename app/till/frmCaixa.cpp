@@ -606,7 +606,7 @@ void frmCaixa::writeOff()
 void frmCaixa::print()
 {
     const bool cash = m_model.mode() == TillModel::Mode::Cash;
-    const TillModel::Notices notices = cash ? PrintCashMovementReport(m_model) : PrintProductSalesReport(m_model);
+    const TillModel::Notices notices = cash ? PrintCashMovementReport(m_model, app()) : PrintProductSalesReport(m_model, app());
     if (cash)
         drawCash();
     else

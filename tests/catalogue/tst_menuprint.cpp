@@ -45,7 +45,7 @@ private slots:
 
     void withPrices()
     {
-        const Message result = PrintMenu(f->db(), all, true);
+        const Message result = PrintMenu(f->db(), app(), all, true);
         QCOMPARE(result.text, QStringLiteral("Impressao realizada com sucesso"));
         const QStringList expected = {
             "BAR DO ZÉ",
@@ -79,7 +79,7 @@ private slots:
 
     void withoutPricesAndInTheScreensOrder()
     {
-        PrintMenu(f->db(), {{3, QStringLiteral("DOCES")}, {1, QStringLiteral("BEBIDAS")}}, false);
+        PrintMenu(f->db(), app(), {{3, QStringLiteral("DOCES")}, {1, QStringLiteral("BEBIDAS")}}, false);
         const QStringList expected = {"BAR DO ZÉ", "CARDÁPIO", "", "DOCES", Rule, "PUDIM", "", "BEBIDAS", Rule,
                                       "ÁGUA",      "CERVEJA",  "VINHO DA CASA"};
         QCOMPARE(printedLines(), expected);
@@ -88,7 +88,7 @@ private slots:
     void theMarginMovesTheMenuRight()
     {
         app().Settings.leftMargin = 2;
-        PrintMenu(f->db(), {{3, QStringLiteral("DOCES")}}, true);
+        PrintMenu(f->db(), app(), {{3, QStringLiteral("DOCES")}}, true);
         const QStringList lines = printer->last().text().split(QLatin1Char('\n'));
         QCOMPARE(lines[3], QStringLiteral("  DOCES"));
         QCOMPARE(lines[5], QStringLiteral("  PUDIM ..................................... 8,50"));
@@ -103,7 +103,7 @@ private slots:
     void nothingToPrint()
     {
         QFETCH(QList<MenuGroup>, groups);
-        const Message result = PrintMenu(f->db(), groups, true);
+        const Message result = PrintMenu(f->db(), app(), groups, true);
         QCOMPARE(result.text, QStringLiteral("Não há produtos cadastrados nos grupos marcados."));
         QCOMPARE(result.title, QStringLiteral("Imprimir Cardápio"));
         QCOMPARE(printer->size(), 0);
@@ -122,7 +122,7 @@ private slots:
         QFETCH(QString, endError);
         printer->setCount(printers);
         printer->failEnd(endError);
-        const Message result = PrintMenu(f->db(), all, true);
+        const Message result = PrintMenu(f->db(), app(), all, true);
         QCOMPARE(result.text, QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"));
         QCOMPARE(result.title, QStringLiteral("Impossível Imprimir Cardápio"));
         if (printer->size() > 0)

@@ -19,7 +19,7 @@ class TestProductRegister : public QObject
 
     ProductRegister& opened()
     {
-        reg = std::make_unique<ProductRegister>(f->db());
+        reg = std::make_unique<ProductRegister>(f->db(), app(), app());
         reg->open();
         return *reg;
     }

@@ -46,7 +46,7 @@ private slots:
         f->setProduct(QStringLiteral("101"), QStringLiteral("REFRIGERANTE DE LIMÃO EM LATA 350ML"), Money::fromCents(450), -2,
                       1250);
         f->setProduct(QStringLiteral("999"), QStringLiteral("ÁGUA"), Money::fromCents(300), 1000, 0);
-        const Message result = PrintStockList(f->db());
+        const Message result = PrintStockList(f->db(), app());
         QCOMPARE(result.text, QStringLiteral("Impressao realizada com sucesso"));
         QCOMPARE(result.title, QString());
         QCOMPARE(result.icon, Message::Icon::Information);
@@ -84,7 +84,7 @@ private slots:
     void anEmptyCatalogue()
     {
         app().Settings.address2.clear();
-        PrintStockList(f->db());
+        PrintStockList(f->db(), app());
         const QStringList expected = {"BAR DO ZÉ",
                                       "RUA DAS FLORES, 123 - CENTRO - SÃO PAU",
                                       Dashes,
@@ -111,7 +111,7 @@ private slots:
         QFETCH(QString, dashes);
         app().Settings.leftMargin = margin;
         f->setProduct(QStringLiteral("000"), QStringLiteral("CERVEJA"), Money::fromCents(500), 10, 3);
-        PrintStockList(f->db());
+        PrintStockList(f->db(), app());
         const QStringList lines = printedLines();
         QCOMPARE(lines[3], dashes);
         QCOMPARE(lines[6], dashes);
@@ -135,7 +135,7 @@ private slots:
         QFETCH(int, documents);
         printer->setCount(printers);
         printer->failEnd(endError);
-        const Message result = PrintStockList(f->db());
+        const Message result = PrintStockList(f->db(), app());
         QCOMPARE(result.text, QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"));
         QCOMPARE(result.title, QStringLiteral("Impossível Imprimir Nota"));
         QCOMPARE(printer->size(), documents);
@@ -146,7 +146,7 @@ private slots:
     void aDatabaseFailureCancelsTheDocument()
     {
         f->db().close();
-        const Message result = PrintStockList(f->db());
+        const Message result = PrintStockList(f->db(), app());
         QCOMPARE(result.title, QStringLiteral("Impossível Imprimir Nota"));
         QCOMPARE(printer->size(), 1);
         QVERIFY(printer->last().killed());

@@ -80,7 +80,7 @@ private slots:
     // The head, the headings, the bar right under them and the summary.
     void anEmptyCashList()
     {
-        succeeded(PrintCashMovementReport(*m));
+        succeeded(PrintCashMovementReport(*m, app()));
         QCOMPARE(printedLines(), head("MOVIMENTAÇÃO DO CAIXA", CashHeadings) +
                                      cashFoot("R$ 0,00", "R$ 0,00", "05/03/2024 - 20:15   Á   05/03/2024 - 20:15"));
         const PrintedDocument& doc = printer->last().document;
@@ -113,7 +113,7 @@ private slots:
         m->typeHour(TillModel::Hour::CashEnd, QStringLiteral("20:16"));
         m->typeHour(TillModel::Hour::CashStart, QStringLiteral("00:00"));
         m->typeHour(TillModel::Hour::CashEnd, QStringLiteral("23:00"));
-        succeeded(PrintCashMovementReport(*m));
+        succeeded(PrintCashMovementReport(*m, app()));
         QCOMPARE(m->totalText(0), QStringLiteral("1.245,49"));
         const QStringList expected =
                  head("MOVIMENTAÇÃO DO CAIXA", CashHeadings) +
@@ -139,7 +139,7 @@ private slots:
         for (int i = 1; i <= Rows; ++i)
             f->cash({Format::code(i, 6), CaixaFixture::Today, QTime(19, 0)});
         m->refreshCashMovement();
-        succeeded(PrintCashMovementReport(*m));
+        succeeded(PrintCashMovementReport(*m, app()));
         const QStringList all = pages();
         QCOMPARE(all.size(), 3);
         QStringList orders;
@@ -174,7 +174,7 @@ private slots:
         f->sale(QStringLiteral("010"), CaixaFixture::Today, QTime(19, 0), 12, 2);
         f->sale(QStringLiteral("020"), CaixaFixture::Today, QTime(19, 0), 3, 1);
         m->showProducts();
-        succeeded(PrintProductSalesReport(*m));
+        succeeded(PrintProductSalesReport(*m, app()));
         QCOMPARE(printer->last().document.kind, QStringLiteral("Vendas"));
         const QStringList expected =
                  head("VENDAS DE PRODUTOS", ProductHeadings) +
@@ -208,7 +208,7 @@ private slots:
         printer->failEnd(endError);
         for (auto print : {PrintCashMovementReport, PrintProductSalesReport}) {
             printer->clear();
-            const TillModel::Notices notices = print(*m);
+            const TillModel::Notices notices = print(*m, app());
             QCOMPARE(notices.size(), size_t(1));
             QCOMPARE(notices[0], (TillNotice{text, QString()}));
             QCOMPARE(printer->size(), documents);
@@ -221,7 +221,7 @@ private slots:
     void aFailedRefreshStillPrints()
     {
         m->typeHour(TillModel::Hour::CashStart, QStringLiteral("25:99"));
-        const TillModel::Notices notices = PrintCashMovementReport(*m);
+        const TillModel::Notices notices = PrintCashMovementReport(*m, app());
         QCOMPARE(notices.size(), size_t(2));
         QCOMPARE(notices[0].title, QStringLiteral("Aviso"));
         QCOMPARE(notices[1].text, QStringLiteral("Impressão realizada com sucesso"));
