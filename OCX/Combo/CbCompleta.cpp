@@ -10,7 +10,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScopeGuard>
 
 namespace {
 
@@ -63,14 +62,6 @@ Qt::Key keyOf(qint16 key)
     }
     const QChar upper = charOf(key).toUpper();
     return upper.unicode() >= 0x20 && upper.unicode() <= 0xff ? Qt::Key(upper.unicode()) : Qt::Key_unknown;
-}
-
-quint32 colourFrom(const QVariant& value)
-{
-    quint32 number = 0;
-    if (!ColourNumber::fromVariant(value, &number))
-        throw ControlError::box(ControlError::InvalidValue);
-    return number;
 }
 
 } // namespace
@@ -332,58 +323,6 @@ void CbCompleta::setSelLength(qint16 length)
     notify("SelLength");
 }
 
-// --- Persisted properties
-
-void CbCompleta::ReadProperties(const PropertyBag& bag)
-{
-    // Loading is not a change the container has to save again.
-    m_loading = true;
-    const auto done = qScopeGuard([this] { m_loading = false; });
-
-    const bool enabled = bag.readProperty(QStringLiteral("Enabled"), true).toBool();
-    setBoxEnabled(enabled);
-    const QFont font = bag.readProperty(QStringLiteral("Font"), ambientFont()).value<QFont>();
-    setBoxFont(font);
-    const quint32 foreColor = colourFrom(bag.readProperty(QStringLiteral("ForeColor"), ColourNumber::WindowText));
-    setForeColor(foreColor);
-    setAntevisar(sText(bag.readProperty(QStringLiteral("Antevisar"), 0).toInt()));
-    const int before = m_active;
-    setEstilo(mEst(bag.readProperty(QStringLiteral("Estilo"), 0).toInt()));
-    if (m_active != before) {
-        // Read onto the first box, they follow it to the box now in use, so
-        // that the control comes back as it was saved.
-        setBoxEnabled(enabled);
-        setBoxFont(font);
-        setForeColor(foreColor);
-    }
-    setBackColor(colourFrom(bag.readProperty(QStringLiteral("BackColor"), ColourNumber::WindowBackground)));
-    const QString background = QString::number(ColourNumber::WindowBackground);
-    setCorGanhaFoco(colourFrom(bag.readProperty(QStringLiteral("CorGanhaFoco"), background)));
-    setCorPerdeFoco(colourFrom(bag.readProperty(QStringLiteral("CorPerdeFoco"), background)));
-    setMudar_Cor(sCor(bag.readProperty(QStringLiteral("Mudar_Cor"), 0).toInt()));
-    setCharacterSenha(bag.readProperty(QStringLiteral("CharacterSenha"), QString()).toString());
-}
-
-void CbCompleta::WriteProperties(PropertyBag& bag) const
-{
-    // Values equal to their defaults stay out of the bag.
-    auto put = [&bag](const char* key, const auto& value, const auto& defaultValue) {
-        if (value != defaultValue)
-            bag.writeProperty(QString::fromLatin1(key), QVariant::fromValue(value));
-    };
-    put("Enabled", Enabled(), true);
-    put("Font", Font(), ambientFont());
-    put("ForeColor", ForeColor(), ColourNumber::WindowText);
-    put("Antevisar", int(m_antevisar), 0);
-    put("Estilo", int(m_estilo), 0);
-    put("BackColor", BackColor(), ColourNumber::WindowBackground);
-    const QString background = QString::number(ColourNumber::WindowBackground);
-    put("CorGanhaFoco", QString::number(m_corGanhaFoco), background);
-    put("CorPerdeFoco", QString::number(m_corPerdeFoco), background);
-    put("Mudar_Cor", int(m_mudarCor), 0);
-    put("CharacterSenha", m_characterSenha, QString());
-}
-
 // --- The boxes
 
 QWidget* CbCompleta::Combo(int index) const
@@ -603,60 +542,4 @@ void CbCompleta::focusLost()
     emit PerdeFoco();
     if (m_colourChangeOn)
         box().setBackColour(m_corPerdeFoco);
-}
-
-// --- Names and help texts
-
-QString CbCompleta::displayName(sText value)
-{
-    switch (value) {
-    case sText::Sim:
-        return QStringLiteral("Sim");
-    case sText::Nao:
-        return QStringLiteral("Não");
-    }
-    return QString::number(int(value));
-}
-
-QString CbCompleta::displayName(mEst value)
-{
-    switch (value) {
-    case mEst::Padao:
-        return QStringLiteral("Padão");
-    case mEst::Caixa_Texto:
-        return QStringLiteral("Caixa_Texto");
-    }
-    return QString::number(int(value));
-}
-
-QString CbCompleta::displayName(sCor value)
-{
-    switch (value) {
-    case sCor::Nao:
-        return QStringLiteral("Não");
-    case sCor::Sim:
-        return QStringLiteral("Sim");
-    }
-    return QString::number(int(value));
-}
-
-QString CbCompleta::description(const QString& member)
-{
-    static const QHash<QString, QString> texts{
-        {QStringLiteral("BackColor"), QStringLiteral("Escolhe a cor de dentro do controle")},
-        {QStringLiteral("CharacterSenha"),
-         QStringLiteral("Somente o primeiro character será validado como máscara de entrada e a propriedade "
-                        "antevisar deverá estar setada como 'não\".")},
-        {QStringLiteral("Font"), QStringLiteral("Seleciona o tipo de fonte")},
-        {QStringLiteral("Enabled"), QStringLiteral("Habilita ou desabilita o controle para edição")},
-        {QStringLiteral("ForeColor"), QStringLiteral("Seleciona a cor da fonte")},
-        {QStringLiteral("Estilo"),
-         QStringLiteral("Configua o cbcompleta para modo de combo padrãoo ou como uma cisa de texto.")},
-        {QStringLiteral("Antevisar"), QStringLiteral("Habilita ou Desabilita o recurso de antevisar no combo.")},
-        {QStringLiteral("CorGanhaFoco"),
-         QStringLiteral("Se a propriedade muda_cor estiver como \"sim\" quando o controle ganhar foco a cor será mudada")},
-        {QStringLiteral("CorPerdeFoco"),
-         QStringLiteral("Se a propriedade muda_cor estiver como \"sim\" quando o controle perder foco a cor será mudada")},
-    };
-    return texts.value(member);
 }
