@@ -182,13 +182,13 @@ private slots:
     // what an inner one rolled back before it sent anything costs nothing.
     void transactionsCostTheirStatementsAndTheCommit()
     {
-        if (!m_engine->isServer())
+        if (!m_engine->onServer())
             QSKIP("the file has no round trips");
         // Prepared once, so that only the runs are counted below.
         addLine(m_db, QStringLiteral("000001"), 1, QStringLiteral("101"), 1, Money());
         const Sql change(QStringLiteral("UPDATE T_Pedidos SET Qtde = Qtde + ? WHERE IdOrdem = ?;"), {1.0, qint64(1)});
         m_db.execute(change);
-        ServerConnection& server = *m_db.server();
+        ServerConnection& server = *TestServer::connectionOf(m_db);
         qint64 before = server.roundTrips();
         {
             Transaction empty(m_db);
@@ -239,7 +239,8 @@ private slots:
         const Sql change(QStringLiteral("UPDATE T_Pedidos SET Qtde = Qtde + ? WHERE IdOrdem = ?;"), {1.0, qint64(1)});
         const Sql hold(QStringLiteral("SELECT IdMesa FROM T_Abertas WHERE IdMesa = ?;"), {QStringLiteral("001")});
         const Sql read(QStringLiteral("SELECT Qtde FROM T_Pedidos WHERE IdOrdem = ?;"), {qint64(1)});
-        const qint64 before = m_db.server() ? m_db.server()->roundTrips() : 0;
+        ServerConnection* server = TestServer::connectionOf(m_db);
+        const qint64 before = server ? server->roundTrips() : 0;
         {
             Transaction t(m_db);
             const std::vector<Query> rows = m_db.lockRows({hold}, {read, read});
@@ -251,8 +252,8 @@ private slots:
             m_db.notify(QStringLiteral("mesas"));
             t.commit();
         }
-        if (m_db.server())
-            QCOMPARE(m_db.server()->roundTrips() - before, 2);
+        if (server)
+            QCOMPARE(server->roundTrips() - before, 2);
         QCOMPARE(m_db.scalar(Sql("SELECT Qtde FROM T_Pedidos;")).toDouble(), 3.0);
         // Outside a transaction a later write is done, durably, on return.
         m_db.executeLater(change);
@@ -391,7 +392,7 @@ private slots:
     // the next connects again and works.
     void reconnectsAfterALostConnection()
     {
-        if (!m_engine->isServer())
+        if (!m_engine->onServer())
             QSKIP("the file has no connection to lose");
         const QString pid = m_db.scalar(Sql("SELECT pg_backend_pid();")).toString();
         {
@@ -430,7 +431,7 @@ private slots:
         EngineUnderTest bare(m_dir.path() + QStringLiteral("/bare"), false);
         Database db;
         // The file refuses at once; the server is asked by the program.
-        if (!bare.isServer()) {
+        if (!bare.onServer()) {
             QVERIFY_THROWS_EXCEPTION(DbError, bare.open(db));
             return;
         }
