@@ -17,8 +17,8 @@ class Query;
 // never which engine it runs on.
 struct Capabilities
 {
-    // The data is one file of ours: the program copies it, puts a copy back
-    // and repairs it. A server keeps (and backs up) its own files.
+    // The data is one file of ours, which the program copies and puts a
+    // copy back of. A server keeps (and backs up) its own files.
     bool fileBackup = false;
     // A cheap number that moves whenever another connection commits
     // (Database::dataVersion), so a screen can tell it is still current.

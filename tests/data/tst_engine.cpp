@@ -1,6 +1,7 @@
 // The engine interface the stores use, on whichever engine the run chose:
 // the file, or the test server (registered a second time as *_pg). Every
 // case states what a store relies on, so both engines must answer alike.
+#include "Backup.h"
 #include "Database.h"
 #include "Fields.h"
 #include "Query.h"
@@ -10,8 +11,11 @@
 #include "TestServer.h"
 #include "Transaction.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 class TestEngine : public QObject
 {
@@ -31,6 +35,17 @@ class TestEngine : public QObject
         db.execute(Sql(QStringLiteral("INSERT INTO T_Pedidos (IdPedido, IdOrdem, IdProduto, Qtde, VlUnitario) "
                                       "VALUES (?, ?, ?, ?, ?);"),
                        {order, line, product, qty, price}));
+    }
+
+    // True when work raised the refusal of file work, not another failure.
+    static bool refusedAsNoFile(const std::function<void()>& work)
+    {
+        try {
+            work();
+        } catch (const DbError& e) {
+            return e.number() == DbError::NoFile;
+        }
+        return false;
     }
 
 private slots:
@@ -421,6 +436,92 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(DbError, addLine(m_db, QStringLiteral("000001"), 3, QStringLiteral("103"), 1, Money()));
         }
         QCOMPARE(m_db.transactionDepth(), 0);
+        QCOMPARE(count(QStringLiteral("T_Pedidos")), 1);
+    }
+
+    // The data version moves when another connection commits, and only
+    // then: a screen whose version still matches has nothing to read again.
+    // An engine without one says so instead of giving a number.
+    void dataVersionMovesForTheOthersOnly()
+    {
+        if (!m_db.capabilities().dataVersion) {
+            QCOMPARE(m_db.dataVersion(), std::nullopt);
+            return;
+        }
+        Database other;
+        m_engine->open(other);
+        const std::optional<qint64> start = m_db.dataVersion();
+        QVERIFY(start);
+        addLine(m_db, QStringLiteral("000001"), 1, QStringLiteral("101"), 1, Money());
+        {
+            Transaction t(m_db);
+            addLine(m_db, QStringLiteral("000001"), 2, QStringLiteral("102"), 1, Money());
+            t.commit();
+        }
+        QCOMPARE(m_db.dataVersion(), start);
+        addLine(other, QStringLiteral("000001"), 3, QStringLiteral("103"), 1, Money());
+        const std::optional<qint64> moved = m_db.dataVersion();
+        QVERIFY(moved && *moved != *start);
+        QCOMPARE(m_db.dataVersion(), moved);
+    }
+
+    // What one connection announces reaches another once it commits, and
+    // nothing of a transaction rolled back; an engine without other
+    // terminals has no socket to watch and hears nothing.
+    void notificationsReachTheOthers()
+    {
+        Database other;
+        m_engine->open(other);
+        other.listen(QStringLiteral("mesas"));
+        {
+            Transaction undone(m_db);
+            m_db.notify(QStringLiteral("mesas"));
+        }
+        {
+            Transaction t(m_db);
+            m_db.notify(QStringLiteral("mesas"));
+            t.commit();
+        }
+        m_db.notify(QStringLiteral("caixa"));
+        if (!m_db.capabilities().notifications) {
+            QCOMPARE(other.notificationSocket(), -1);
+            QVERIFY(other.takeNotifications().isEmpty());
+            return;
+        }
+        QVERIFY(other.notificationSocket() >= 0);
+        QStringList heard;
+        QTRY_VERIFY((heard += other.takeNotifications()).contains(QStringLiteral("mesas")));
+        QCOMPARE(heard, QStringList{QStringLiteral("mesas")});
+    }
+
+    // A backup copy and a restore are file work: the file writes a copy of
+    // itself and takes one back. Data a server keeps refuses both as file
+    // work (never as a closed database), writing nothing and staying as it was.
+    void fileWorkOnlyWhereThereIsAFile()
+    {
+        QTemporaryDir volume;
+        const QString copy = volume.filePath(QStringLiteral("dados.mdb"));
+        const QString password = QStringLiteral("c0pia-senha");
+        addLine(m_db, QStringLiteral("000001"), 1, QStringLiteral("101"), 1, Money());
+        if (!m_db.capabilities().fileBackup) {
+            {
+                Database file;
+                file.create(copy, password);
+                Schema::create(file);
+            }
+            const QStringList before = QDir(volume.path()).entryList(QDir::Files);
+            QVERIFY(refusedAsNoFile([&]() { Backup::copyTo(m_db, volume.filePath(QStringLiteral("nova.mdb")), password); }));
+            QVERIFY(refusedAsNoFile([&]() { Backup::restore(m_db, copy, password); }));
+            QCOMPARE(QDir(volume.path()).entryList(QDir::Files), before);
+            QVERIFY(m_db.isOpen());
+            QCOMPARE(count(QStringLiteral("T_Pedidos")), 1);
+            return;
+        }
+        Backup::copyTo(m_db, copy, password);
+        Backup::check(copy, password);
+        addLine(m_db, QStringLiteral("000001"), 2, QStringLiteral("102"), 1, Money());
+        Backup::restore(m_db, copy, password);
+        QVERIFY(m_db.isOpen());
         QCOMPARE(count(QStringLiteral("T_Pedidos")), 1);
     }
 
