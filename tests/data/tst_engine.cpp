@@ -510,7 +510,8 @@ private slots:
                 Schema::create(file);
             }
             const QStringList before = QDir(volume.path()).entryList(QDir::Files);
-            QVERIFY(refusedAsNoFile([&]() { Backup::copyTo(m_db, volume.filePath(QStringLiteral("nova.mdb")), password); }));
+            const QString fresh = volume.filePath(QStringLiteral("nova.mdb"));
+            QVERIFY(refusedAsNoFile([&]() { Backup::copyTo(m_db, fresh, password); }));
             QVERIFY(refusedAsNoFile([&]() { Backup::restore(m_db, copy, password); }));
             QCOMPARE(QDir(volume.path()).entryList(QDir::Files), before);
             QVERIFY(m_db.isOpen());
