@@ -498,12 +498,8 @@ void CloseMap()
 
 void EndFromLogin()
 {
-    AppState& s = app();
-    const bool server = s.Database.isServer();
-    s.Database.close();
     try {
-        if (!server)
-            Database::repair(s.DatabasePath, s.config.databasePassword);
+        app().Database.closeAndRepair();
     } catch (const std::exception&) {
         // Ending anyway: the file is as good as it was.
     }

@@ -1,6 +1,7 @@
 #include "BenchSupport.h"
 
 #include "Database.h"
+#include "FileEngine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -83,10 +84,11 @@ Beside besideCommit(Database& db, const std::function<void()>& work, int runs)
 
 int plainQuery(Database& db, const Sql& select)
 {
+    sqlite3* file = dynamic_cast<FileEngine&>(db.engine()).handle();
     sqlite3_stmt* statement = nullptr;
     const QByteArray text = select.text.toUtf8();
-    if (sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
-        db.raise();
+    if (sqlite3_prepare_v2(file, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
+        FileEngine::raise(file);
     int index = 0;
     for (const SqlValue& v : select.params) {
         const QVariant stored = storageOf(v);

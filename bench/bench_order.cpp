@@ -52,7 +52,7 @@ int main(int argc, char** argv)
             });
             out.row(QStringLiteral("record one item, %1 lines").arg(lines), record.figure, record.baseline.median,
                     QStringLiteral("<= 3x commit"), record.figure.median <= 3 * record.baseline.median);
-            if (ServerConnection* server = db.server()) {
+            if (ServerConnection* server = TestServer::connectionOf(db)) {
                 // Where the time goes on a server: the trips to it.
                 const qint64 before = server->roundTrips();
                 session.chooseProduct(zeroPadded(lines / 2, 3), (lines / 2) / 100);

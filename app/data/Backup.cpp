@@ -66,50 +66,6 @@ void copyFile(const QString& from, const QString& to)
     }
 }
 
-class Connection
-{
-public:
-    ~Connection() { close(); }
-    sqlite3* db = nullptr;
-    int close()
-    {
-        const int rc = db ? sqlite3_close(db) : SQLITE_OK;
-        if (rc == SQLITE_OK)
-            db = nullptr;
-        return rc;
-    }
-    [[noreturn]] void raise(int rc) const
-    {
-        const QString message = db && sqlite3_errcode(db) == rc ? QString::fromUtf8(sqlite3_errmsg(db))
-                                                                : QString::fromUtf8(sqlite3_errstr(rc));
-        throw DbError(rc & 0xff, message);
-    }
-};
-
-void writeCopy(sqlite3* source, const QString& file, const QString& password)
-{
-    Connection dest;
-    const QByteArray name = file.toUtf8();
-    int rc = sqlite3_open_v2(name.constData(), &dest.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK)
-        dest.raise(rc);
-    const QByteArray key = password.toUtf8();
-    if ((rc = sqlite3_key(dest.db, key.constData(), int(key.size()))) != SQLITE_OK)
-        dest.raise(rc);
-    sqlite3_backup* backup = sqlite3_backup_init(dest.db, "main", source, "main");
-    if (!backup)
-        dest.raise(sqlite3_errcode(dest.db));
-    // One step: the whole file is read inside one read transaction of the source.
-    rc = sqlite3_backup_step(backup, -1);
-    const int finished = sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE)
-        dest.raise(rc);
-    if (finished != SQLITE_OK)
-        dest.raise(finished);
-    if ((rc = dest.close()) != SQLITE_OK)
-        dest.raise(rc);
-}
-
 // Where a file is written before it takes its name.
 QString temporaryFor(const QString& file)
 {
@@ -132,11 +88,11 @@ QString shmOf(const QString& file)
 
 void copyTo(Database& db, const QString& file, const QString& password)
 {
-    sqlite3* source = db.handle();
+    Engine& source = db.engine();
     const QString temporary = temporaryFor(file);
     removeWithJournals(temporary);
     try {
-        writeCopy(source, temporary, password);
+        source.copyTo(temporary, password);
         // A -wal of an older copy must not be read into the new one.
         removeQuietly(walOf(file));
         removeQuietly(shmOf(file));
@@ -158,6 +114,10 @@ void check(const QString& file, const QString& password)
 
 void restore(Database& db, const QString& source, const QString& password, const QString& keepOldAt)
 {
+    // A closed database is put back all the same: after a failed restore
+    // the backup screen's last resort is its spare copy.
+    if (db.isOpen() && !db.capabilities().fileBackup)
+        throw Engine::noFile();
     const QString live = db.path();
     if (live.isEmpty())
         throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));

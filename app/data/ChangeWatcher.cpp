@@ -47,9 +47,15 @@ ChangeWatcher::~ChangeWatcher()
     watchers().removeAll(this);
 }
 
+bool ChangeWatcher::hears() const
+{
+    // A closed connection keeps the capabilities of what it opens again.
+    return m_db.isOpen() && m_db.capabilities().notifications;
+}
+
 void ChangeWatcher::watch()
 {
-    if (!m_db.isServer())
+    if (!hears())
         return;
     try {
         m_db.listen(m_channel);
@@ -67,10 +73,10 @@ void ChangeWatcher::watch()
     connect(m_notifier.get(), &QSocketNotifier::activated, this, [this]() { poll(); });
 }
 
-void ChangeWatcher::reconnected(const ServerConnection* server)
+void ChangeWatcher::reconnected(const Engine* engine)
 {
     for (ChangeWatcher* w : allWatchers())
-        if (w->m_db.server() == server) {
+        if (w->m_db.isOpen() && &w->m_db.engine() == engine) {
             // The new socket may have the old one's number.
             w->m_notifier.reset();
             w->m_socket = -1;
@@ -80,7 +86,7 @@ void ChangeWatcher::reconnected(const ServerConnection* server)
 
 void ChangeWatcher::poll()
 {
-    if (!m_db.isServer())
+    if (!hears())
         return;
     const QStringList heard = m_db.takeNotifications();
     // A connection made again has a socket of its own.

@@ -5,14 +5,14 @@
 #include <memory>
 
 class Database;
+class Engine;
 class QSocketNotifier;
-class ServerConnection;
 
 // Hears what other terminals change on the server (NOTIFY on a channel) and
 // says so with changed(), in the event loop; this connection's own changes
 // are not heard. Several watchers on one connection (the map and a table
-// screen) all hear what arrives. On the file there is no other terminal and
-// it stays silent.
+// screen) all hear what arrives. Without capabilities().notifications (the
+// file: no other terminal) it stays silent.
 class ChangeWatcher : public QObject
 {
     Q_OBJECT
@@ -24,12 +24,13 @@ public:
     // Reads what arrived now (the socket is watched; tests call this).
     void poll();
     // The connection was made again: its watchers watch its new socket.
-    static void reconnected(const ServerConnection* server);
+    static void reconnected(const Engine* engine);
 
 signals:
     void changed();
 
 private:
+    bool hears() const;
     void watch();
 
     Database& m_db;

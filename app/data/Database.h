@@ -1,16 +1,16 @@
 #pragma once
 
 #include "DbError.h"
+#include "Engine.h"
 #include "SqlValue.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
-struct sqlite3;
 class Query;
 class Recordset;
-class ServerConnection;
 class StatementCache;
 
 // One open connection to the encrypted database file, or to a PostgreSQL
@@ -18,7 +18,8 @@ class StatementCache;
 // inside a Transaction is committed when the call returns (WAL journal,
 // synchronous FULL on the file; a durable commit on the server), so a power
 // cut loses nothing that was reported done. The stores' SQL is the same on
-// both; what the two engines say differently is translated here.
+// both; what the two engines say or do differently lives in their Engine
+// (FileEngine, ServerEngine), and the rest of the program asks capabilities().
 class Database
 {
 public:
@@ -37,10 +38,14 @@ public:
     // Schema::missingTables' question. An unreachable server raises DbError(ServerUnreachable).
     void connect(const QString& url);
     void close();
+    // Closes; the file is then checked and compacted (integrity check,
+    // VACUUM), as at the end of the day. A server keeps its own files.
+    void closeAndRepair();
     // Closes and opens the same file (or server) again.
     void reopen();
-    bool isOpen() const { return m_db != nullptr || m_server != nullptr; }
-    bool isServer() const { return m_server != nullptr; }
+    bool isOpen() const { return m_engine != nullptr; }
+    // What the data last opened offers; kept while closed, as path() and url() are.
+    Capabilities capabilities() const { return m_capabilities; }
     QString path() const { return m_path; }
     QString url() const { return m_url; }
 
@@ -81,7 +86,7 @@ public:
     void begin();
     void commit();
     void rollback();
-    int transactionDepth() const { return m_depth; }
+    int transactionDepth() const { return m_engine ? m_engine->transactionDepth() : 0; }
 
     // Tells the other terminals that something of this channel changed
     // ("mesas"); sent when the transaction around it commits. The file has no
@@ -94,6 +99,9 @@ public:
     int notificationSocket() const;
     // The server's version, empty on the file.
     QString serverVersion() const;
+    // Moves whenever another connection commits (its own commits leave it
+    // as it is); none without capabilities().dataVersion.
+    std::optional<qint64> dataVersion();
 
     // Integrity check, then VACUUM, on a closed file.
     static void repair(const QString& path, const QString& password);
@@ -119,26 +127,17 @@ public:
     // How many statements this object has compiled; repeated work adds none.
     qint64 statementsPrepared() const;
 
-    sqlite3* handle() const;
-    ServerConnection* server() const { return m_server.get(); }
-    qint64 lastInsertRowId() const;
-    [[noreturn]] void raise() const;
+    // The open engine; raises DbError(NotOpen) when closed.
+    Engine& engine() const;
 
 private:
-    friend class Statement;
-
     void openFile(const QString& path, const QString& password, bool create);
-    static QString savepoint(int level);
-    // On the file: the single write lock, taken on the table the SELECT reads.
-    void takeWriteLock(const QString& select);
-    static QString forUpdate(const QString& select);
-    StatementCache& statements() const { return *m_statements; }
 
-    sqlite3* m_db = nullptr;
-    std::unique_ptr<ServerConnection> m_server;
+    // Before the engine, which gives its statements back to it.
     std::unique_ptr<StatementCache> m_statements;
+    std::unique_ptr<Engine> m_engine;
+    Capabilities m_capabilities;
     QString m_path;
     QString m_password;
     QString m_url;
-    int m_depth = 0;
 };

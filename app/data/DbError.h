@@ -26,6 +26,8 @@ public:
         ServerConflict = 1012,
         // The stored rows were not what a Database::expect said.
         Unexpected = 1013,
+        // File work (a backup copy, a restore) on data a server keeps.
+        NoFile = 1014,
     };
 
     DbError(int number, const QString& description)

@@ -1,6 +1,7 @@
 #include "Query.h"
 
 #include "Database.h"
+#include "Engine.h"
 #include "ServerConnection.h"
 #include "Statement.h"
 
@@ -57,9 +58,7 @@ void Query::refuseWriting(const QString& text)
 
 void Query::read(Database& db, const Sql& select, QueryRow& row, const std::function<void()>& next)
 {
-    if (db.isServer())
-        refuseWriting(select.text);
-    Statement s(db, select);
+    Statement s(db, select, true);
     read(s, row, next);
 }
 
@@ -87,9 +86,9 @@ Query::Query(Database& db, const Sql& select)
     m_columns = row.m_columns;
 }
 
-Query::Query(Database& db, const QString& text, std::unique_ptr<ServerResult> result)
+Query::Query(std::unique_ptr<Cursor> rows)
 {
-    Statement s(db, text, std::move(result));
+    Statement s(std::move(rows));
     QueryRow row;
     read(s, row, [&]() { keep(row); });
     m_columns = row.m_columns;

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
+class Cursor;
 class Database;
-class ServerResult;
 class Statement;
 
 // One row of a Query. Fields are found by result column name or alias,
@@ -57,6 +57,8 @@ public:
     using const_iterator = std::vector<QueryRow>::const_iterator;
 
     Query(Database& db, const Sql& select);
+    // The rows an engine already gave for a SELECT (rows held on the server).
+    explicit Query(std::unique_ptr<Cursor> rows);
 
     int size() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
@@ -76,9 +78,6 @@ public:
     static void refuseWriting(const QString& text);
 
 private:
-    friend class Database;
-    // The rows a server already gave for this SELECT.
-    Query(Database& db, const QString& text, std::unique_ptr<ServerResult> result);
     void keep(QueryRow& row);
     static void read(Statement& s, QueryRow& row, const std::function<void()>& next);
     // Runs the SELECT, filling `row` afresh for every result row before `next`.

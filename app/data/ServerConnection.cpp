@@ -1,6 +1,5 @@
 #include "ServerConnection.h"
 
-#include "ChangeWatcher.h"
 #include "DbError.h"
 
 #include <QRegularExpression>
@@ -162,7 +161,6 @@ bool ServerConnection::reconnect()
         return false;
     }
     // It listens again (prepareConnection), on a socket of its own.
-    ChangeWatcher::reconnected(this);
     return true;
 }
 

@@ -137,7 +137,7 @@ void OrderSession::readTable()
 
 std::vector<StoredLine> OrderSession::storedLines(const QString& order)
 {
-    m_readVersion = m_tables.fileVersion();
+    m_readVersion = m_db.dataVersion();
     return m_tables.lines(order);
 }
 
@@ -526,14 +526,14 @@ Outcome OrderSession::record(int quantity, Money unitPrice)
     const int shown = m_lines.find(code);
     int position = stored ? shown : 0;
     // Other terminals may have changed the order since this screen read it:
-    // it reads it again, in this transaction. On the file nobody else wrote
-    // when its version is the one the screen shows (its own commits leave it
-    // as it is). On a server they are read again unless the stored order
-    // ends on the line the screen ends on, totals what the screen totals and
-    // holds this product's line as shown. Otherwise the lines change by this
-    // recording alone.
-    const std::optional<qint64> version = m_tables.fileVersion();
-    const bool current = version ? version == m_shownVersion : showsAsStored(basis);
+    // it reads it again, in this transaction. Where the data has a version
+    // (the file), nobody else wrote when it is the one the screen shows (its
+    // own commits leave it as it is). Without one (a server) the lines are
+    // read again unless the stored order ends on the line the screen ends
+    // on, totals what the screen totals and holds this product's line as
+    // shown. Otherwise the lines change by this recording alone.
+    const bool current =
+        m_db.capabilities().dataVersion ? m_db.dataVersion() == m_shownVersion : showsAsStored(basis);
     std::optional<std::vector<StoredLine>> reread;
     if (!current || bool(stored) != (shown > 0))
         reread = storedLines(order);

@@ -291,8 +291,8 @@ private:
     int m_recordedGroup = 0;
     int m_lineRecorded = 0;
     bool m_lineRemoved = false;
-    // The file's version as of the lines read last, and as of those shown
-    // (none on a server, where the order is always read again).
+    // The data's version as of the lines read last, and as of those shown
+    // (none without one, where the stored order is compared instead).
     std::optional<qint64> m_readVersion;
     std::optional<qint64> m_shownVersion;
 };

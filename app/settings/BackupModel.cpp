@@ -31,7 +31,14 @@ BackupNotice warning(const QString& text)
     return {BackupNotice::Icon::Warning, text};
 }
 
+BackupNotice notOffered()
+{
+    return {BackupNotice::Icon::Information, BackupModel::serverText()};
+}
+
 } // namespace
+
+bool BackupModel::offered() { return app().Database.capabilities().fileBackup; }
 
 void BackupModel::ensureOpen()
 {
@@ -42,6 +49,8 @@ void BackupModel::ensureOpen()
 
 BackupNotice BackupModel::Save(const Volume& volume)
 {
+    if (!offered())
+        return notOffered();
     AppState& s = app();
     const QString file = Volumes::backupFile(volume);
     try {
@@ -57,6 +66,8 @@ BackupNotice BackupModel::Save(const Volume& volume)
 
 BackupNotice BackupModel::Restore(const Volume& volume)
 {
+    if (!offered())
+        return notOffered();
     AppState& s = app();
     const QString file = Volumes::backupFile(volume);
     if (!QFileInfo(file).isFile())

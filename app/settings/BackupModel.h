@@ -35,9 +35,19 @@ public:
 
     bool restored() const { return m_restored; }
 
+    // False where a server keeps the data: it backs them up itself, and
+    // there is no file here to copy or put back.
+    static bool offered();
+
     static QString savedText() { return QStringLiteral("Backup efetuado com sucesso!"); }
     static QString restoredText() { return QStringLiteral("Backup Restaurado com sucesso"); }
     static QString notFoundText() { return QStringLiteral("Arquivo não encontrado no drive selecionado"); }
+    // What to do instead where the backup is not offered.
+    static QString serverText()
+    {
+        return QStringLiteral("Os dados estão no servidor: a cópia de segurança e a restauração são feitas no "
+                              "próprio servidor (pg_dump e pg_restore), como explica o README.");
+    }
 
 private:
     // Opens the database again when an earlier failure left it closed.

@@ -1,6 +1,8 @@
 #include "frmFerramentas.h"
 
+#include "BackupModel.h"
 #include "PictureButton.h"
+#include "Platform.h"
 #include "Rights.h"
 #include "SettingsPictures.h"
 
@@ -100,6 +102,11 @@ void frmFerramentas::choose(int button)
         // The notice gives the keyboard back to this window, not to the map
         // behind it: the map must wait until this one has closed.
         ShowAccessDenied(DeniedReturn::TableScreen, this);
+        return;
+    }
+    if (c->choice == ToolsChoice::Backup && !BackupModel::offered()) {
+        // Said here, where another tool can still be chosen.
+        Platform::dialogs().information(BackupModel::serverText());
         return;
     }
     app().Requests.toolsChoice = c->choice;

@@ -9,7 +9,8 @@ class PictureButton;
 
 // The tools window: security or the change of one's own password, the
 // backup screen and the parameters screen. It opens none of them: it leaves
-// the choice for the table map and closes.
+// the choice for the table map and closes. Where the data is on a server
+// the backup is not offered: it says what to do instead and stays.
 class frmFerramentas : public Form
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 // The engine interface the stores use, on whichever engine the run chose:
 // the file, or the test server (registered a second time as *_pg). Every
 // case states what a store relies on, so both engines must answer alike.
+#include "Backup.h"
 #include "Database.h"
 #include "Fields.h"
 #include "Query.h"
@@ -10,8 +11,11 @@
 #include "TestServer.h"
 #include "Transaction.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 class TestEngine : public QObject
 {
@@ -31,6 +35,17 @@ class TestEngine : public QObject
         db.execute(Sql(QStringLiteral("INSERT INTO T_Pedidos (IdPedido, IdOrdem, IdProduto, Qtde, VlUnitario) "
                                       "VALUES (?, ?, ?, ?, ?);"),
                        {order, line, product, qty, price}));
+    }
+
+    // True when work raised the refusal of file work, not another failure.
+    static bool refusedAsNoFile(const std::function<void()>& work)
+    {
+        try {
+            work();
+        } catch (const DbError& e) {
+            return e.number() == DbError::NoFile;
+        }
+        return false;
     }
 
 private slots:
@@ -182,13 +197,13 @@ private slots:
     // what an inner one rolled back before it sent anything costs nothing.
     void transactionsCostTheirStatementsAndTheCommit()
     {
-        if (!m_engine->isServer())
+        if (!m_engine->onServer())
             QSKIP("the file has no round trips");
         // Prepared once, so that only the runs are counted below.
         addLine(m_db, QStringLiteral("000001"), 1, QStringLiteral("101"), 1, Money());
         const Sql change(QStringLiteral("UPDATE T_Pedidos SET Qtde = Qtde + ? WHERE IdOrdem = ?;"), {1.0, qint64(1)});
         m_db.execute(change);
-        ServerConnection& server = *m_db.server();
+        ServerConnection& server = *TestServer::connectionOf(m_db);
         qint64 before = server.roundTrips();
         {
             Transaction empty(m_db);
@@ -239,7 +254,8 @@ private slots:
         const Sql change(QStringLiteral("UPDATE T_Pedidos SET Qtde = Qtde + ? WHERE IdOrdem = ?;"), {1.0, qint64(1)});
         const Sql hold(QStringLiteral("SELECT IdMesa FROM T_Abertas WHERE IdMesa = ?;"), {QStringLiteral("001")});
         const Sql read(QStringLiteral("SELECT Qtde FROM T_Pedidos WHERE IdOrdem = ?;"), {qint64(1)});
-        const qint64 before = m_db.server() ? m_db.server()->roundTrips() : 0;
+        ServerConnection* server = TestServer::connectionOf(m_db);
+        const qint64 before = server ? server->roundTrips() : 0;
         {
             Transaction t(m_db);
             const std::vector<Query> rows = m_db.lockRows({hold}, {read, read});
@@ -251,8 +267,8 @@ private slots:
             m_db.notify(QStringLiteral("mesas"));
             t.commit();
         }
-        if (m_db.server())
-            QCOMPARE(m_db.server()->roundTrips() - before, 2);
+        if (server)
+            QCOMPARE(server->roundTrips() - before, 2);
         QCOMPARE(m_db.scalar(Sql("SELECT Qtde FROM T_Pedidos;")).toDouble(), 3.0);
         // Outside a transaction a later write is done, durably, on return.
         m_db.executeLater(change);
@@ -391,7 +407,7 @@ private slots:
     // the next connects again and works.
     void reconnectsAfterALostConnection()
     {
-        if (!m_engine->isServer())
+        if (!m_engine->onServer())
             QSKIP("the file has no connection to lose");
         const QString pid = m_db.scalar(Sql("SELECT pg_backend_pid();")).toString();
         {
@@ -423,6 +439,93 @@ private slots:
         QCOMPARE(count(QStringLiteral("T_Pedidos")), 1);
     }
 
+    // The data version moves when another connection commits, and only
+    // then: a screen whose version still matches has nothing to read again.
+    // An engine without one says so instead of giving a number.
+    void dataVersionMovesForTheOthersOnly()
+    {
+        if (!m_db.capabilities().dataVersion) {
+            QCOMPARE(m_db.dataVersion(), std::nullopt);
+            return;
+        }
+        Database other;
+        m_engine->open(other);
+        const std::optional<qint64> start = m_db.dataVersion();
+        QVERIFY(start);
+        addLine(m_db, QStringLiteral("000001"), 1, QStringLiteral("101"), 1, Money());
+        {
+            Transaction t(m_db);
+            addLine(m_db, QStringLiteral("000001"), 2, QStringLiteral("102"), 1, Money());
+            t.commit();
+        }
+        QCOMPARE(m_db.dataVersion(), start);
+        addLine(other, QStringLiteral("000001"), 3, QStringLiteral("103"), 1, Money());
+        const std::optional<qint64> moved = m_db.dataVersion();
+        QVERIFY(moved && *moved != *start);
+        QCOMPARE(m_db.dataVersion(), moved);
+    }
+
+    // What one connection announces reaches another once it commits, and
+    // nothing of a transaction rolled back; an engine without other
+    // terminals has no socket to watch and hears nothing.
+    void notificationsReachTheOthers()
+    {
+        Database other;
+        m_engine->open(other);
+        other.listen(QStringLiteral("mesas"));
+        {
+            Transaction undone(m_db);
+            m_db.notify(QStringLiteral("mesas"));
+        }
+        {
+            Transaction t(m_db);
+            m_db.notify(QStringLiteral("mesas"));
+            t.commit();
+        }
+        m_db.notify(QStringLiteral("caixa"));
+        if (!m_db.capabilities().notifications) {
+            QCOMPARE(other.notificationSocket(), -1);
+            QVERIFY(other.takeNotifications().isEmpty());
+            return;
+        }
+        QVERIFY(other.notificationSocket() >= 0);
+        QStringList heard;
+        QTRY_VERIFY((heard += other.takeNotifications()).contains(QStringLiteral("mesas")));
+        QCOMPARE(heard, QStringList{QStringLiteral("mesas")});
+    }
+
+    // A backup copy and a restore are file work: the file writes a copy of
+    // itself and takes one back. Data a server keeps refuses both as file
+    // work (never as a closed database), writing nothing and staying as it was.
+    void fileWorkOnlyWhereThereIsAFile()
+    {
+        QTemporaryDir volume;
+        const QString copy = volume.filePath(QStringLiteral("dados.mdb"));
+        const QString password = QStringLiteral("c0pia-senha");
+        addLine(m_db, QStringLiteral("000001"), 1, QStringLiteral("101"), 1, Money());
+        if (!m_db.capabilities().fileBackup) {
+            {
+                Database file;
+                file.create(copy, password);
+                Schema::create(file);
+            }
+            const QStringList before = QDir(volume.path()).entryList(QDir::Files);
+            const QString fresh = volume.filePath(QStringLiteral("nova.mdb"));
+            QVERIFY(refusedAsNoFile([&]() { Backup::copyTo(m_db, fresh, password); }));
+            QVERIFY(refusedAsNoFile([&]() { Backup::restore(m_db, copy, password); }));
+            QCOMPARE(QDir(volume.path()).entryList(QDir::Files), before);
+            QVERIFY(m_db.isOpen());
+            QCOMPARE(count(QStringLiteral("T_Pedidos")), 1);
+            return;
+        }
+        Backup::copyTo(m_db, copy, password);
+        Backup::check(copy, password);
+        addLine(m_db, QStringLiteral("000001"), 2, QStringLiteral("102"), 1, Money());
+        Backup::restore(m_db, copy, password);
+        QVERIFY(m_db.isOpen());
+        QCOMPARE(count(QStringLiteral("T_Pedidos")), 1);
+    }
+
     // A database made by setup has every table; one without them says which.
     void missingTables()
     {
@@ -430,7 +533,7 @@ private slots:
         EngineUnderTest bare(m_dir.path() + QStringLiteral("/bare"), false);
         Database db;
         // The file refuses at once; the server is asked by the program.
-        if (!bare.isServer()) {
+        if (!bare.onServer()) {
             QVERIFY_THROWS_EXCEPTION(DbError, bare.open(db));
             return;
         }

@@ -427,7 +427,7 @@ class TestCrash : public QObject
     static void checkConsistent(Database& db)
     {
         // The server keeps its own files whole; the file is checked here.
-        if (!db.isServer()) {
+        if (db.capabilities().fileBackup) {
             const Query integrity = db.query(Sql("PRAGMA integrity_check;"));
             QCOMPARE(integrity[0].text(QStringLiteral("integrity_check")), QStringLiteral("ok"));
         }

@@ -46,9 +46,14 @@ struct SettingsFixture
     }
     ~SettingsFixture()
     {
+        // A window may own another (a drop-down list's popup): held by
+        // QPointer, one deleted with its owner is passed over.
+        QList<QPointer<QWidget>> left;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != map.data() && (qobject_cast<Form*>(w) || qobject_cast<frmAreaRestrita*>(w)))
-                delete w;
+                left << w;
+        for (const QPointer<QWidget>& w : left)
+            delete w.data();
         if (map) {
             // Leave without the shut-down path.
             map->setAttribute(Qt::WA_DeleteOnClose, false);

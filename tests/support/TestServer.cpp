@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Schema.h"
+#include "ServerEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +13,12 @@
 namespace TestServer {
 
 QString baseUrl() { return qEnvironmentVariable("TAVOLARIA_TEST_SERVER"); }
+
+ServerConnection* connectionOf(const Database& db)
+{
+    auto* server = dynamic_cast<ServerEngine*>(&db.engine());
+    return server ? &server->connection() : nullptr;
+}
 
 Scratch::Scratch()
 {
@@ -64,14 +71,14 @@ void EngineUnderTest::open(Database& db) const
         db.open(m_path, m_password);
 }
 
-bool EngineUnderTest::isServer() const { return m_scratch != nullptr; }
+bool EngineUnderTest::onServer() const { return m_scratch != nullptr; }
 
-QString EngineUnderTest::describe() const { return isServer() ? QStringLiteral("server") : QStringLiteral("file"); }
+QString EngineUnderTest::describe() const { return onServer() ? QStringLiteral("server") : QStringLiteral("file"); }
 
 void failWrites(Database& db, const QString& name, const QString& event, const QString& condition,
                 const QString& message)
 {
-    if (!db.isServer()) {
+    if (!TestServer::connectionOf(db)) {
         db.execute(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 %3 BEGIN SELECT RAISE(ABORT, '%4'); END;")
                        .arg(name, event, condition.isEmpty() ? QString() : QStringLiteral("WHEN ") + condition,
                             message));
@@ -86,7 +93,7 @@ void failWrites(Database& db, const QString& name, const QString& event, const Q
 
 void allowWrites(Database& db, const QString& name, const QString& event)
 {
-    if (!db.isServer()) {
+    if (!TestServer::connectionOf(db)) {
         db.execute(QStringLiteral("DROP TRIGGER %1;").arg(name));
         return;
     }

@@ -4,6 +4,7 @@
 #include <memory>
 
 class Database;
+class ServerConnection;
 
 // The private PostgreSQL of the test run (scripts/pg-test-server.sh), chosen
 // by TAVOLARIA_TEST_SERVER, which the server's registration of a test sets.
@@ -13,6 +14,10 @@ namespace TestServer {
 // The maintenance connection string; empty when this run uses the file.
 QString baseUrl();
 inline bool selected() { return !baseUrl().isEmpty(); }
+
+// The server connection under db, for the checks that count its round trips
+// or speak its own SQL; null on the file.
+ServerConnection* connectionOf(const Database& db);
 
 // A database of its own on the test server for one fixture, empty, dropped
 // (with any connection still on it) when this goes.
@@ -47,7 +52,7 @@ public:
 
     // Opens another connection to the same data (a second terminal).
     void open(Database& db) const;
-    bool isServer() const;
+    bool onServer() const;
     QString describe() const; // "file" or "server"
 
 private:

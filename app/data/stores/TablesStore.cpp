@@ -248,13 +248,6 @@ int TablesStore::lineCount(const QString& orderNumber)
                    .toLongLong());
 }
 
-std::optional<qint64> TablesStore::fileVersion()
-{
-    if (m_db.isServer())
-        return std::nullopt;
-    return m_db.scalar(Sql(QStringLiteral("PRAGMA data_version;"))).toLongLong();
-}
-
 void TablesStore::putLine(const QString& orderNumber, const StoredLine& line, const QString& responsible)
 {
     if (line.quantity <= 0) {

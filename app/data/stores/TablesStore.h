@@ -162,8 +162,6 @@ public:
     // The stored line of one product; nullopt when none.
     std::optional<StoredLine> line(const QString& orderNumber, const QString& code);
     int lineCount(const QString& orderNumber);
-    // Changes whenever another connection commits to the file; none on a server.
-    std::optional<qint64> fileVersion();
     // Inserts or changes the product's line; a quantity of 0 or less deletes it.
     void putLine(const QString& orderNumber, const StoredLine& line, const QString& responsible);
     void deleteLine(const QString& orderNumber, const QString& code);
