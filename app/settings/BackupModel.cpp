@@ -38,24 +38,22 @@ BackupNotice notOffered()
 
 } // namespace
 
-bool BackupModel::offered() { return app().Database.capabilities().fileBackup; }
+bool BackupModel::offered(const Database& db) { return db.capabilities().fileBackup; }
 
 void BackupModel::ensureOpen()
 {
-    AppState& s = app();
-    if (!s.Database.isOpen())
-        s.Database.open(s.DatabasePath, s.config.databasePassword);
+    if (!m_db.isOpen())
+        m_db.open(m_path, m_config.databasePassword);
 }
 
 BackupNotice BackupModel::Save(const Volume& volume)
 {
     if (!offered())
         return notOffered();
-    AppState& s = app();
     const QString file = Volumes::backupFile(volume);
     try {
         ensureOpen();
-        Backup::copyTo(s.Database, file, s.config.databasePassword);
+        Backup::copyTo(m_db, file, m_config.databasePassword);
     } catch (const DbError& e) {
         return warning(QStringLiteral("Não foi possível gravar a cópia de segurança em ") + volume.root +
                        QStringLiteral(": ") + reason(e) +
@@ -68,15 +66,14 @@ BackupNotice BackupModel::Restore(const Volume& volume)
 {
     if (!offered())
         return notOffered();
-    AppState& s = app();
     const QString file = Volumes::backupFile(volume);
     if (!QFileInfo(file).isFile())
         return warning(notFoundText());
     try {
         ensureOpen();
-        Backup::restore(s.Database, file, s.config.databasePassword, s.config.fallbackDatabase);
+        Backup::restore(m_db, file, m_config.databasePassword, m_config.fallbackDatabase);
     } catch (const DbError& e) {
-        if (!s.Database.isOpen())
+        if (!m_db.isOpen())
             return warning(
                 QStringLiteral(
                     "A cópia de segurança foi copiada, mas o banco de dados não pôde ser aberto: ") +
@@ -92,14 +89,13 @@ BackupNotice BackupModel::Restore(const Volume& volume)
     }
     m_restored = true;
     // The map shows the restored tables when it is active again.
-    s.Requests.refresh = true;
+    m_requests.refresh = true;
     return {BackupNotice::Icon::Information, restoredText()};
 }
 
 std::optional<BackupNotice> BackupModel::Close()
 {
-    AppState& s = app();
-    if (s.Database.isOpen())
+    if (m_db.isOpen())
         return std::nullopt;
     try {
         ensureOpen();
@@ -107,7 +103,7 @@ std::optional<BackupNotice> BackupModel::Close()
     } catch (const DbError&) {
     }
     try {
-        Backup::restore(s.Database, s.config.fallbackDatabase, s.config.databasePassword);
+        Backup::restore(m_db, m_config.fallbackDatabase, m_config.databasePassword);
         return std::nullopt;
     } catch (const DbError& e) {
         return warning(QStringLiteral("O banco de dados não pôde ser aberto: ") + reason(e) +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppState.h"
 #include "Volumes.h"
 
 #include <QString>
@@ -25,6 +26,13 @@ struct BackupNotice
 class BackupModel
 {
 public:
+    // The database, the file it opens again, its key and spare copy (from
+    // the configuration), and where the map hears that the data changed.
+    BackupModel(Database& db, const QString& path, const Config& config, MapRequests& requests)
+        : m_db(db), m_path(path), m_config(config), m_requests(requests)
+    {
+    }
+
     // Writes the volume's "dados.mdb", replacing an older copy.
     BackupNotice Save(const Volume& volume);
     // Puts the volume's "dados.mdb" in place of the database.
@@ -37,7 +45,7 @@ public:
 
     // False where a server keeps the data: it backs them up itself, and
     // there is no file here to copy or put back.
-    static bool offered();
+    static bool offered(const Database& db);
 
     static QString savedText() { return QStringLiteral("Backup efetuado com sucesso!"); }
     static QString restoredText() { return QStringLiteral("Backup Restaurado com sucesso"); }
@@ -53,5 +61,11 @@ private:
     // Opens the database again when an earlier failure left it closed.
     void ensureOpen();
 
+    bool offered() const { return offered(m_db); }
+
+    Database& m_db;
+    const QString m_path;
+    const Config& m_config;
+    MapRequests& m_requests;
     bool m_restored = false;
 };

@@ -11,7 +11,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-frmBackUp::frmBackUp(QWidget* opener) : Form(opener)
+frmBackUp::frmBackUp(QWidget* opener)
+    : Form(opener), m_model(app().Database, app().DatabasePath, app().config, app().Requests)
 {
     setObjectName(QStringLiteral("frmBackUp"));
     buildWidgets();

@@ -104,7 +104,7 @@ void frmFerramentas::choose(int button)
         ShowAccessDenied(DeniedReturn::TableScreen, this);
         return;
     }
-    if (c->choice == ToolsChoice::Backup && !BackupModel::offered()) {
+    if (c->choice == ToolsChoice::Backup && !BackupModel::offered(app().Database)) {
         // Said here, where another tool can still be chosen.
         Platform::dialogs().information(BackupModel::serverText());
         return;
