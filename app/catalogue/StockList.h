@@ -9,4 +9,4 @@ class Database;
 // and address, one line per product with code, description, stock and
 // units sold, and the totals. Returns the message to show: success, or
 // the failure after which the document was abandoned.
-Message PrintStockList(Database& db);
+Notice PrintStockList(Database& db);

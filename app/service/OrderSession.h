@@ -5,6 +5,7 @@
 #include "CashStore.h"
 #include "Catalogue.h"
 #include "Money.h"
+#include "Notice.h"
 #include "OrderLines.h"
 #include "ProductsStore.h"
 #include "TablesStore.h"
@@ -25,15 +26,6 @@ struct Waiter
 {
     QString code;
     QString name;
-};
-
-// What the table screen tells the user, chosen by the session.
-struct Notice
-{
-    enum class Kind { Information, Warning, Plain };
-    Kind kind = Kind::Information;
-    QString text;
-    QString title;
 };
 
 // How one operation of the session ended.

@@ -163,21 +163,9 @@ void frmMesa::drawBill()
     lblTotalaPagar->setText(Format::money(b.total));
 }
 
-bool frmMesa::tell(const Outcome& outcome)
+bool frmMesa::settle(const Outcome& outcome)
 {
-    if (const auto& n = outcome.notice) {
-        switch (n->kind) {
-        case Notice::Kind::Information:
-            Platform::dialogs().information(n->text, n->title);
-            break;
-        case Notice::Kind::Warning:
-            Platform::dialogs().warning(n->text, n->title);
-            break;
-        case Notice::Kind::Plain:
-            Platform::dialogs().message(n->text, n->title);
-            break;
-        }
-    }
+    tell(outcome.notice);
     if (outcome.step == Outcome::Step::Denied)
         ShowAccessDenied(DeniedReturn::TableScreen, this);
     return outcome.done();
@@ -186,7 +174,7 @@ bool frmMesa::tell(const Outcome& outcome)
 bool frmMesa::followElsewhere(const Outcome& outcome)
 {
     if (outcome.step == Outcome::Step::Gone) {
-        tell(outcome);
+        settle(outcome);
         // The map shows the table as the other terminal left it.
         app().Requests.refresh = true;
         close();
@@ -241,7 +229,7 @@ void frmMesa::waiterLeft()
             blankList();
         return;
     }
-    if (!tell(outcome)) {
+    if (!settle(outcome)) {
         if (m_session.isOpen()) {
             // Opened meanwhile elsewhere: show it as it is.
             blankList();
@@ -309,7 +297,7 @@ void frmMesa::productLeft()
         txtIdProduto->clear();
         return;
     }
-    if (!tell(outcome)) {
+    if (!settle(outcome)) {
         txtIdProduto->clear();
         refocus(txtIdProduto);
         return;
@@ -339,7 +327,7 @@ void frmMesa::quantityLeft()
     case Outcome::Step::Done:
         afterRecording();
         // What the smaller order cut of the deduction or discount.
-        tell(outcome);
+        settle(outcome);
         return;
     case Outcome::Step::Nothing:
         return;
@@ -349,7 +337,7 @@ void frmMesa::quantityLeft()
         txtQtde->clear();
         return;
     default:
-        tell(outcome);
+        settle(outcome);
         refocus(hadProduct ? txtQtde : txtIdProduto);
         // The refused entry stays to be read, and typing corrects it whole.
         if (hadProduct)
@@ -376,9 +364,9 @@ void frmMesa::valueLeft()
         return;
     if (outcome.done()) {
         afterRecording();
-        tell(outcome);
+        settle(outcome);
     } else {
-        tell(outcome);
+        settle(outcome);
         if (hadProduct) {
             refocus(Text2);
             return;
@@ -523,11 +511,11 @@ void frmMesa::removeLine(int screenLine)
         if (followElsewhere(outcome))
             return;
         if (!outcome.done()) {
-            tell(outcome);
+            settle(outcome);
             return;
         }
         guarded([this]() { loadTable(false); });
-        tell(outcome);
+        settle(outcome);
         return;
     }
     guarded([this]() { loadTable(false); });
@@ -546,13 +534,13 @@ void frmMesa::discountLeft()
 {
     // Left as it was shown: the discount in force stays, never read back from its display.
     if (txtDesconto->text() != m_discountShown)
-        tell(m_session.enterDiscount(txtDesconto->text()));
+        settle(m_session.enterDiscount(txtDesconto->text()));
     drawBill();
 }
 
 void frmMesa::AbaterConta()
 {
-    if (!tell(m_session.beginDeduction()))
+    if (!settle(m_session.beginDeduction()))
         return;
     setTextColour(lblDeduction, DarkBlue);
     lblAbatimento->hide();
@@ -577,7 +565,7 @@ void frmMesa::deductionLeft()
     if (outcome.boxText)
         txtAbatimento->setText(*outcome.boxText);
     setTextColour(lblDeduction, Black);
-    tell(outcome);
+    settle(outcome);
     lblAbatimento->show();
     txtAbatimento->hide();
     refocus(txtIdProduto);
@@ -641,7 +629,7 @@ void frmMesa::button(int i)
 
 void frmMesa::EncerrarMesa()
 {
-    if (!tell(m_session.checkClose()))
+    if (!settle(m_session.checkClose()))
         return;
     if (!Platform::dialogs().question(QStringLiteral("Deseja realmente Encerrar a Mesa ") +
                                           m_session.tableCode() + QStringLiteral("?"),
@@ -654,10 +642,10 @@ void frmMesa::EncerrarMesa()
         return;
     if (outcome.reread) {
         // Changed elsewhere: the current order is shown, to be closed again.
-        tell(outcome);
+        settle(outcome);
         return;
     }
-    if (tell(outcome)) {
+    if (settle(outcome)) {
         if (TableMap* map = TableMap::current())
             map->ShowTableFree(m_table);
     }
@@ -667,7 +655,7 @@ void frmMesa::EncerrarMesa()
 
 void frmMesa::ImprimirNota()
 {
-    if (!tell(m_session.checkPrint()))
+    if (!settle(m_session.checkPrint()))
         return;
     if (!Platform::dialogs().question(QStringLiteral("Deseja realmente Imprimir a Nota?"),
                                       QStringLiteral("Imprimir Nota")))
@@ -677,12 +665,12 @@ void frmMesa::ImprimirNota()
         WaitCursor wait;
         outcome = m_session.printBill();
     }
-    tell(outcome);
+    settle(outcome);
 }
 
 void frmMesa::TransferirMesa()
 {
-    if (!tell(m_session.checkTransfer()))
+    if (!settle(m_session.checkTransfer()))
         return;
     if (!Platform::dialogs().question(QStringLiteral("Deseja realmente Transferir a Mesa ") + m_session.tableCode() +
                                           QStringLiteral("?"),

@@ -62,8 +62,9 @@ private:
     void drawTable();
     void drawBill();
 
-    // Shows the outcome's notice; true when the operation was done.
-    bool tell(const Outcome& outcome);
+    // Tells the outcome's notice, and a denial opens the access-denied
+    // screen; true when the operation was done.
+    bool settle(const Outcome& outcome);
     // Another terminal's work met: a table gone back to the map (true), an
     // order read again drawn anew.
     bool followElsewhere(const Outcome& outcome);

@@ -156,10 +156,9 @@ void frmTransferirMesa::load()
     setFixedSize(sizeHint());
 }
 
-bool frmTransferirMesa::tell(const Outcome& outcome)
+bool frmTransferirMesa::settle(const Outcome& outcome)
 {
-    if (outcome.notice)
-        Platform::dialogs().information(outcome.notice->text, outcome.notice->title);
+    tell(outcome.notice);
     if (outcome.boxText)
         txtidMesa->setText(*outcome.boxText);
     return outcome.done();
@@ -184,7 +183,7 @@ void frmTransferirMesa::targetLeft()
 void frmTransferirMesa::showTarget()
 {
     bool refused = false;
-    guarded([&]() { refused = !tell(m_model.showTarget(txtidMesa->text())); });
+    guarded([&]() { refused = !settle(m_model.showTarget(txtidMesa->text())); });
     drawTarget();
     if (refused)
         refocus(txtidMesa);
@@ -216,7 +215,7 @@ void frmTransferirMesa::drawChoice()
 void frmTransferirMesa::ConfirmTransfer()
 {
     bool ready = false;
-    guarded([&]() { ready = tell(m_model.checkConfirm(txtidMesa->text())); });
+    guarded([&]() { ready = settle(m_model.checkConfirm(txtidMesa->text())); });
     drawTarget();
     if (!ready) {
         refocus(txtidMesa);
@@ -228,7 +227,7 @@ void frmTransferirMesa::ConfirmTransfer()
         Outcome done;
         if (!guarded([&]() { done = m_model.transfer(); }))
             return;
-        tell(done);
+        settle(done);
         if (!m_model.targetReread())
             break;
         // The target changed elsewhere: shown as it is now, asked again.

@@ -26,9 +26,9 @@ QString tail(const DbError& e)
     return QStringLiteral("\n\n") + e.numbered();
 }
 
-BackupNotice warning(const QString& text)
+Notice warning(const QString& text)
 {
-    return {BackupNotice::Icon::Warning, text};
+    return {Notice::Kind::Warning, text};
 }
 
 } // namespace
@@ -40,25 +40,29 @@ void BackupModel::ensureOpen()
         s.Database.open(s.DatabasePath, s.config.databasePassword);
 }
 
-BackupNotice BackupModel::Save(const Volume& volume)
+Notice BackupModel::Save(const std::optional<Volume>& volume)
 {
+    if (!volume)
+        return warning(QStringLiteral("Nenhum drive foi encontrado para a cópia."));
     AppState& s = app();
-    const QString file = Volumes::backupFile(volume);
+    const QString file = Volumes::backupFile(*volume);
     try {
         ensureOpen();
         Backup::copyTo(s.Database, file, s.config.databasePassword);
     } catch (const DbError& e) {
-        return warning(QStringLiteral("Não foi possível gravar a cópia de segurança em ") + volume.root +
+        return warning(QStringLiteral("Não foi possível gravar a cópia de segurança em ") + volume->root +
                        QStringLiteral(": ") + reason(e) +
                        QStringLiteral(".\nO banco de dados continua aberto.") + tail(e));
     }
-    return {BackupNotice::Icon::Information, savedText()};
+    return {Notice::Kind::Information, savedText()};
 }
 
-BackupNotice BackupModel::Restore(const Volume& volume)
+Notice BackupModel::Restore(const std::optional<Volume>& volume)
 {
+    if (!volume)
+        return warning(notFoundText());
     AppState& s = app();
-    const QString file = Volumes::backupFile(volume);
+    const QString file = Volumes::backupFile(*volume);
     if (!QFileInfo(file).isFile())
         return warning(notFoundText());
     try {
@@ -82,10 +86,10 @@ BackupNotice BackupModel::Restore(const Volume& volume)
     m_restored = true;
     // The map shows the restored tables when it is active again.
     s.Requests.refresh = true;
-    return {BackupNotice::Icon::Information, restoredText()};
+    return {Notice::Kind::Information, restoredText()};
 }
 
-std::optional<BackupNotice> BackupModel::Close()
+std::optional<Notice> BackupModel::Close()
 {
     AppState& s = app();
     if (s.Database.isOpen())

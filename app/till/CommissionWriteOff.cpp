@@ -1,14 +1,14 @@
 #include "CommissionWriteOff.h"
 
 #include "DarBaixaModel.h"
-#include "Platform.h"
+#include "Form.h"
 #include "frmDarBaixa.h"
 
 void OpenCommissionWriteOff(const TillSelection& selection, std::function<void()> repaint, QWidget* till,
                             std::function<TillSelection()> relist)
 {
-    if (const std::optional<WriteOffNotice> refused = WriteOffRefusal(selection)) {
-        Platform::dialogs().information(refused->text, refused->title);
+    if (const std::optional<Notice> refused = WriteOffRefusal(selection)) {
+        Form::tell(*refused);
         return;
     }
     auto* screen = new frmDarBaixa(till, selection, std::move(repaint), std::move(relist));

@@ -349,7 +349,7 @@ private slots:
         QVERIFY(!model.nothingToWriteOff());
         QVERIFY(!model.WriteOffCommissions());
         QCOMPARE(DarBaixaFixture::statuses(Fld::StatusGarcom), QStringLiteral("XXX_?-"));
-        const std::optional<WriteOffNotice> again = model.WriteOffCommissions();
+        const std::optional<Notice> again = model.WriteOffCommissions();
         QVERIFY(again && !again->relist);
         QCOMPARE(again->text, QStringLiteral("A condição do caixa não seleciona mais nenhum registro, não há "
                                              "comissões a dar baixa. Nenhuma comissão foi alterada."));
