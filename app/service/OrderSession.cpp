@@ -843,13 +843,17 @@ Outcome OrderSession::printBill()
         return printFailure();
     try {
         BillFacts facts = billFacts();
-        // The products go in code order, sorted by the scratch table.
+        // The products go in code order, sorted by the scratch table on
+        // each product's slot, numbered from 1 as T_Produtos numbers them.
         NotaStore nota(m_db);
         {
             Transaction transaction(m_db);
             nota.clear();
-            for (const auto& [text1, text2] : std::as_const(facts.products))
-                nota.add({double(text1.left(3).toInt() + 1), StripAccents(text1), StripAccents(text2)});
+            for (int n = 1; n <= m_lines.count(); ++n) {
+                const OrderLine& line = m_lines.line(n);
+                const double slot = line.code.toInt() + 1;
+                nota.add({slot, StripAccents(line.text1()), StripAccents(line.text2())});
+            }
             facts.products.clear();
             for (const NotaLine& l : nota.sorted())
                 facts.products.append({l.line1, l.line2});
