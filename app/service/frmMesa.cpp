@@ -259,7 +259,7 @@ void frmMesa::productGotFocus()
         refocus(txtIdGarcom);
         return;
     }
-    m_awaitingDigit = true;
+    m_entry.awaitDigit();
     lblListHeader->setText(ProductHeader);
     setTextColour(lblLinha1[0], Black);
     setTextColour(lblLinha2[0], Black);
@@ -267,32 +267,27 @@ void frmMesa::productGotFocus()
 
 void frmMesa::productChanged()
 {
-    const QString text = txtIdProduto->text();
-    if (text.size() < 3) {
+    const ProductEntry::Typed typed = m_entry.typed(txtIdProduto->text());
+    if (typed.dropsProduct) {
         lblDescricao->clear();
         m_session.clearProduct();
     }
-    if (text.size() == 3)
+    switch (typed.list) {
+    case ProductEntry::List::Unchanged:
         return;
-    if (text.isEmpty() && !m_awaitingDigit) {
-        m_awaitingDigit = true;
-        lblPagina->clear();
-        setPageMode(false);
+    case ProductEntry::List::Lines:
         blankList();
-    }
-    if (text.size() == 1 && m_awaitingDigit) {
-        m_group = text.at(0).digitValue();
-        m_page = 1;
-        lblPagina->setText(QStringLiteral("Pág. 1 de ") + QString::number(m_session.catalogue().pageCount(m_group)));
-        m_awaitingDigit = false;
-        setPageMode(true);
+        break;
+    case ProductEntry::List::Page:
         MostrarPaginaProdutos();
+        break;
     }
+    drawPageMode();
 }
 
 void frmMesa::productLeft()
 {
-    const Outcome outcome = m_session.chooseProduct(txtIdProduto->text(), m_group);
+    const Outcome outcome = m_session.chooseProduct(txtIdProduto->text(), m_entry.group());
     if (outcome.step == Outcome::Step::Cleared) {
         txtIdProduto->clear();
         return;
@@ -380,7 +375,7 @@ void frmMesa::valueLeft()
 
 void frmMesa::afterRecording()
 {
-    m_group = m_session.recordedGroup();
+    m_entry.setGroup(m_session.recordedGroup());
     drawBill();
     if (m_session.lineRemoved())
         m_first = OrderLines::firstAfterRemoving(lines().count());
@@ -415,7 +410,7 @@ void frmMesa::showLineTexts()
 
 void frmMesa::MostrarPaginaProdutos()
 {
-    const QList<CatalogueEntry> page = m_session.catalogue().page(m_group, m_page);
+    const QList<CatalogueEntry> page = m_session.catalogue().page(m_entry.group(), m_entry.page());
     for (int i = 0; i < ListRows; ++i) {
         lblIdItem[size_t(i)]->setText(page[i].code);
         lblItem[size_t(i)]->setText(page[i].description);
@@ -425,14 +420,9 @@ void frmMesa::MostrarPaginaProdutos()
 
 void frmMesa::MudarPagina(bool next)
 {
-    const int pages = m_session.catalogue().pageCount(m_group);
-    if (next)
-        m_page = m_page >= pages ? 1 : m_page + 1;
-    else
-        m_page = m_page <= 1 ? pages : m_page - 1;
+    m_entry.turn(next);
     MostrarPaginaProdutos();
-    lblPagina->setText(QStringLiteral("Pág. ") + QString::number(m_page) + QStringLiteral(" de ") +
-                       QString::number(pages));
+    lblPagina->setText(m_entry.pageCaption());
 }
 
 void frmMesa::RolarLinhas(Direction direction, int by)
@@ -454,7 +444,7 @@ void frmMesa::arrow(int i)
 {
     // In page mode the pad turns the product pages (Up is the next page),
     // otherwise it scrolls the lines: by one, or by a window of seven.
-    if (m_pageMode) {
+    if (m_entry.pageMode()) {
         MudarPagina(i == 0 || i == 3);
         return;
     }
@@ -474,10 +464,10 @@ void frmMesa::arrow(int i)
     }
 }
 
-void frmMesa::setPageMode(bool on)
+void frmMesa::drawPageMode()
 {
-    m_pageMode = on;
-    fraSetas->move(on ? PadUnderList : PadUnderBill);
+    lblPagina->setText(m_entry.pageCaption());
+    fraSetas->move(m_entry.pageMode() ? PadUnderList : PadUnderBill);
 }
 
 void frmMesa::switchStrips()
