@@ -191,6 +191,8 @@ public:
 
 private:
     void announce();
+    // Empties the table's row while it holds the order open; the rows changed.
+    int freeRow(const QString& table, const QString& orderNumber);
     TransferDone move(const QString& source, const QString& target, qint64 waiter, const ShownOrder* shown,
                       const ShownTarget* shownTarget);
 
