@@ -1,5 +1,6 @@
 #include "TransferModel.h"
 
+#include "Bill.h"
 #include "Format.h"
 #include "TablesStore.h"
 
@@ -79,7 +80,7 @@ Outcome TransferModel::showTarget(const QString& typed)
         const qint64 waiter = leadingNumber(row->waiter);
         target.waiter = Format::code(waiter, 2);
         target.orderNumber = row->orderNumber;
-        target.commission = waiter == 0 ? Money() : row->total.percent(m_servicePercent);
+        target.commission = Bill::serviceCharge(row->total, waiter, m_servicePercent);
         // As shown, two decimals; ties go to the target's waiter.
         m_chosen = m_sourceCommission.rounded(2) > target.commission.rounded(2) ? Side::Source : Side::Target;
     }
