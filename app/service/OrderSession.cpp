@@ -578,6 +578,11 @@ bool OrderSession::hasStoredLine(const QString& code)
     return m_row.open && m_tables.line(m_row.orderNumber, code).has_value();
 }
 
+Notice OrderSession::removalQuestion(const QString& code) const
+{
+    return {Notice::Kind::Question, QStringLiteral("Deseja excluir o Item: ") + code};
+}
+
 Outcome OrderSession::removeStoredLine(const QString& code)
 {
     if (!m_row.open)
@@ -715,6 +720,13 @@ Outcome OrderSession::checkClose() const
     return {};
 }
 
+Notice OrderSession::closeQuestion() const
+{
+    return {Notice::Kind::Question,
+            QStringLiteral("Deseja realmente Encerrar a Mesa ") + m_tableCode + QStringLiteral("?"),
+            EncerrarTitle};
+}
+
 CashRecord OrderSession::cashRecord() const
 {
     CashRecord r;
@@ -799,6 +811,11 @@ Outcome OrderSession::checkPrint() const
     if (!RightAllowed(Right::ImprimirNota))
         return Outcome::denied();
     return {};
+}
+
+Notice OrderSession::printQuestion() const
+{
+    return {Notice::Kind::Question, QStringLiteral("Deseja realmente Imprimir a Nota?"), ImprimirTitle};
 }
 
 BillFacts OrderSession::billFacts() const
@@ -899,6 +916,13 @@ Outcome OrderSession::checkTransfer() const
     if (!RightAllowed(Right::TransferirMesa))
         return Outcome::denied();
     return {};
+}
+
+Notice OrderSession::transferQuestion() const
+{
+    return {Notice::Kind::Question,
+            QStringLiteral("Deseja realmente Transferir a Mesa ") + m_tableCode + QStringLiteral("?"),
+            QStringLiteral("Transferir Mesa")};
 }
 
 TransferRequest OrderSession::transferRequest() const

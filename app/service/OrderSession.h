@@ -165,6 +165,8 @@ public:
     // reload that follows.
     void storeBeforeRemoval();
     bool hasStoredLine(const QString& code);
+    // Asked before the product's line is removed.
+    Notice removalQuestion(const QString& code) const;
     // Gives the stored line's units back to stock, sales and the day's sales
     // and deletes the line, in one transaction; refused when nothing is stored.
     Outcome removeStoredLine(const QString& code);
@@ -180,6 +182,8 @@ public:
     // ---- Closing the table --------------------------------------------------------
     // Refused for a free table; denied without right 6.
     Outcome checkClose() const;
+    // Asked once checkClose() lets it go.
+    Notice closeQuestion() const;
     // Closes the order in one transaction: its cash record, or its number
     // freed for reuse when it consumed nothing; the table's row freed; its
     // lines deleted. Refused, writing nothing, when the table was closed
@@ -191,6 +195,7 @@ public:
     // ---- Printing the bill ----------------------------------------------------------
     // Refused without lines or without a printer; denied without right 7.
     Outcome checkPrint() const;
+    Notice printQuestion() const;
     // Prints the bill, its products sorted through T_Nota, and marks the
     // table's bill printed. Any failure cancels the document and is told by
     // the failure notice; the mark stays as it was.
@@ -204,6 +209,7 @@ public:
     void store();
     // Refused for a free table; denied without right 9.
     Outcome checkTransfer() const;
+    Notice transferQuestion() const;
     TransferRequest transferRequest() const;
 
 private:

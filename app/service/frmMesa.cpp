@@ -494,7 +494,7 @@ void frmMesa::removeLine(int screenLine)
     // What this visit changed is stored first, so the reload keeps it.
     if (!guarded([this]() { m_session.storeBeforeRemoval(); }))
         return;
-    if (Platform::dialogs().question(QStringLiteral("Deseja excluir o Item: ") + code)) {
+    if (tell(m_session.removalQuestion(code))) {
         Outcome outcome;
         if (!guarded([&]() { outcome = m_session.removeStoredLine(code); }))
             return;
@@ -621,9 +621,7 @@ void frmMesa::EncerrarMesa()
 {
     if (!settle(m_session.checkClose()))
         return;
-    if (!Platform::dialogs().question(QStringLiteral("Deseja realmente Encerrar a Mesa ") +
-                                          m_session.tableCode() + QStringLiteral("?"),
-                                      QStringLiteral("Encerrar Mesa")))
+    if (!tell(m_session.closeQuestion()))
         return;
     Outcome outcome;
     if (!guarded([&]() { outcome = m_session.close(); }))
@@ -647,8 +645,7 @@ void frmMesa::ImprimirNota()
 {
     if (!settle(m_session.checkPrint()))
         return;
-    if (!Platform::dialogs().question(QStringLiteral("Deseja realmente Imprimir a Nota?"),
-                                      QStringLiteral("Imprimir Nota")))
+    if (!tell(m_session.printQuestion()))
         return;
     Outcome outcome;
     {
@@ -662,9 +659,7 @@ void frmMesa::TransferirMesa()
 {
     if (!settle(m_session.checkTransfer()))
         return;
-    if (!Platform::dialogs().question(QStringLiteral("Deseja realmente Transferir a Mesa ") + m_session.tableCode() +
-                                          QStringLiteral("?"),
-                                      QStringLiteral("Transferir Mesa")))
+    if (!tell(m_session.transferQuestion()))
         return;
     app().Requests.transfer = m_session.transferRequest();
     close();
