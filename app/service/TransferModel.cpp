@@ -144,11 +144,13 @@ Outcome TransferModel::checkConfirm(const QString& boxText)
     return {};
 }
 
-QString TransferModel::question() const
+Notice TransferModel::question() const
 {
-    return QStringLiteral("Confirma a Transferência da Mesa ") + m_sourceTable + QStringLiteral(" p/a Mesa ") +
-           targetTable() + QStringLiteral(",\ne o Garçom n.º ") + Format::code(chosenWaiter(), 2) +
-           QStringLiteral("?");
+    return {Notice::Kind::Question,
+            QStringLiteral("Confirma a Transferência da Mesa ") + m_sourceTable +
+                QStringLiteral(" p/a Mesa ") + targetTable() + QStringLiteral(",\ne o Garçom n.º ") +
+                Format::code(chosenWaiter(), 2) + QStringLiteral("?"),
+            Title};
 }
 
 Outcome TransferModel::transfer()

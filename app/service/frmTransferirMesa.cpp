@@ -6,7 +6,6 @@
 #include "KeyFilters.h"
 #include "MesaPictures.h"
 #include "PictureButton.h"
-#include "Platform.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -222,7 +221,7 @@ void frmTransferirMesa::ConfirmTransfer()
         return;
     }
     for (;;) {
-        if (!Platform::dialogs().question(m_model.question(), QStringLiteral("Transferir Mesa")))
+        if (!tell(m_model.question()))
             return;
         Outcome done;
         if (!guarded([&]() { done = m_model.transfer(); }))

@@ -47,7 +47,11 @@ void DarBaixaModel::setSelection(const TillSelection& selection)
     m_expected = {selection.count, selection.commissionTotal, selection.coverTotal};
 }
 
-QString DarBaixaModel::question() { return QStringLiteral("Deseja realmente Dar Baixa nas comissões selecionadas?"); }
+Notice DarBaixaModel::question()
+{
+    return {Notice::Kind::Question, QStringLiteral("Deseja realmente Dar Baixa nas comissões selecionadas?"),
+            title()};
+}
 
 QString DarBaixaModel::title() { return QStringLiteral("Dar Baixa nas Comissões"); }
 

@@ -31,7 +31,7 @@ public:
     // The till's list read anew: what the next write-off expects to meet.
     void setSelection(const TillSelection& selection);
 
-    static QString question();
+    static Notice question();
     static QString title();
 
     // The message when the till's condition selects no record any more (a

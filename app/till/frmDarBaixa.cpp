@@ -3,7 +3,6 @@
 
 #include "AppState.h"
 #include "PictureButton.h"
-#include "Platform.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -177,7 +176,7 @@ void frmDarBaixa::WriteOffCommissions()
         tell(*nothing);
         return;
     }
-    if (!Platform::dialogs().question(DarBaixaModel::question(), DarBaixaModel::title()))
+    if (!tell(DarBaixaModel::question()))
         return;
     if (const std::optional<Notice> failed = m_model.WriteOffCommissions()) {
         tell(*failed);

@@ -322,14 +322,14 @@ private slots:
         // The till read its list again: the write-off goes ahead on it.
         f->env->dialogs.answers = {true};
         QTest::keyClick(w, Qt::Key_F1);
-        QCOMPARE(f->env->dialogs.lastText(), DarBaixaModel::question());
+        QCOMPARE(f->env->dialogs.lastText(), DarBaixaModel::question().text);
         QCOMPARE(DarBaixaFixture::statuses(Fld::StatusGarcom), waiter);
         QCOMPARE(f->repaints, 1);
         // And again, on what its own write-off left: nothing refused.
         click(w, QStringLiteral("optTipo(1)"));
         f->env->dialogs.answers = {true};
         QTest::keyClick(w, Qt::Key_F1);
-        QCOMPARE(f->env->dialogs.lastText(), DarBaixaModel::question());
+        QCOMPARE(f->env->dialogs.lastText(), DarBaixaModel::question().text);
         QCOMPARE(f->repaints, 2);
         QCOMPARE(relists, 1);
         w->close();
