@@ -48,11 +48,11 @@ void centred(Printer& printer, const QString& text, int left, int width)
 
 } // namespace
 
-Message PrintMenu(Database& db, const HouseSettings& house, const QList<MenuGroup>& groups, bool withPrices)
+Notice PrintMenu(Database& db, const HouseSettings& house, const QList<MenuGroup>& groups, bool withPrices)
 {
-    const Message failed{Message::Icon::Information,
-                         QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"),
-                         QStringLiteral("Impossível Imprimir Cardápio")};
+    const Notice failed{Notice::Kind::Information,
+                        QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"),
+                        QStringLiteral("Impossível Imprimir Cardápio")};
     std::vector<Section> menu;
     try {
         menu = sections(db, groups);
@@ -60,7 +60,7 @@ Message PrintMenu(Database& db, const HouseSettings& house, const QList<MenuGrou
         return failed;
     }
     if (menu.empty())
-        return {Message::Icon::Information, QStringLiteral("Não há produtos cadastrados nos grupos marcados."),
+        return {Notice::Kind::Information, QStringLiteral("Não há produtos cadastrados nos grupos marcados."),
                 QStringLiteral("Imprimir Cardápio")};
     if (Printers::count() == 0)
         return failed;
@@ -101,5 +101,5 @@ Message PrintMenu(Database& db, const HouseSettings& house, const QList<MenuGrou
         printer->killDocument();
         return failed;
     }
-    return {Message::Icon::Information, QStringLiteral("Impressao realizada com sucesso"), {}};
+    return {Notice::Kind::Information, QStringLiteral("Impressao realizada com sucesso"), {}};
 }

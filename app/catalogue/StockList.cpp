@@ -26,11 +26,11 @@ Money asAmount(double units) { return Money::fromRaw(std::llround(units * Money:
 
 } // namespace
 
-Message PrintStockList(Database& db, const HouseSettings& house)
+Notice PrintStockList(Database& db, const HouseSettings& house)
 {
-    const Message failed{Message::Icon::Information,
-                         QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"),
-                         QStringLiteral("Impossível Imprimir Nota")};
+    const Notice failed{Notice::Kind::Information,
+                        QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"),
+                        QStringLiteral("Impossível Imprimir Nota")};
     if (Printers::count() == 0)
         return failed;
     std::unique_ptr<Printer> printer = Printers::open(QStringLiteral("Estoque"));
@@ -72,5 +72,5 @@ Message PrintStockList(Database& db, const HouseSettings& house)
         printer->killDocument();
         return failed;
     }
-    return {Message::Icon::Information, QStringLiteral("Impressao realizada com sucesso"), {}};
+    return {Notice::Kind::Information, QStringLiteral("Impressao realizada com sucesso"), {}};
 }

@@ -210,7 +210,7 @@ void frmSeguranca::open(Screen screen)
 void frmSeguranca::AddUser()
 {
     const SecurityReply reply = m_board.add();
-    tell(reply);
+    tell(reply.notice);
     if (reply.done())
         open(Screen::NovoUsuario);
 }
@@ -218,7 +218,7 @@ void frmSeguranca::AddUser()
 void frmSeguranca::ChangePassword()
 {
     const SecurityReply reply = m_board.changePassword();
-    tell(reply);
+    tell(reply.notice);
     if (reply.done())
         open(Screen::AlterarSenha);
 }
@@ -226,7 +226,7 @@ void frmSeguranca::ChangePassword()
 void frmSeguranca::DeleteUser()
 {
     const SecurityReply reply = m_board.remove();
-    if (!tell(reply) || !reply.asks())
+    if (!tell(reply.notice) || !reply.asks())
         return;
     guarded([this]() { m_board.confirmRemove(); });
     draw();

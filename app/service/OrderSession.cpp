@@ -580,6 +580,11 @@ bool OrderSession::hasStoredLine(const QString& code)
     return m_row.open && m_tables.line(m_row.orderNumber, code).has_value();
 }
 
+Notice OrderSession::removalQuestion(const QString& code) const
+{
+    return {Notice::Kind::Question, QStringLiteral("Deseja excluir o Item: ") + code};
+}
+
 Outcome OrderSession::removeStoredLine(const QString& code)
 {
     if (!m_row.open)
@@ -717,6 +722,13 @@ Outcome OrderSession::checkClose() const
     return {};
 }
 
+Notice OrderSession::closeQuestion() const
+{
+    return {Notice::Kind::Question,
+            QStringLiteral("Deseja realmente Encerrar a Mesa ") + m_tableCode + QStringLiteral("?"),
+            EncerrarTitle};
+}
+
 CashRecord OrderSession::cashRecord() const
 {
     CashRecord r;
@@ -803,6 +815,11 @@ Outcome OrderSession::checkPrint() const
     return {};
 }
 
+Notice OrderSession::printQuestion() const
+{
+    return {Notice::Kind::Question, QStringLiteral("Deseja realmente Imprimir a Nota?"), ImprimirTitle};
+}
+
 BillFacts OrderSession::billFacts() const
 {
     const Parameters& p = m_house.print();
@@ -845,13 +862,17 @@ Outcome OrderSession::printBill()
         return printFailure();
     try {
         BillFacts facts = billFacts();
-        // The products go in code order, sorted by the scratch table.
+        // The products go in code order, sorted by the scratch table on
+        // each product's slot, numbered from 1 as T_Produtos numbers them.
         NotaStore nota(m_db);
         {
             Transaction transaction(m_db);
             nota.clear();
-            for (const auto& [text1, text2] : std::as_const(facts.products))
-                nota.add({double(text1.left(3).toInt() + 1), StripAccents(text1), StripAccents(text2)});
+            for (int n = 1; n <= m_lines.count(); ++n) {
+                const OrderLine& line = m_lines.line(n);
+                const double slot = line.code.toInt() + 1;
+                nota.add({slot, StripAccents(line.text1()), StripAccents(line.text2())});
+            }
             facts.products.clear();
             for (const NotaLine& l : nota.sorted())
                 facts.products.append({l.line1, l.line2});
@@ -906,6 +927,13 @@ Outcome OrderSession::checkTransfer() const
     if (!m_user.allows(Right::TransferirMesa))
         return Outcome::denied();
     return {};
+}
+
+Notice OrderSession::transferQuestion() const
+{
+    return {Notice::Kind::Question,
+            QStringLiteral("Deseja realmente Transferir a Mesa ") + m_tableCode + QStringLiteral("?"),
+            QStringLiteral("Transferir Mesa")};
 }
 
 TransferRequest OrderSession::transferRequest() const

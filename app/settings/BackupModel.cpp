@@ -26,14 +26,14 @@ QString tail(const DbError& e)
     return QStringLiteral("\n\n") + e.numbered();
 }
 
-BackupNotice warning(const QString& text)
+Notice warning(const QString& text)
 {
-    return {BackupNotice::Icon::Warning, text};
+    return {Notice::Kind::Warning, text};
 }
 
-BackupNotice notOffered()
+Notice notOffered()
 {
-    return {BackupNotice::Icon::Information, BackupModel::serverText()};
+    return {Notice::Kind::Information, BackupModel::serverText()};
 }
 
 } // namespace
@@ -46,27 +46,31 @@ void BackupModel::ensureOpen()
         m_db.open(m_path, m_config.databasePassword);
 }
 
-BackupNotice BackupModel::Save(const Volume& volume)
+Notice BackupModel::Save(const std::optional<Volume>& volume)
 {
+    if (!volume)
+        return warning(QStringLiteral("Nenhum drive foi encontrado para a cópia."));
     if (!offered())
         return notOffered();
-    const QString file = Volumes::backupFile(volume);
+    const QString file = Volumes::backupFile(*volume);
     try {
         ensureOpen();
         Backup::copyTo(m_db, file, m_config.databasePassword);
     } catch (const DbError& e) {
-        return warning(QStringLiteral("Não foi possível gravar a cópia de segurança em ") + volume.root +
+        return warning(QStringLiteral("Não foi possível gravar a cópia de segurança em ") + volume->root +
                        QStringLiteral(": ") + reason(e) +
                        QStringLiteral(".\nO banco de dados continua aberto.") + tail(e));
     }
-    return {BackupNotice::Icon::Information, savedText()};
+    return {Notice::Kind::Information, savedText()};
 }
 
-BackupNotice BackupModel::Restore(const Volume& volume)
+Notice BackupModel::Restore(const std::optional<Volume>& volume)
 {
+    if (!volume)
+        return warning(notFoundText());
     if (!offered())
         return notOffered();
-    const QString file = Volumes::backupFile(volume);
+    const QString file = Volumes::backupFile(*volume);
     if (!QFileInfo(file).isFile())
         return warning(notFoundText());
     try {
@@ -90,10 +94,10 @@ BackupNotice BackupModel::Restore(const Volume& volume)
     m_restored = true;
     // The map shows the restored tables when it is active again.
     m_requests.refresh = true;
-    return {BackupNotice::Icon::Information, restoredText()};
+    return {Notice::Kind::Information, restoredText()};
 }
 
-std::optional<BackupNotice> BackupModel::Close()
+std::optional<Notice> BackupModel::Close()
 {
     if (m_db.isOpen())
         return std::nullopt;

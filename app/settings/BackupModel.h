@@ -1,24 +1,11 @@
 #pragma once
 
 #include "AppState.h"
+#include "Notice.h"
 #include "Volumes.h"
 
 #include <QString>
 #include <optional>
-
-// What the backup screen tells the user after an action.
-struct BackupNotice
-{
-    enum class Icon
-    {
-        Information,
-        Warning
-    };
-    Icon icon = Icon::Information;
-    QString text;
-
-    bool ok() const { return icon == Icon::Information; }
-};
 
 // The rules of the backup screen, without its widgets: the backup copy of
 // the database in a volume's root folder, and putting it back. It works on
@@ -33,13 +20,16 @@ public:
     {
     }
 
+    // What the backup screen tells after an action: the information icon
+    // when it was done, the warning when not. No volume chosen is a warning.
+
     // Writes the volume's "dados.mdb", replacing an older copy.
-    BackupNotice Save(const Volume& volume);
+    Notice Save(const std::optional<Volume>& volume);
     // Puts the volume's "dados.mdb" in place of the database.
-    BackupNotice Restore(const Volume& volume);
+    Notice Restore(const std::optional<Volume>& volume);
     // On leaving the screen: the database must be open, if need be on the
     // spare copy kept before the restore. A notice when it could not be.
-    std::optional<BackupNotice> Close();
+    std::optional<Notice> Close();
 
     bool restored() const { return m_restored; }
 

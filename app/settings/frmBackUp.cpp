@@ -1,7 +1,6 @@
 #include "frmBackUp.h"
 
 #include "PictureButton.h"
-#include "Platform.h"
 #include "SettingsPictures.h"
 
 #include <QCloseEvent>
@@ -85,31 +84,16 @@ std::optional<Volume> frmBackUp::chosen() const
     return m_volumes.at(i);
 }
 
-void frmBackUp::tell(const BackupNotice& notice)
-{
-    if (notice.ok())
-        Platform::dialogs().information(notice.text);
-    else
-        Platform::dialogs().warning(notice.text);
-}
-
 void frmBackUp::Save()
 {
-    const std::optional<Volume> volume = chosen();
-    if (!volume)
-        return tell(
-            {BackupNotice::Icon::Warning, QStringLiteral("Nenhum drive foi encontrado para a cópia.")});
     WaitCursor wait;
-    tell(m_model.Save(*volume));
+    tell(m_model.Save(chosen()));
 }
 
 void frmBackUp::Restore()
 {
-    const std::optional<Volume> volume = chosen();
-    if (!volume)
-        return tell({BackupNotice::Icon::Warning, BackupModel::notFoundText()});
     WaitCursor wait;
-    tell(m_model.Restore(*volume));
+    tell(m_model.Restore(chosen()));
 }
 
 bool frmBackUp::handleKey(QKeyEvent* event)
@@ -130,7 +114,7 @@ void frmBackUp::closeEvent(QCloseEvent* event)
 {
     if (!m_closed) {
         m_closed = true;
-        if (const std::optional<BackupNotice> failure = m_model.Close())
+        if (const std::optional<Notice> failure = m_model.Close())
             tell(*failure);
     }
     Form::closeEvent(event);

@@ -16,10 +16,11 @@ using Items = QList<PrintItem>;
 constexpr int ContinuedTop = 200;
 constexpr int RowGap = 100;
 
-TillNotice printFailure(int number, const QString& description)
+Notice printFailure(int number, const QString& description)
 {
-    return {QStringLiteral("Ocorreram erros, confira os dados solicitados\r\n\r\n") + QString::number(number) +
-                QStringLiteral(" - ") + description,
+    return {Notice::Kind::Information,
+            QStringLiteral("Ocorreram erros, confira os dados solicitados\r\n\r\n") +
+                QString::number(number) + QStringLiteral(" - ") + description,
             {}};
 }
 
@@ -143,7 +144,7 @@ TillModel::Notices printed(TillModel::Notices notices, const QString& kind, Draw
         printer->killDocument();
         return notices;
     }
-    notices.push_back({QStringLiteral("Impressão realizada com sucesso"), {}});
+    notices.push_back({Notice::Kind::Information, QStringLiteral("Impressão realizada com sucesso"), {}});
     return notices;
 }
 

@@ -46,10 +46,10 @@ private slots:
         f->setProduct(QStringLiteral("101"), QStringLiteral("REFRIGERANTE DE LIMÃO EM LATA 350ML"), Money::fromCents(450), -2,
                       1250);
         f->setProduct(QStringLiteral("999"), QStringLiteral("ÁGUA"), Money::fromCents(300), 1000, 0);
-        const Message result = PrintStockList(f->db(), app());
+        const Notice result = PrintStockList(f->db(), app());
         QCOMPARE(result.text, QStringLiteral("Impressao realizada com sucesso"));
         QCOMPARE(result.title, QString());
-        QCOMPARE(result.icon, Message::Icon::Information);
+        QCOMPARE(result.kind, Notice::Kind::Information);
         QCOMPARE(printer->size(), 1);
         QVERIFY(printer->last().ended());
         const QStringList expected = {
@@ -135,7 +135,7 @@ private slots:
         QFETCH(int, documents);
         printer->setCount(printers);
         printer->failEnd(endError);
-        const Message result = PrintStockList(f->db(), app());
+        const Notice result = PrintStockList(f->db(), app());
         QCOMPARE(result.text, QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"));
         QCOMPARE(result.title, QStringLiteral("Impossível Imprimir Nota"));
         QCOMPARE(printer->size(), documents);
@@ -146,7 +146,7 @@ private slots:
     void aDatabaseFailureCancelsTheDocument()
     {
         f->db().close();
-        const Message result = PrintStockList(f->db(), app());
+        const Notice result = PrintStockList(f->db(), app());
         QCOMPARE(result.title, QStringLiteral("Impossível Imprimir Nota"));
         QCOMPARE(printer->size(), 1);
         QVERIFY(printer->last().killed());

@@ -322,14 +322,14 @@ private slots:
         // The till read its list again: the write-off goes ahead on it.
         f->env->dialogs.answers = {true};
         QTest::keyClick(w, Qt::Key_F1);
-        QCOMPARE(f->env->dialogs.lastText(), DarBaixaModel::question());
+        QCOMPARE(f->env->dialogs.lastText(), DarBaixaModel::question().text);
         QCOMPARE(DarBaixaFixture::statuses(Fld::StatusGarcom), waiter);
         QCOMPARE(f->repaints, 1);
         // And again, on what its own write-off left: nothing refused.
         click(w, QStringLiteral("optTipo(1)"));
         f->env->dialogs.answers = {true};
         QTest::keyClick(w, Qt::Key_F1);
-        QCOMPARE(f->env->dialogs.lastText(), DarBaixaModel::question());
+        QCOMPARE(f->env->dialogs.lastText(), DarBaixaModel::question().text);
         QCOMPARE(f->repaints, 2);
         QCOMPARE(relists, 1);
         w->close();
@@ -349,7 +349,7 @@ private slots:
         QVERIFY(!model.nothingToWriteOff());
         QVERIFY(!model.WriteOffCommissions());
         QCOMPARE(DarBaixaFixture::statuses(Fld::StatusGarcom), QStringLiteral("XXX_?-"));
-        const std::optional<WriteOffNotice> again = model.WriteOffCommissions();
+        const std::optional<Notice> again = model.WriteOffCommissions();
         QVERIFY(again && !again->relist);
         QCOMPARE(again->text, QStringLiteral("A condição do caixa não seleciona mais nenhum registro, não há "
                                              "comissões a dar baixa. Nenhuma comissão foi alterada."));
@@ -366,7 +366,7 @@ private slots:
         app().CurrentUser = 0;
         DarBaixaModel model(app().Database, listedNow(), app().TillFilterClause, app(), app());
         app().CurrentUser = 3;
-        const std::optional<WriteOffNotice> refused = model.WriteOffCommissions();
+        const std::optional<Notice> refused = model.WriteOffCommissions();
         QVERIFY(refused);
         QCOMPARE(refused->text, QStringLiteral("Só o Administrador pode dar baixa nas comissões."));
         QCOMPARE(DarBaixaFixture::statuses(Fld::StatusGarcom), QStringLiteral("-X-_?-"));

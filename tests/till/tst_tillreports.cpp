@@ -57,7 +57,8 @@ class TestTillReports : public QObject
     void succeeded(const TillModel::Notices& notices)
     {
         QCOMPARE(notices.size(), size_t(1));
-        QCOMPARE(notices[0], (TillNotice{QStringLiteral("Impressão realizada com sucesso"), QString()}));
+        QCOMPARE(notices[0], (Notice{Notice::Kind::Information,
+                                     QStringLiteral("Impressão realizada com sucesso"), QString()}));
         QVERIFY(printer->last().ended());
     }
 
@@ -210,7 +211,7 @@ private slots:
             printer->clear();
             const TillModel::Notices notices = print(*m, app());
             QCOMPARE(notices.size(), size_t(1));
-            QCOMPARE(notices[0], (TillNotice{text, QString()}));
+            QCOMPARE(notices[0], (Notice{Notice::Kind::Information, text, QString()}));
             QCOMPARE(printer->size(), documents);
             if (documents > 0)
                 QVERIFY(printer->last().killed());
