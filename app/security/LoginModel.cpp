@@ -18,7 +18,7 @@ Notice denied(const QString& text) { return {Notice::Kind::Error, text, DeniedTi
 void LoginModel::readUsers()
 {
     try {
-        Users::reload();
+        Users::reload(m_state);
     } catch (const std::exception&) {
         // Those read at start-up stay.
     }
@@ -30,7 +30,7 @@ LoginModel::Attempt LoginModel::attempt(const QString& name, const QString& pass
     if (const int wait = throttle.secondsToWait(); wait > 0)
         return {Attempt::Step::Refused, std::nullopt, denied(LoginThrottle::waitMessage(wait))};
 
-    const Users::Match match = Users::match(name, password);
+    const Users::Match match = Users::match(m_state, name, password);
     if (match.user == AppState::NobodyLoggedIn) {
         throttle.failed();
         if (m_failures >= FailuresBeforeEnd)
@@ -44,7 +44,7 @@ LoginModel::Attempt LoginModel::attempt(const QString& name, const QString& pass
     throttle.succeeded();
     if (match.plain) {
         try {
-            Users::storePassword(match.user, PasswordHash::hash(password));
+            Users::storePassword(m_state, match.user, PasswordHash::hash(password));
         } catch (const std::exception&) {
             // Still the right password: the plain form stays until next time.
         }

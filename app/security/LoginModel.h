@@ -6,6 +6,7 @@
 #include <optional>
 
 class Clock;
+class AppState;
 class Database;
 
 // The login without its window: the wait after failures across starts
@@ -18,7 +19,7 @@ public:
     // Failures allowed before the program ends on the next one.
     static constexpr int FailuresBeforeEnd = 2;
 
-    LoginModel(Database& db, const Clock& clock) : m_db(db), m_clock(clock) {}
+    LoginModel(Database& db, const Clock& clock, AppState& state) : m_db(db), m_clock(clock), m_state(state) {}
 
     // Reads the users again; when the database fails, those read at
     // start-up stay and the login still works from them.
@@ -47,5 +48,6 @@ public:
 private:
     Database& m_db;
     const Clock& m_clock;
+    AppState& m_state;
     int m_failures = 0;
 };

@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmLogin::frmLogin() : Form(nullptr), m_model(app().Database, Platform::clock())
+frmLogin::frmLogin() : Form(nullptr), m_model(app().Database, Platform::clock(), app())
 {
     WaitCursor wait;
     setObjectName(QStringLiteral("frmLogin"));

@@ -31,7 +31,7 @@ constexpr int Width = TicksLeft + TickPitch * Right::Count + Left;
 
 QString frmSeguranca::tickName(int row, int p) { return indexed("chkAutorizacao", row * Right::Count + p - 1); }
 
-frmSeguranca::frmSeguranca(QWidget* opener) : Form(opener), m_board(app().Database)
+frmSeguranca::frmSeguranca(QWidget* opener) : Form(opener), m_board(app().Database, app())
 {
     setObjectName(QStringLiteral("frmSeguranca"));
     setWindowFilter(KeyUpper);

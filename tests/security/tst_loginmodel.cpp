@@ -51,7 +51,7 @@ private slots:
         env = std::make_unique<TestEnvironment>();
         Seeding::seedUsers(env->db());
         env->setUser(0, QStringLiteral("GERENTE"), hashOfRight(), QStringLiteral("111111111111111"));
-        model = std::make_unique<LoginModel>(env->db(), env->clock);
+        model = std::make_unique<LoginModel>(env->db(), env->clock, app());
         model->readUsers();
     }
 
