@@ -22,11 +22,12 @@ const QString AbaterTitle = QStringLiteral("Abater Conta");
 const QString EncerrarTitle = QStringLiteral("Encerrar Mesa");
 const QString ImprimirTitle = QStringLiteral("Imprimir Nota");
 
-Outcome printFailure()
+Outcome printFailure(const QString& why = {})
 {
-    return Outcome::refused(Notice::Kind::Information,
-                            QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"),
-                            QStringLiteral("Impossível Imprimir Nota"));
+    return Outcome::refused(
+        Notice::Kind::Information,
+        Printers::explained(QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"), why),
+        QStringLiteral("Impossível Imprimir Nota"));
 }
 
 // The whole-unit value of a typed quantity: an optional minus, then the
@@ -796,8 +797,9 @@ Outcome OrderSession::checkPrint() const
     if (m_bill.items == 0)
         return Outcome::refused(Notice::Kind::Information, QStringLiteral("Não há itens a Imprimir."),
                                 ImprimirTitle);
-    if (Printers::count() == 0)
-        return printFailure();
+    QString why;
+    if (!Printers::ready(QStringLiteral("Nota"), &why))
+        return printFailure(why);
     if (!m_user.allows(Right::ImprimirNota))
         return Outcome::denied();
     return {};
@@ -842,7 +844,7 @@ Outcome OrderSession::printBill()
     QString why;
     std::unique_ptr<Printer> printer = Printers::open(QStringLiteral("Nota"), &why);
     if (!printer)
-        return printFailure();
+        return printFailure(why);
     try {
         BillFacts facts = billFacts();
         // The products go in code order, sorted by the scratch table.
@@ -875,7 +877,7 @@ Outcome OrderSession::printBill()
         }
         if (!printer->endDocument()) {
             printer->killDocument();
-            return printFailure();
+            return printFailure(printer->errorString());
         }
         try {
             Transaction transaction(m_db);

@@ -15,9 +15,9 @@ namespace {
 
 const QString RefusedTitle = QStringLiteral("Impossível Dar Baixa");
 
-WriteOffNotice printFailure()
+WriteOffNotice printFailure(const QString& why = {})
 {
-    return {QStringLiteral("Não há impressora instalada, ou a mesma não está pronta."),
+    return {Printers::explained(QStringLiteral("Não há impressora instalada, ou a mesma não está pronta."), why),
             QStringLiteral("Impossível Imprimir Nota")};
 }
 
@@ -107,8 +107,10 @@ std::optional<ReceiptFacts> DarBaixaModel::receiptFacts() const
 
 std::optional<WriteOffNotice> DarBaixaModel::PrintCommissionReceipt() const
 {
-    if (Printers::count() == 0)
-        return printFailure();
+    // The helper prints unwatched: a queue that cannot take the receipt is told here.
+    QString why;
+    if (!Printers::ready(QStringLiteral("Recibo"), &why))
+        return printFailure(why);
     std::optional<ReceiptFacts> facts;
     try {
         facts = receiptFacts();

@@ -324,7 +324,7 @@ private slots:
         f->press(Qt::Key_F2);
         const auto shown = f->env->dialogs.messages();
         QCOMPARE(shown.size(), 1); // no question first
-        QCOMPARE(shown.first().text, PrintFailure);
+        QCOMPARE(shown.first().text, PrintFailure + QStringLiteral("\nnão há impressora instalada"));
         QCOMPARE(shown.first().title, QStringLiteral("Impossível Imprimir Nota"));
         QCOMPARE(shown.first().kind, ScriptedDialogs::Kind::Information);
         QCOMPARE(printers.size(), 0);
@@ -340,7 +340,7 @@ private slots:
         f->env->dialogs.clear();
         f->env->dialogs.answers << true;
         f->press(Qt::Key_F2);
-        QCOMPARE(f->env->dialogs.lastText(), PrintFailure);
+        QCOMPARE(f->env->dialogs.lastText(), PrintFailure + QStringLiteral("\nA impressora recusou o documento."));
         QCOMPARE(printers.size(), 1);
         QVERIFY(printers.last().killed());
         QVERIFY(!table12().yesNo("Impressao"));

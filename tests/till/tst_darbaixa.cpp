@@ -467,7 +467,9 @@ private slots:
         QVERIFY(w);
         QTest::keyClick(w, Qt::Key_F5);
         QCOMPARE(f->env->dialogs.messages().size(), 1);
-        QCOMPARE(f->env->dialogs.lastText(), QStringLiteral("Não há impressora instalada, ou a mesma não está pronta."));
+        QCOMPARE(f->env->dialogs.lastText(),
+                 QStringLiteral("Não há impressora instalada, ou a mesma não está pronta.") +
+                     (printersInstalled == 0 ? QStringLiteral("\nnão há impressora instalada") : QString()));
         QCOMPARE(f->env->dialogs.shown.last().title, QStringLiteral("Impossível Imprimir Nota"));
         QCOMPARE(f->env->dialogs.shown.last().kind, ScriptedDialogs::Kind::Information);
         QCOMPARE(f->env->shell.started.size(), startFails ? 1 : 0);

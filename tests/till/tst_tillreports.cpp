@@ -192,11 +192,11 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("documents");
         QTest::newRow("no printer") << 0 << ""
-                                    << "Ocorreram erros, confira os dados solicitados\r\n\r\n1101 - Não há impressora instalada."
+                                    << "Ocorreram erros, confira os dados solicitados\r\n\r\n1101 - Não há impressora instalada"
                                     << 0;
         QTest::newRow("the printer refuses the job")
             << 1 << "impressora desligada"
-            << "Ocorreram erros, confira os dados solicitados\r\n\r\n1102 - impressora desligada" << 1;
+            << "Ocorreram erros, confira os dados solicitados\r\n\r\n1102 - Impressora desligada" << 1;
     }
     void failures()
     {
