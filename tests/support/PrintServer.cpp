@@ -160,7 +160,7 @@ QString PrintServer::missing()
         absent << Backend;
     if (absent.isEmpty())
         return {};
-    return QStringLiteral("CUPS is not installed (no %1): apt-get install cups cups-client")
+    return QStringLiteral("CUPS is not installed (no %1): apt-get install cups")
         .arg(absent.join(QStringLiteral(", ")));
 }
 
