@@ -42,13 +42,7 @@ class TstPrintQueue : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        Printers::setQueues({}, {});
-        QString error;
-        if (server)
-            QVERIFY2(server->removeQueues(&error), qPrintable(error));
-    }
+    void cleanup() { Printers::setQueues({}, {}); }
 
     void aDocumentGoesOutOnlyWhenItsQueueTakesIt_data()
     {
@@ -96,14 +90,8 @@ private slots:
         QFETCH(QString, refusal);
         QFETCH(QString, media);
         QFETCH(QSizeF, page);
-        const QString missing = PrintServer::missing();
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(missing));
+        USE_PRINT_SERVER(server);
         QString error;
-        if (!server) {
-            server = std::make_unique<PrintServer>();
-            QVERIFY2(server->start(&error), qPrintable(error));
-        }
         for (const QueueSetUp& q : std::as_const(queues))
             QVERIFY2(server->addQueue(q.name, q.paper, q.isDefault, &error), qPrintable(error));
         QString target = chosen.isEmpty() ? QStringLiteral("CAIXA") : chosen;

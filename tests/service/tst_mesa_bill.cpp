@@ -451,15 +451,8 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, why);
         QFETCH(QString, media);
-        const QString missing = PrintServer::missing();
-        if (!missing.isEmpty())
-            QSKIP(qPrintable(missing));
+        USE_PRINT_SERVER(printServer);
         QString error;
-        if (!printServer) {
-            printServer = std::make_unique<PrintServer>();
-            QVERIFY2(printServer->start(&error), qPrintable(error));
-        }
-        QVERIFY2(printServer->removeQueues(&error), qPrintable(error));
         const QString queue = QStringLiteral("CAIXA");
         QVERIFY2(printServer->addQueue(queue, roll ? PrintServer::Paper::Roll80 : PrintServer::Paper::A4, isDefault,
                                        &error),
