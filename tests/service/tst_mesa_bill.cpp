@@ -455,10 +455,8 @@ private slots:
         QString error;
         const QString queue = QStringLiteral("CAIXA");
         QVERIFY2(printServer->addQueue(queue, roll ? PrintServer::Paper::Roll80 : PrintServer::Paper::A4, isDefault,
-                                       &error),
+                                       &error, command),
                  qPrintable(error));
-        if (!command.isEmpty())
-            QVERIFY2(printServer->command(command, {queue}, &error), qPrintable(error));
         const int before = printServer->received(0).size();
 
         f->openAndRecord({{Beer, QStringLiteral("2")}, {QStringLiteral("102"), QStringLiteral("1")}});

@@ -250,7 +250,7 @@ bool PrintServer::command(const QString& name, const QStringList& arguments, QSt
     return ok;
 }
 
-bool PrintServer::addQueue(const QString& name, Paper paper, bool isDefault, QString* error)
+bool PrintServer::addQueue(const QString& name, Paper paper, bool isDefault, QString* error, const QString& then)
 {
     const QString model = QDir(m_dir.path()).filePath(name + QStringLiteral(".ppd"));
     if (!writeFile(model, ppd(paper))) {
@@ -264,7 +264,8 @@ bool PrintServer::addQueue(const QString& name, Paper paper, bool isDefault, QSt
                  error))
         return false;
     m_queues << name;
-    return !isDefault || command(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name}, error);
+    return (!isDefault || command(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name}, error)) &&
+           (then.isEmpty() || command(then, {name}, error));
 }
 
 bool PrintServer::removeQueues(QString* error)

@@ -72,8 +72,9 @@ public:
         Roll80, // an 80 mm roll, 200 mm a page, 72 mm printable
     };
     // A queue printing to the listener, enabled and accepting, with this
-    // default paper; the default queue when asked.
-    bool addQueue(const QString& name, Paper paper, bool isDefault, QString* error);
+    // default paper; the default queue when asked. A command given
+    // ("cupsreject", "cupsdisable") is then run on it.
+    bool addQueue(const QString& name, Paper paper, bool isDefault, QString* error, const QString& then = {});
     // Runs one of CUPS's commands (cupsreject, cupsdisable...) on this server.
     bool command(const QString& program, const QStringList& arguments, QString* error);
     // Removes every queue, and with them the default.

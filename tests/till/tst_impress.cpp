@@ -201,10 +201,8 @@ private slots:
         // The default is a sheet printer: the receipt must find its own queue.
         QVERIFY2(printServer->addQueue(QStringLiteral("CAIXA"), PrintServer::Paper::A4, true, &error),
                  qPrintable(error));
-        QVERIFY2(printServer->addQueue(QStringLiteral("BALCAO"), PrintServer::Paper::Roll80, false, &error),
+        QVERIFY2(printServer->addQueue(QStringLiteral("BALCAO"), PrintServer::Paper::Roll80, false, &error, command),
                  qPrintable(error));
-        if (!command.isEmpty())
-            QVERIFY2(printServer->command(command, {QStringLiteral("BALCAO")}, &error), qPrintable(error));
         QTemporaryDir data;
         write(data.filePath(QStringLiteral("tavolaria.conf")), "DatabasePassword=segredo\nReceiptPrinter=BALCAO\n");
         write(data.filePath(QStringLiteral("file.tmp")), Receipt::file(facts(1, 2)));

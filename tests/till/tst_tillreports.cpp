@@ -241,10 +241,8 @@ private slots:
         USE_PRINT_SERVER(printServer);
         printer.reset(); // the system's printers again
         QString error;
-        QVERIFY2(printServer->addQueue(QStringLiteral("CAIXA"), PrintServer::Paper::A4, isDefault, &error),
+        QVERIFY2(printServer->addQueue(QStringLiteral("CAIXA"), PrintServer::Paper::A4, isDefault, &error, command),
                  qPrintable(error));
-        if (!command.isEmpty())
-            QVERIFY2(printServer->command(command, {QStringLiteral("CAIXA")}, &error), qPrintable(error));
         const int before = printServer->received(0).size();
         for (auto print : {PrintCashMovementReport, PrintProductSalesReport}) {
             const TillModel::Notices notices = print(*m, app());
