@@ -19,11 +19,12 @@ namespace {
 const QString EncerrarTitle = QStringLiteral("Encerrar Mesa");
 const QString ImprimirTitle = QStringLiteral("Imprimir Nota");
 
-Outcome printFailure()
+Outcome printFailure(const QString& why = {})
 {
-    return Outcome::refused(Notice::Kind::Information,
-                            QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"),
-                            QStringLiteral("Impossível Imprimir Nota"));
+    return Outcome::refused(
+        Notice::Kind::Information,
+        Printers::explained(QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"), why),
+        QStringLiteral("Impossível Imprimir Nota"));
 }
 
 } // namespace
@@ -125,8 +126,9 @@ Outcome OrderSession::checkPrint() const
     if (m_bill.items == 0)
         return Outcome::refused(Notice::Kind::Information, QStringLiteral("Não há itens a Imprimir."),
                                 ImprimirTitle);
-    if (Printers::count() == 0)
-        return printFailure();
+    QString why;
+    if (!Printers::ready(QStringLiteral("Nota"), &why))
+        return printFailure(why);
     if (!m_user.allows(Right::ImprimirNota))
         return Outcome::denied();
     return {};
@@ -176,7 +178,7 @@ Outcome OrderSession::printBill()
     QString why;
     std::unique_ptr<Printer> printer = Printers::open(QStringLiteral("Nota"), &why);
     if (!printer)
-        return printFailure();
+        return printFailure(why);
     try {
         BillFacts facts = billFacts();
         // The products go in code order, sorted by the scratch table on
@@ -213,7 +215,7 @@ Outcome OrderSession::printBill()
         }
         if (!printer->endDocument()) {
             printer->killDocument();
-            return printFailure();
+            return printFailure(printer->errorString());
         }
         try {
             Transaction transaction(m_db);

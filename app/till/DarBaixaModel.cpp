@@ -15,10 +15,10 @@ namespace {
 
 const QString RefusedTitle = QStringLiteral("Impossível Dar Baixa");
 
-Notice printFailure()
+Notice printFailure(const QString& why = {})
 {
     return {Notice::Kind::Information,
-            QStringLiteral("Não há impressora instalada, ou a mesma não está pronta."),
+            Printers::explained(QStringLiteral("Não há impressora instalada, ou a mesma não está pronta."), why),
             QStringLiteral("Impossível Imprimir Nota")};
 }
 
@@ -118,8 +118,10 @@ std::optional<ReceiptFacts> DarBaixaModel::receiptFacts() const
 
 std::optional<Notice> DarBaixaModel::PrintCommissionReceipt() const
 {
-    if (Printers::count() == 0)
-        return printFailure();
+    // The helper prints unwatched: a queue that cannot take the receipt is told here.
+    QString why;
+    if (!Printers::ready(QStringLiteral("Recibo"), &why))
+        return printFailure(why);
     std::optional<ReceiptFacts> facts;
     try {
         facts = receiptFacts();

@@ -18,9 +18,10 @@ constexpr int RowGap = 100;
 
 Notice printFailure(int number, const QString& description)
 {
+    // The printer's reasons are phrases for a second line; here one stands as a sentence.
     return {Notice::Kind::Information,
-            QStringLiteral("Ocorreram erros, confira os dados solicitados\r\n\r\n") +
-                QString::number(number) + QStringLiteral(" - ") + description,
+            QStringLiteral("Ocorreram erros, confira os dados solicitados\r\n\r\n") + QString::number(number) +
+                QStringLiteral(" - ") + description.left(1).toUpper() + description.mid(1),
             {}};
 }
 
@@ -126,10 +127,9 @@ template <class Draw>
 TillModel::Notices printed(TillModel::Notices notices, const QString& kind, Draw draw)
 {
     QString why;
-    std::unique_ptr<Printer> printer = Printers::count() > 0 ? Printers::open(kind, &why) : nullptr;
+    std::unique_ptr<Printer> printer = Printers::open(kind, &why);
     if (!printer) {
-        notices.push_back(printFailure(TillReports::NoPrinter,
-                                       why.isEmpty() ? QStringLiteral("Não há impressora instalada.") : why));
+        notices.push_back(printFailure(TillReports::NoPrinter, why));
         return notices;
     }
     try {

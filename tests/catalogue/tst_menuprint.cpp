@@ -113,17 +113,19 @@ private slots:
     {
         QTest::addColumn<int>("printers");
         QTest::addColumn<QString>("endError");
-        QTest::newRow("no printer") << 0 << "";
-        QTest::newRow("the printer refuses the job") << 1 << "sem papel";
+        QTest::addColumn<QString>("why");
+        QTest::newRow("no printer") << 0 << "" << "não há impressora instalada";
+        QTest::newRow("the printer refuses the job") << 1 << "sem papel" << "sem papel";
     }
     void aFailureCancelsTheDocument()
     {
         QFETCH(int, printers);
         QFETCH(QString, endError);
+        QFETCH(QString, why);
         printer->setCount(printers);
         printer->failEnd(endError);
         const Notice result = PrintMenu(f->db(), app(), all, true);
-        QCOMPARE(result.text, QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"));
+        QCOMPARE(result.text, QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada\n") + why);
         QCOMPARE(result.title, QStringLiteral("Impossível Imprimir Cardápio"));
         if (printer->size() > 0)
             QVERIFY(!printer->last().ended());

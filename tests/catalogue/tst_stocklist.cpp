@@ -125,18 +125,20 @@ private slots:
         QTest::addColumn<int>("printers");
         QTest::addColumn<QString>("endError");
         QTest::addColumn<int>("documents");
-        QTest::newRow("no printer") << 0 << "" << 0;
-        QTest::newRow("the printer refuses the job") << 1 << "impressora desligada" << 1;
+        QTest::addColumn<QString>("why");
+        QTest::newRow("no printer") << 0 << "" << 0 << "não há impressora instalada";
+        QTest::newRow("the printer refuses the job") << 1 << "impressora desligada" << 1 << "impressora desligada";
     }
     void aFailureCancelsTheDocument()
     {
         QFETCH(int, printers);
         QFETCH(QString, endError);
         QFETCH(int, documents);
+        QFETCH(QString, why);
         printer->setCount(printers);
         printer->failEnd(endError);
         const Notice result = PrintStockList(f->db(), app());
-        QCOMPARE(result.text, QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"));
+        QCOMPARE(result.text, QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada\n") + why);
         QCOMPARE(result.title, QStringLiteral("Impossível Imprimir Nota"));
         QCOMPARE(printer->size(), documents);
         if (documents > 0)
