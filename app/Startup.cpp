@@ -11,12 +11,12 @@
 #include "printer/Printers.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QLocale>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
 #include <QLockFile>
 #include <QStorageInfo>
 #include <QTime>
@@ -54,7 +54,10 @@ void loadParameters(AppState& s)
     }
 }
 
-bool writable(const QString& path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
+bool writable(const QString& path)
+{
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
 
 // The folder or the file that cannot be written, empty when both can.
 QString notWritable(const QString& file)
@@ -78,10 +81,14 @@ QStringList setAsideCopies(const QString& file)
 {
     const QFileInfo info(file);
     return QDir(info.absolutePath())
-        .entryList({info.completeBaseName() + QStringLiteral("-*.") + info.suffix()}, QDir::Files, QDir::Name);
+        .entryList({info.completeBaseName() + QStringLiteral("-*.") + info.suffix()}, QDir::Files,
+                   QDir::Name);
 }
 
-QString configLine() { return QStringLiteral("Configuração: ") + app().config.file; }
+QString configLine()
+{
+    return QStringLiteral("Configuração: ") + app().config.file;
+}
 
 void failWith(const QString& text)
 {
@@ -91,16 +98,18 @@ void failWith(const QString& text)
 
 QString notWritableText(const QString& what)
 {
-    return QStringLiteral("O Banco de Dados não pode ser gravado:\n%1\n\n%2\n\n"
-                          "Verifique se a pasta e o arquivo permitem gravação (permissões, disco somente leitura) "
-                          "e abra o programa de novo.")
+    return QStringLiteral(
+               "O Banco de Dados não pode ser gravado:\n%1\n\n%2\n\n"
+               "Verifique se a pasta e o arquivo permitem gravação (permissões, disco somente leitura) "
+               "e abra o programa de novo.")
         .arg(what, configLine());
 }
 
 QString diskFullText(const QString& folder)
 {
-    return QStringLiteral("O disco do Banco de Dados está cheio:\n%1\n\n%2\n\nLibere espaço no disco e abra o programa "
-                          "de novo.")
+    return QStringLiteral(
+               "O disco do Banco de Dados está cheio:\n%1\n\n%2\n\nLibere espaço no disco e abra o programa "
+               "de novo.")
         .arg(folder, configLine());
 }
 
@@ -138,16 +147,18 @@ Result failedOn(const DbError& error)
         break;
     }
     Platform::dialogs().error(text + QStringLiteral("\n\n") + error.numbered(), OpenTitle);
-    if (!Platform::dialogs().question(QStringLiteral("Deseja restaurar a cópia de segurança do disquete?\n\n"
-                                                     "O arquivo atual não será apagado: antes ele é renomeado com "
-                                                     "a data e a hora no nome."),
-                                      OpenTitle, Dialogs::Answer::No)) {
+    if (!Platform::dialogs().question(
+            QStringLiteral("Deseja restaurar a cópia de segurança do disquete?\n\n"
+                           "O arquivo atual não será apagado: antes ele é renomeado com "
+                           "a data e a hora no nome."),
+            OpenTitle, Dialogs::Answer::No)) {
         EndProgram();
         return Result::Failed;
     }
     const QString aside = SetDatabaseAside(file);
     if (aside.isEmpty()) {
-        failWith(QStringLiteral("Não foi possível renomear o arquivo atual, e nada foi restaurado:\n%1").arg(file));
+        failWith(QStringLiteral("Não foi possível renomear o arquivo atual, e nada foi restaurado:\n%1")
+                     .arg(file));
         return Result::Failed;
     }
     RestoreFromArchive(aside);
@@ -240,8 +251,9 @@ bool hasDisplay()
 
 QString noDisplayMessage()
 {
-    return QStringLiteral("tavolaria: não há tela gráfica (DISPLAY e WAYLAND_DISPLAY vazias ou inacessíveis); "
-                          "abra-o numa sessão gráfica.");
+    return QStringLiteral(
+        "tavolaria: não há tela gráfica (DISPLAY e WAYLAND_DISPLAY vazias ou inacessíveis); "
+        "abra-o numa sessão gráfica.");
 }
 
 void prepareApplication()
@@ -264,10 +276,11 @@ Result Begin(const QString& configFile)
         QStringList places;
         for (const QString& place : Config::searchedPlaces(configFile, program))
             places << QStringLiteral("  ") + place;
-        Platform::dialogs().error(QStringLiteral("O arquivo de configuração não foi encontrado. Procurado em:\n%1\n\n"
-                                                 "Execute tavolaria-setup para criá-lo.")
-                                      .arg(places.join(QLatin1Char('\n'))),
-                                  ProgramTitle);
+        Platform::dialogs().error(
+            QStringLiteral("O arquivo de configuração não foi encontrado. Procurado em:\n%1\n\n"
+                           "Execute tavolaria-setup para criá-lo.")
+                .arg(places.join(QLatin1Char('\n'))),
+            ProgramTitle);
         EndProgram();
         return Result::Failed;
     }
@@ -303,12 +316,13 @@ Result startOnServer(AppState& s)
         s.Database.connect(s.config.databaseUrl);
         const QStringList missing = Schema::missingTables(s.Database);
         if (!missing.isEmpty())
-            throw DbError(DbError::NotOurDatabase,
-                          missing.size() == int(Schema::tables().size())
-                              ? QStringLiteral("O banco de dados do servidor não tem as tabelas do sistema; prepare-o "
-                                               "com tavolaria-setup --server")
-                              : QStringLiteral("O banco de dados do servidor não é do sistema (falta a tabela ") +
-                                    missing.first() + QLatin1Char(')'));
+            throw DbError(
+                DbError::NotOurDatabase,
+                missing.size() == int(Schema::tables().size())
+                    ? QStringLiteral("O banco de dados do servidor não tem as tabelas do sistema; prepare-o "
+                                     "com tavolaria-setup --server")
+                    : QStringLiteral("O banco de dados do servidor não é do sistema (falta a tabela ") +
+                          missing.first() + QLatin1Char(')'));
         prepareOpenDatabase(s);
     } catch (const DbError& e) {
         s.Database.close();
@@ -403,13 +417,14 @@ void RestoreFromArchive(const QString& setAside)
     Platform::dialogs().information(text, OpenTitle);
     // The archive is extracted where the database file lives.
     QDir().mkpath(c.dataFolder);
-    if (!Platform::shell().start(c.archiverCommand,
-                                 {QStringLiteral("e"), c.restoreArchive, QStringLiteral("-va"), c.dataFolder})) {
-        QString failed = QStringLiteral("O programa de restauração não pôde ser iniciado:\n%1\n\n"
-                                        "Ele não está instalado ou não foi encontrado, e nada foi restaurado. "
-                                        "Instale-o, ou indique outro em ArchiverCommand no arquivo de "
-                                        "configuração:\n%2")
-                             .arg(c.archiverCommand, c.file);
+    if (!Platform::shell().start(c.archiverCommand, {QStringLiteral("e"), c.restoreArchive,
+                                                     QStringLiteral("-va"), c.dataFolder})) {
+        QString failed =
+            QStringLiteral("O programa de restauração não pôde ser iniciado:\n%1\n\n"
+                           "Ele não está instalado ou não foi encontrado, e nada foi restaurado. "
+                           "Instale-o, ou indique outro em ArchiverCommand no arquivo de "
+                           "configuração:\n%2")
+                .arg(c.archiverCommand, c.file);
         if (!setAside.isEmpty())
             failed += QStringLiteral("\n\nO arquivo anterior continua guardado em:\n") + setAside;
         Platform::dialogs().error(failed, OpenTitle);
@@ -459,12 +474,13 @@ bool LockDataFolder(const Config& config, QString* error)
         qint64 pid = 0;
         QString host, program;
         lock->getLockInfo(&pid, &host, &program);
-        *error = QStringLiteral("O Tavolaria já está aberto nesta pasta de dados:\n%1\n\n(processo %2 em %3)\n\n"
-                                "Use o programa que já está aberto. Vários terminais num só banco de dados "
-                                "pedem um servidor de banco de dados, não dois programas no mesmo arquivo.")
-                     .arg(folder)
-                     .arg(pid)
-                     .arg(host);
+        *error =
+            QStringLiteral("O Tavolaria já está aberto nesta pasta de dados:\n%1\n\n(processo %2 em %3)\n\n"
+                           "Use o programa que já está aberto. Vários terminais num só banco de dados "
+                           "pedem um servidor de banco de dados, não dois programas no mesmo arquivo.")
+                .arg(folder)
+                .arg(pid)
+                .arg(host);
         return false;
     }
     case QLockFile::PermissionError:
@@ -479,7 +495,10 @@ bool LockDataFolder(const Config& config, QString* error)
     }
 }
 
-void UnlockDataFolder() { heldLock().reset(); }
+void UnlockDataFolder()
+{
+    heldLock().reset();
+}
 
 void CloseMap()
 {

@@ -8,8 +8,8 @@
 #include "DemoRestaurant.h"
 #include "Schema.h"
 #include "Seeding.h"
-#include "Transaction.h"
 #include "Startup.h"
+#include "Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,39 +22,44 @@ namespace {
 
 QString usage()
 {
-    return QStringLiteral(
-        "Uso: tavolaria-setup [--demo] [PASTA]\n"
-        "     tavolaria-setup [--demo] --server URL\n"
-        "     tavolaria-setup --copy-to URL [PASTA]\n"
-        "\n"
-        "Prepara, na primeira vez, a configuração e o banco de dados do Tavolaria.\n"
-        "\n"
-        "Sem PASTA, a configuração vai para $XDG_CONFIG_HOME/tavolaria/tavolaria.conf\n"
-        "(normalmente ~/.config/tavolaria/) e os dados para $XDG_DATA_HOME/tavolaria\n"
-        "(normalmente ~/.local/share/tavolaria); havendo já um tavolaria.conf na pasta\n"
-        "do programa, é ele o usado, como o programa faz.\n"
-        "Com PASTA, configuração e dados ficam lado a lado nessa pasta (instalação\n"
-        "portátil); abra o programa então com --config PASTA/tavolaria.conf, ou ponha\n"
-        "o programa na mesma pasta.\n"
-        "\n"
-        "Opções:\n"
-        "  --demo      o banco de dados novo já traz um restaurante de exemplo\n"
-        "  --server URL  cria as tabelas num banco de dados PostgreSQL vazio (URL:\n"
-        "              cadeia de conexão da libpq, como \"host=servidor dbname=tavolaria\n"
-        "              user=tavolaria sslmode=verify-full\") e as preenche como a\n"
-        "              primeira abertura do programa; cada terminal leva então\n"
-        "              DatabaseUrl=URL no seu tavolaria.conf\n"
-        "  --copy-to URL  copia o Dados.mdb desta configuração para um banco de\n"
-        "              dados PostgreSQL vazio, numa só transação, conferindo as\n"
-        "              linhas e as somas de dinheiro de cada tabela antes de gravar\n"
-        "  -h, --help  mostra esta ajuda e sai\n"
-        "  --version   mostra a versão e sai\n"
-        "\n"
-        "Nada que já exista é sobrescrito.\n");
+    return QStringLiteral("Uso: tavolaria-setup [--demo] [PASTA]\n"
+                          "     tavolaria-setup [--demo] --server URL\n"
+                          "     tavolaria-setup --copy-to URL [PASTA]\n"
+                          "\n"
+                          "Prepara, na primeira vez, a configuração e o banco de dados do Tavolaria.\n"
+                          "\n"
+                          "Sem PASTA, a configuração vai para $XDG_CONFIG_HOME/tavolaria/tavolaria.conf\n"
+                          "(normalmente ~/.config/tavolaria/) e os dados para $XDG_DATA_HOME/tavolaria\n"
+                          "(normalmente ~/.local/share/tavolaria); havendo já um tavolaria.conf na pasta\n"
+                          "do programa, é ele o usado, como o programa faz.\n"
+                          "Com PASTA, configuração e dados ficam lado a lado nessa pasta (instalação\n"
+                          "portátil); abra o programa então com --config PASTA/tavolaria.conf, ou ponha\n"
+                          "o programa na mesma pasta.\n"
+                          "\n"
+                          "Opções:\n"
+                          "  --demo      o banco de dados novo já traz um restaurante de exemplo\n"
+                          "  --server URL  cria as tabelas num banco de dados PostgreSQL vazio (URL:\n"
+                          "              cadeia de conexão da libpq, como \"host=servidor dbname=tavolaria\n"
+                          "              user=tavolaria sslmode=verify-full\") e as preenche como a\n"
+                          "              primeira abertura do programa; cada terminal leva então\n"
+                          "              DatabaseUrl=URL no seu tavolaria.conf\n"
+                          "  --copy-to URL  copia o Dados.mdb desta configuração para um banco de\n"
+                          "              dados PostgreSQL vazio, numa só transação, conferindo as\n"
+                          "              linhas e as somas de dinheiro de cada tabela antes de gravar\n"
+                          "  -h, --help  mostra esta ajuda e sai\n"
+                          "  --version   mostra a versão e sai\n"
+                          "\n"
+                          "Nada que já exista é sobrescrito.\n");
 }
 
-void say(const QString& text) { std::fputs(qPrintable(text + QLatin1Char('\n')), stdout); }
-void complain(const QString& text) { std::fputs(qPrintable(QStringLiteral("tavolaria-setup: ") + text + QLatin1Char('\n')), stderr); }
+void say(const QString& text)
+{
+    std::fputs(qPrintable(text + QLatin1Char('\n')), stdout);
+}
+void complain(const QString& text)
+{
+    std::fputs(qPrintable(QStringLiteral("tavolaria-setup: ") + text + QLatin1Char('\n')), stderr);
+}
 
 bool makePrivateFolder(const QString& folder)
 {
@@ -75,15 +80,17 @@ int prepareServer(const QString& url, bool demo)
     const QStringList missing = Schema::missingTables(db);
     if (missing.isEmpty()) {
         if (demo) {
-            complain(QStringLiteral("o banco de dados do servidor já tem as tabelas. O exemplo só é gravado num banco "
-                                    "de dados novo. Nada foi alterado."));
+            complain(QStringLiteral(
+                "o banco de dados do servidor já tem as tabelas. O exemplo só é gravado num banco "
+                "de dados novo. Nada foi alterado."));
             return 1;
         }
         say(QStringLiteral("Já preparado: ") + db.serverVersion());
         return 0;
     }
     if (missing.size() != int(Schema::tables().size())) {
-        complain(QStringLiteral("o banco de dados do servidor tem só parte das tabelas (falta %1). Nada foi alterado.")
+        complain(QStringLiteral(
+                     "o banco de dados do servidor tem só parte das tabelas (falta %1). Nada foi alterado.")
                      .arg(missing.join(QStringLiteral(", "))));
         return 1;
     }
@@ -95,8 +102,9 @@ int prepareServer(const QString& url, bool demo)
     if (demo)
         DemoRestaurant::write(db);
     transaction.commit();
-    say(QStringLiteral("Banco de dados preparado%1 no servidor (%2).\nPonha DatabaseUrl= com a mesma cadeia de "
-                       "conexão no tavolaria.conf de cada terminal.")
+    say(QStringLiteral(
+            "Banco de dados preparado%1 no servidor (%2).\nPonha DatabaseUrl= com a mesma cadeia de "
+            "conexão no tavolaria.conf de cada terminal.")
             .arg(demo ? QStringLiteral(" com o exemplo") : QString(), db.serverVersion()));
     return 0;
 }
@@ -185,8 +193,9 @@ int main(int argc, char** argv)
             target.connect(copyTo);
             for (const CopyData::Copied& c : CopyData::copy(file, target))
                 say(QStringLiteral("%1: %2 linhas").arg(c.table).arg(c.rows));
-            say(QStringLiteral("Cópia conferida e gravada no servidor (%1). Ponha DatabaseUrl= no tavolaria.conf de "
-                               "cada terminal.")
+            say(QStringLiteral(
+                    "Cópia conferida e gravada no servidor (%1). Ponha DatabaseUrl= no tavolaria.conf de "
+                    "cada terminal.")
                     .arg(target.serverVersion()));
             return 0;
         } catch (const ConfigError& e) {
@@ -203,17 +212,19 @@ int main(int argc, char** argv)
             const QString database = data + QStringLiteral("/Dados.mdb");
             // A new key would make the existing file unreadable for good.
             if (QFileInfo::exists(database)) {
-                complain(QStringLiteral("já existe um banco de dados em\n  %1\nmas a configuração dele não foi "
-                                        "encontrada:\n  %2\n"
-                                        "Uma configuração nova teria outra senha, e esse banco de dados não "
-                                        "poderia mais ser aberto.\n"
-                                        "Restaure o tavolaria.conf da cópia de segurança (ele é copiado junto "
-                                        "com o Dados.mdb) e rode o programa de novo. Nada foi alterado.")
-                             .arg(database, confFile));
+                complain(
+                    QStringLiteral("já existe um banco de dados em\n  %1\nmas a configuração dele não foi "
+                                   "encontrada:\n  %2\n"
+                                   "Uma configuração nova teria outra senha, e esse banco de dados não "
+                                   "poderia mais ser aberto.\n"
+                                   "Restaure o tavolaria.conf da cópia de segurança (ele é copiado junto "
+                                   "com o Dados.mdb) e rode o programa de novo. Nada foi alterado.")
+                        .arg(database, confFile));
                 return 1;
             }
             if (!folders.isEmpty() && !QDir().mkpath(QFileInfo(confFile).absolutePath())) {
-                complain(QStringLiteral("não foi possível criar a pasta ") + QFileInfo(confFile).absolutePath());
+                complain(QStringLiteral("não foi possível criar a pasta ") +
+                         QFileInfo(confFile).absolutePath());
                 return 1;
             }
             Config::writeNewFile(confFile, newDataFolder);
@@ -223,9 +234,10 @@ int main(int argc, char** argv)
         const QString database = config.databasePath();
         if (QFileInfo::exists(database)) {
             if (demo) {
-                complain(QStringLiteral("o banco de dados já existe:\n  %1\nO exemplo só é gravado num banco de "
-                                        "dados novo. Nada foi alterado.")
-                             .arg(database));
+                complain(
+                    QStringLiteral("o banco de dados já existe:\n  %1\nO exemplo só é gravado num banco de "
+                                   "dados novo. Nada foi alterado.")
+                        .arg(database));
                 return 1;
             }
             say(QStringLiteral("Já preparado. Configuração: %1\nBanco de dados: %2").arg(confFile, database));
@@ -249,7 +261,8 @@ int main(int argc, char** argv)
                 QFile::remove(database + QLatin1String(tail));
             throw;
         }
-        say(QStringLiteral("Banco de dados criado%1: %2").arg(demo ? QStringLiteral(" com o exemplo") : QString(), database));
+        say(QStringLiteral("Banco de dados criado%1: %2")
+                .arg(demo ? QStringLiteral(" com o exemplo") : QString(), database));
     } catch (const ConfigError& e) {
         complain(e.message());
         return 1;

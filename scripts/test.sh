@@ -3,11 +3,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # A bare X server and a typist for the checks without a window manager, a
-# window manager for the same roads under one, a reader of printed PDFs, and
-# the print server the print tests run privately (its socket backend comes
-# with the package cups).
-extra_packages=(xvfb xdotool openbox poppler-utils cups)
+# window manager for the same roads under one, a reader of printed PDFs, the
+# print server the print tests run privately (its socket backend comes with
+# the package cups), and the code's layout checker.
+extra_packages=(xvfb xdotool openbox poppler-utils cups clang-format)
 source scripts/packages.sh
+# One layout for the code, the one .clang-format gives (checked in a clone).
+if git rev-parse --git-dir > /dev/null 2>&1; then
+  git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOLARIA_WERROR=ON
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"

@@ -2,8 +2,8 @@
 #include "Navigator.h"
 #include "Platform.h"
 #include "Recordset.h"
-#include "Startup.h"
 #include "Snapshot.h"
+#include "Startup.h"
 #include "TestEnvironment.h"
 #include "frmSplash.h"
 
@@ -21,7 +21,10 @@ namespace {
 
 const QString OpenTitle = QStringLiteral("Impossível Abrir Banco de Dados");
 
-QString program(const char* name) { return QStringLiteral(TAVOLARIA_PROGRAMS "/") + QLatin1String(name); }
+QString program(const char* name)
+{
+    return QStringLiteral(TAVOLARIA_PROGRAMS "/") + QLatin1String(name);
+}
 
 QByteArray readBytes(const QString& path)
 {
@@ -92,9 +95,9 @@ struct SmallDisk
     {
         if (geteuid() != 0 || !QDir().mkpath(p))
             return;
-        mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                                                              QStringLiteral("-o"), QStringLiteral("size=16m"),
-                                                              QStringLiteral("tmpfs"), p}) == 0;
+        mounted = QProcess::execute(QStringLiteral("mount"),
+                                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                     QStringLiteral("size=16m"), QStringLiteral("tmpfs"), p}) == 0;
     }
     void fill()
     {
@@ -113,7 +116,9 @@ struct SmallDisk
 
 int count(const char* table)
 {
-    return app().Database.scalar(Sql(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(QLatin1String(table)))).toInt();
+    return app()
+        .Database.scalar(Sql(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(QLatin1String(table))))
+        .toInt();
 }
 
 // Records which of the first screens start-up asked for.
@@ -159,11 +164,13 @@ private slots:
         Recordset waiters = app().Database.openRecordset(Sql("SELECT * FROM T_Garcons WHERE IdGarcom = 0;"));
         QCOMPARE(waiters.text(QStringLiteral("Nome")), QStringLiteral("CASA"));
         QCOMPARE(waiters.integer(QStringLiteral("IdOrdem")), 1);
-        Recordset product = app().Database.openRecordset(Sql("SELECT * FROM T_Produtos WHERE IdProduto = '000';"));
+        Recordset product =
+            app().Database.openRecordset(Sql("SELECT * FROM T_Produtos WHERE IdProduto = '000';"));
         QCOMPARE(product.integer(QStringLiteral("Digito")), 0);
         QCOMPARE(product.integer(QStringLiteral("IdOrdem")), 1);
         QCOMPARE(product.text(QStringLiteral("Descricao")), QStringLiteral("z"));
-        Recordset last = app().Database.openRecordset(Sql("SELECT * FROM T_Produtos WHERE IdProduto = '999';"));
+        Recordset last =
+            app().Database.openRecordset(Sql("SELECT * FROM T_Produtos WHERE IdProduto = '999';"));
         QCOMPARE(last.integer(QStringLiteral("Digito")), 9);
         Recordset users = app().Database.openRecordset(Sql("SELECT * FROM T_Seguranca ORDER BY IdUsuario;"));
         QCOMPARE(users.text(QStringLiteral("IdUsuario")), QStringLiteral("00"));
@@ -287,15 +294,18 @@ private slots:
         const auto box = env.dialogs.messages().first();
         QCOMPARE(box.kind, ScriptedDialogs::Kind::Information);
         QCOMPARE(box.title, OpenTitle);
-        QVERIFY2(box.text.startsWith(QStringLiteral("O Banco de Dados não foi encontrado")), qPrintable(box.text));
+        QVERIFY2(box.text.startsWith(QStringLiteral("O Banco de Dados não foi encontrado")),
+                 qPrintable(box.text));
         QVERIFY(box.text.contains(env.databasePath()));
         QVERIFY(box.text.contains(env.configFile()));
-        QVERIFY(box.text.endsWith(QStringLiteral("Coloque o disquete com a cópia, clique OK e tente novamente.")));
+        QVERIFY(box.text.endsWith(
+            QStringLiteral("Coloque o disquete com a cópia, clique OK e tente novamente.")));
         QCOMPARE(box.text.contains(QStringLiteral("Dados-2026-12-30-101500.mdb")), copiesAside);
         QCOMPARE(env.shell.started.size(), 1);
         QCOMPARE(env.shell.started[0].program, QStringLiteral("arj"));
         QCOMPARE(env.shell.started[0].arguments,
-                 (QStringList{QStringLiteral("e"), app().config.restoreArchive, QStringLiteral("-va"), env.folder()}));
+                 (QStringList{QStringLiteral("e"), app().config.restoreArchive, QStringLiteral("-va"),
+                              env.folder()}));
         QVERIFY(!app().Database.isOpen());
     }
 
@@ -338,7 +348,8 @@ private slots:
         QCOMPARE(boxes.size(), 2);
         QCOMPARE(boxes[0].kind, ScriptedDialogs::Kind::Error);
         QCOMPARE(boxes[0].title, OpenTitle);
-        QVERIFY2(boxes[0].text.startsWith(QStringLiteral("O Banco de Dados não pôde ser aberto")), qPrintable(boxes[0].text));
+        QVERIFY2(boxes[0].text.startsWith(QStringLiteral("O Banco de Dados não pôde ser aberto")),
+                 qPrintable(boxes[0].text));
         QVERIFY(boxes[0].text.contains(env.databasePath()));
         QVERIFY(boxes[0].text.contains(env.configFile()));
         QVERIFY(boxes[0].text.contains(QStringLiteral("DatabasePassword")));
@@ -367,7 +378,8 @@ private slots:
         QCOMPARE(boxes.size(), 3);
         QCOMPARE(boxes[2].kind, ScriptedDialogs::Kind::Information);
         QVERIFY2(boxes[2].text.contains(aside), qPrintable(boxes[2].text));
-        QVERIFY(boxes[2].text.endsWith(QStringLiteral("Coloque o disquete com a cópia, clique OK e tente novamente.")));
+        QVERIFY(boxes[2].text.endsWith(
+            QStringLiteral("Coloque o disquete com a cópia, clique OK e tente novamente.")));
         QCOMPARE(env.shell.started.size(), 1);
         QCOMPARE(env.shell.started[0].arguments.last(), env.folder());
     }
@@ -386,7 +398,8 @@ private slots:
         QCOMPARE(readBytes(aside), bytes);
         QCOMPARE(readBytes(aside + QStringLiteral("-wal")), QByteArray("wal"));
         QCOMPARE(readBytes(aside + QStringLiteral("-shm")), QByteArray("shm"));
-        QCOMPARE(readBytes(env.folder() + QStringLiteral("/Dados-2026-12-31-201500.mdb")), QByteArray("earlier"));
+        QCOMPARE(readBytes(env.folder() + QStringLiteral("/Dados-2026-12-31-201500.mdb")),
+                 QByteArray("earlier"));
         for (const char* tail : {"", "-wal", "-shm"})
             QVERIFY(!QFileInfo::exists(file + QLatin1String(tail)));
     }
@@ -425,7 +438,8 @@ private slots:
         QVERIFY2(last.text.contains(QStringLiteral("não pôde ser iniciado")), qPrintable(last.text));
         QVERIFY(last.text.contains(app().config.archiverCommand));
         QVERIFY(last.text.contains(env.configFile()));
-        QCOMPARE(last.text.contains(env.folder() + QStringLiteral("/Dados-2026-12-31-201500.mdb")), fileThere);
+        QCOMPARE(last.text.contains(env.folder() + QStringLiteral("/Dados-2026-12-31-201500.mdb")),
+                 fileThere);
     }
 
     // A folder or file that cannot be written is said at start, not at the
@@ -450,7 +464,8 @@ private slots:
         QCOMPARE(env.dialogs.messages().size(), 1);
         const auto box = env.dialogs.messages().first();
         QCOMPARE(box.kind, ScriptedDialogs::Kind::Error);
-        QVERIFY2(box.text.startsWith(QStringLiteral("O Banco de Dados não pode ser gravado")), qPrintable(box.text));
+        QVERIFY2(box.text.startsWith(QStringLiteral("O Banco de Dados não pode ser gravado")),
+                 qPrintable(box.text));
         QVERIFY(box.text.contains(target + QLatin1Char('\n')));
         QVERIFY(box.text.contains(env.configFile()));
         QVERIFY(env.shell.started.isEmpty());
@@ -472,7 +487,8 @@ private slots:
         QCOMPARE(Startup::StartDatabase(), Startup::Result::Failed);
         QCOMPARE(env.dialogs.messages().size(), 1);
         const auto box = env.dialogs.messages().first();
-        QVERIFY2(box.text.startsWith(QStringLiteral("O disco do Banco de Dados está cheio")), qPrintable(box.text));
+        QVERIFY2(box.text.startsWith(QStringLiteral("O disco do Banco de Dados está cheio")),
+                 qPrintable(box.text));
         QVERIFY(box.text.contains(data));
         QVERIFY(env.shell.started.isEmpty());
     }
@@ -484,7 +500,8 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("refusedRow");
-        QTest::newRow("a dining table") << QStringLiteral("T_Abertas") << QStringLiteral("NEW.IdMesa = '040'");
+        QTest::newRow("a dining table")
+            << QStringLiteral("T_Abertas") << QStringLiteral("NEW.IdMesa = '040'");
         QTest::newRow("a waiter") << QStringLiteral("T_Garcons") << QStringLiteral("NEW.IdGarcom = 12");
         QTest::newRow("a group") << QStringLiteral("T_Grupos") << QStringLiteral("NEW.Digito = 9");
         QTest::newRow("a product") << QStringLiteral("T_Produtos") << QStringLiteral("NEW.IdProduto = '500'");
@@ -511,7 +528,8 @@ private slots:
         QCOMPARE(env.dialogs.messages().last().defaultAnswer, Dialogs::Answer::No);
         QVERIFY(env.shell.started.isEmpty());
         env.open();
-        for (const char* t : {"T_Abertas", "T_Garcons", "T_Grupos", "T_Produtos", "T_Parametros", "T_Seguranca"})
+        for (const char* t :
+             {"T_Abertas", "T_Garcons", "T_Grupos", "T_Produtos", "T_Parametros", "T_Seguranca"})
             QVERIFY2(count(t) == 0, t);
     }
 
@@ -524,7 +542,8 @@ private slots:
         db.execute(Sql("DROP TABLE T_Garcons;"));
         db.execute(Sql("CREATE TABLE T_Garcons (IdOrdem INTEGER DEFAULT 0, IdGarcom INTEGER DEFAULT 0, "
                        "Nome TEXT COLLATE PTBR, CPF TEXT, Telefone TEXT);"));
-        db.execute(Sql("INSERT INTO T_Garcons (IdOrdem, IdGarcom, Nome) VALUES (1, 0, 'CASA'), (2, 1, 'ÉDER');"));
+        db.execute(
+            Sql("INSERT INTO T_Garcons (IdOrdem, IdGarcom, Nome) VALUES (1, 0, 'CASA'), (2, 1, 'ÉDER');"));
         env.start();
         const QString sql =
             app().Database.scalar(Sql("SELECT sql FROM sqlite_master WHERE name = 'T_Garcons';")).toString();
@@ -555,7 +574,8 @@ private slots:
         QVERIFY(app().ProgramEnded);
         QCOMPARE(env.dialogs.messages().size(), 1);
         const QString said = env.dialogs.messages().first().text;
-        QVERIFY2(said.startsWith(QStringLiteral("O Tavolaria já está aberto nesta pasta de dados")), qPrintable(said));
+        QVERIFY2(said.startsWith(QStringLiteral("O Tavolaria já está aberto nesta pasta de dados")),
+                 qPrintable(said));
         QVERIFY(said.contains(env.folder()));
         QVERIFY(said.contains(QString::number(first.processId())));
         QVERIFY(!app().Database.isOpen());
@@ -592,14 +612,30 @@ private slots:
         QTest::addColumn<QString>("display");
         QTest::addColumn<QString>("wayland");
         QTest::addColumn<bool>("has");
-        QTest::newRow("nothing") << "" << "" << "" << false;
-        QTest::newRow("X11") << "" << ":0" << "" << true;
-        QTest::newRow("Wayland") << "" << "" << "wayland-0" << true;
-        QTest::newRow("xcb without DISPLAY") << "xcb" << "" << "wayland-0" << false;
-        QTest::newRow("wayland without its socket") << "wayland" << ":0" << "" << false;
-        QTest::newRow("a list, the second works") << "wayland;xcb" << ":0" << "" << true;
-        QTest::newRow("offscreen needs none") << "offscreen" << "" << "" << true;
-        QTest::newRow("vnc with arguments") << "vnc:size=800x600" << "" << "" << true;
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << "" << false;
+        QTest::newRow("X11") << ""
+                             << ":0"
+                             << "" << true;
+        QTest::newRow("Wayland") << ""
+                                 << ""
+                                 << "wayland-0" << true;
+        QTest::newRow("xcb without DISPLAY") << "xcb"
+                                             << ""
+                                             << "wayland-0" << false;
+        QTest::newRow("wayland without its socket") << "wayland"
+                                                    << ":0"
+                                                    << "" << false;
+        QTest::newRow("a list, the second works") << "wayland;xcb"
+                                                  << ":0"
+                                                  << "" << true;
+        QTest::newRow("offscreen needs none") << "offscreen"
+                                              << ""
+                                              << "" << true;
+        QTest::newRow("vnc with arguments") << "vnc:size=800x600"
+                                            << ""
+                                            << "" << true;
     }
     void displayIsJudgedFromTheEnvironment()
     {
@@ -607,7 +643,8 @@ private slots:
         QFETCH(QString, display);
         QFETCH(QString, wayland);
         QFETCH(bool, has);
-        const QByteArray saved[] = {qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")};
+        const QByteArray saved[] = {qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"),
+                                    qgetenv("WAYLAND_DISPLAY")};
         qputenv("QT_QPA_PLATFORM", platform.toUtf8());
         qputenv("DISPLAY", display.toUtf8());
         qputenv("WAYLAND_DISPLAY", wayland.toUtf8());
@@ -663,9 +700,12 @@ private slots:
         opened.watch(Screen::Map);
         auto* splash = new frmSplash;
         splash->show();
-        QCOMPARE(splash->findChild<QLabel*>(QStringLiteral("lblTitulo"))->text(), QStringLiteral("TAVOLARIA"));
-        QCOMPARE(splash->findChild<QLabel*>(QStringLiteral("lblProduto"))->text(), QStringLiteral("Tavolaria"));
-        QCOMPARE(splash->findChild<QLabel*>(QStringLiteral("lblVersao"))->text(), QStringLiteral("Versão 2014"));
+        QCOMPARE(splash->findChild<QLabel*>(QStringLiteral("lblTitulo"))->text(),
+                 QStringLiteral("TAVOLARIA"));
+        QCOMPARE(splash->findChild<QLabel*>(QStringLiteral("lblProduto"))->text(),
+                 QStringLiteral("Tavolaria"));
+        QCOMPARE(splash->findChild<QLabel*>(QStringLiteral("lblVersao"))->text(),
+                 QStringLiteral("Versão 2014"));
         QVERIFY(splash->windowFlags() & Qt::FramelessWindowHint);
         snapshot(splash, QStringLiteral("splash"));
         QPointer<frmSplash> guard(splash);

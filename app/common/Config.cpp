@@ -108,7 +108,10 @@ void checkWritable(const char* key, const QString& value, const QString& path)
 
 } // namespace
 
-QString Config::databasePath() const { return dataFolder + QStringLiteral("/Dados.mdb"); }
+QString Config::databasePath() const
+{
+    return dataFolder + QStringLiteral("/Dados.mdb");
+}
 
 QString Config::databaseUrlShown() const
 {
@@ -119,9 +122,15 @@ QString Config::databaseUrlShown() const
     return shown;
 }
 
-QString Config::receiptFile() const { return dataFolder + QStringLiteral("/file.tmp"); }
+QString Config::receiptFile() const
+{
+    return dataFolder + QStringLiteral("/file.tmp");
+}
 
-QString Config::filePath(const QString& folder) { return QDir(folder).filePath(QString::fromLatin1(FileName)); }
+QString Config::filePath(const QString& folder)
+{
+    return QDir(folder).filePath(QString::fromLatin1(FileName));
+}
 
 QString Config::userFile()
 {
@@ -149,7 +158,10 @@ QString Config::find(const QString& givenFile, const QString& programFolder)
     return {};
 }
 
-Config Config::load(const QString& folder) { return loadFile(filePath(folder), folder); }
+Config Config::load(const QString& folder)
+{
+    return loadFile(filePath(folder), folder);
+}
 
 Config Config::loadFile(const QString& file, const QString& programFolder)
 {
@@ -167,8 +179,8 @@ Config Config::loadFile(const QString& file, const QString& programFolder)
     if (!values)
         throw ConfigError(QStringLiteral("O arquivo de configuração está danificado:\n%1").arg(path));
     // Secrets live here: keep the file private even if someone loosened it.
-    if (info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
-                              QFileDevice::WriteOther))
+    if (info.permissions() &
+        (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther))
         QFile::setPermissions(path, OwnerOnly);
 
     auto value = [&](const char* key) { return values->value(QString::fromLatin1(key).toLower()); };
@@ -194,7 +206,8 @@ Config Config::loadFile(const QString& file, const QString& programFolder)
         c.restoreArchive = QStringLiteral("/media/floppy/Dados.arj");
     c.restoreArchive = absoluteIn(home, c.restoreArchive);
     c.calculatorCommand = value("CalculatorCommand");
-    c.calculatorCommand = c.calculatorCommand.isEmpty() ? firstCalculator() : commandIn(home, c.calculatorCommand);
+    c.calculatorCommand =
+        c.calculatorCommand.isEmpty() ? firstCalculator() : commandIn(home, c.calculatorCommand);
     c.receiptPrintCommand = value("ReceiptPrintCommand");
     c.receiptPrintCommand = c.receiptPrintCommand.isEmpty() ? c.programFolder + QStringLiteral("/Impress")
                                                             : commandIn(home, c.receiptPrintCommand);
@@ -210,7 +223,10 @@ Config Config::loadFile(const QString& file, const QString& programFolder)
     return c;
 }
 
-void Config::writeNew(const QString& folder) { writeNewFile(filePath(folder), QString()); }
+void Config::writeNew(const QString& folder)
+{
+    writeNewFile(filePath(folder), QString());
+}
 
 void Config::writeNewFile(const QString& path, const QString& dataFolder)
 {
@@ -221,7 +237,8 @@ void Config::writeNewFile(const QString& path, const QString& dataFolder)
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo::exists(folder)) {
         if (!QDir().mkpath(folder))
-            throw ConfigError(QStringLiteral("Não foi possível criar a pasta da configuração:\n%1").arg(folder));
+            throw ConfigError(
+                QStringLiteral("Não foi possível criar a pasta da configuração:\n%1").arg(folder));
         QFile::setPermissions(folder, OwnerFolder);
     }
 
@@ -240,8 +257,8 @@ void Config::writeNewFile(const QString& path, const QString& dataFolder)
                              .arg(password, supplier, dataFolder);
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(OwnerOnly) || file.write(text.toUtf8()) < 0 ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(OwnerOnly) ||
+        file.write(text.toUtf8()) < 0 || !file.commit())
         throw ConfigError(QStringLiteral("Não foi possível gravar o arquivo de configuração:\n%1\n%2")
                               .arg(path, file.errorString()));
     QFile::setPermissions(path, OwnerOnly);

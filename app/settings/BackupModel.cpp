@@ -38,7 +38,10 @@ Notice notOffered()
 
 } // namespace
 
-bool BackupModel::offered(const Database& db) { return db.capabilities().fileBackup; }
+bool BackupModel::offered(const Database& db)
+{
+    return db.capabilities().fileBackup;
+}
 
 void BackupModel::ensureOpen()
 {
