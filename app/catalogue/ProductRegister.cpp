@@ -1,6 +1,5 @@
 #include "ProductRegister.h"
 
-#include "AppState.h"
 #include "Code.h"
 #include "Format.h"
 #include "Platform.h"

@@ -1,6 +1,5 @@
 #include "StockList.h"
 
-#include "AppState.h"
 #include "DbError.h"
 #include "Format.h"
 #include "ProductsStore.h"

@@ -1,6 +1,5 @@
 #include "OrderSession.h"
 
-#include "AppState.h"
 #include "Clock.h"
 #include "Code.h"
 #include "Database.h"

@@ -1,6 +1,5 @@
 #include "DarBaixaModel.h"
 
-#include "AppState.h"
 #include "DbError.h"
 #include "Format.h"
 #include "Platform.h"

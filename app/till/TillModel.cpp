@@ -1,6 +1,5 @@
 #include "TillModel.h"
 
-#include "AppState.h"
 #include "Clock.h"
 #include "DbError.h"
 #include "Fields.h"

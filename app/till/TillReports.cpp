@@ -1,6 +1,5 @@
 #include "TillReports.h"
 
-#include "AppState.h"
 #include "DbError.h"
 #include "Fields.h"
 #include "Format.h"
