@@ -491,6 +491,13 @@ private slots:
         QCOMPARE(printServer->lastJob(queue, "media"), media);
         const QList<QByteArray> arrived = printServer->received(before + 1);
         QCOMPARE(arrived.size(), before + 1);
+        // Kept for a look when pictures are asked for.
+        if (const QByteArray keep = qgetenv("TAVOLARIA_SNAPSHOTS"); !keep.isEmpty()) {
+            QFile kept(
+                QDir(QString::fromLocal8Bit(keep))
+                    .filePath(roll ? QStringLiteral("nota-bobina.pdf") : QStringLiteral("nota-a4.pdf")));
+            QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write(arrived.last()) == arrived.last().size());
+        }
         QTemporaryDir scratch;
         const QList<PdfPage> pages = pdfPages(arrived.last(), scratch.path());
         QVERIFY(!pages.isEmpty());
