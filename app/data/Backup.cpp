@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <filesystem>
 #include <system_error>
@@ -66,6 +67,43 @@ void copyFile(const QString& from, const QString& to)
     }
 }
 
+const std::filesystem::perms OwnerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+
+void makePrivate(const QString& file)
+{
+    std::error_code error;
+    std::filesystem::permissions(nativePath(file), OwnerOnly, error);
+    if (error)
+        fileFailure(QStringLiteral("Não foi possível proteger ") + file, QString::fromStdString(error.message()));
+}
+
+// A small file written whole or not at all, its owner's alone.
+void writePrivate(const QString& file, const QByteArray& bytes)
+{
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) ||
+        !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || out.write(bytes) < 0 ||
+        !out.commit())
+        fileFailure(QStringLiteral("Não foi possível gravar ") + file, out.errorString());
+}
+
+// The copy at source brought to incoming (with its -wal) and checked;
+// nothing left at incoming on a failure.
+void bringCheckedCopy(const QString& source, const QString& incoming, const QString& password)
+{
+    removeWithJournals(incoming);
+    try {
+        copyFile(source, incoming);
+        makePrivate(incoming);
+        if (QFileInfo::exists(Backup::walOf(source)))
+            copyFile(Backup::walOf(source), Backup::walOf(incoming));
+        Backup::check(incoming, password);
+    } catch (...) {
+        removeWithJournals(incoming);
+        throw;
+    }
+}
+
 // Where a file is written before it takes its name.
 QString temporaryFor(const QString& file)
 {
@@ -86,13 +124,50 @@ QString shmOf(const QString& file)
     return file + QStringLiteral("-shm");
 }
 
-void copyTo(Database& db, const QString& file, const QString& password)
+QString keyFileOf(const QString& file)
+{
+    const QFileInfo info(file);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".chave"));
+}
+
+QString readKey(const QString& file)
+{
+    QFile key(keyFileOf(file));
+    if (!key.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& line : key.readAll().split('\n'))
+        if (!line.trimmed().isEmpty() && !line.startsWith('#'))
+            return QString::fromLatin1(line.trimmed());
+    return {};
+}
+
+void install(const QString& source, const QString& target, const QString& password)
+{
+    const QString incoming = target + QStringLiteral(".restaurando");
+    bringCheckedCopy(source, incoming, password);
+    try {
+        for (const QString& f : {walOf(incoming), shmOf(incoming)})
+            if (QFileInfo::exists(f))
+                makePrivate(f);
+        if (QFileInfo::exists(walOf(incoming)))
+            renameOver(walOf(incoming), walOf(target));
+        removeQuietly(shmOf(incoming));
+        renameOver(incoming, target);
+    } catch (...) {
+        removeWithJournals(incoming);
+        removeWithJournals(target);
+        throw;
+    }
+}
+
+void copyTo(Database& db, const QString& file, const QString& password, const QString& wrappedKey)
 {
     Engine& source = db.engine();
     const QString temporary = temporaryFor(file);
     removeWithJournals(temporary);
     try {
         source.copyTo(temporary, password);
+        makePrivate(temporary);
         // A -wal of an older copy must not be read into the new one.
         removeQuietly(walOf(file));
         removeQuietly(shmOf(file));
@@ -101,6 +176,11 @@ void copyTo(Database& db, const QString& file, const QString& password)
         removeWithJournals(temporary);
         throw;
     }
+    // Without it the copy opens only with this machine's configuration.
+    if (!wrappedKey.isEmpty())
+        writePrivate(keyFileOf(file),
+                     QByteArrayLiteral("# Chave do banco de dados, cifrada com o código de recuperação.\n") +
+                         wrappedKey.toLatin1() + '\n');
 }
 
 void check(const QString& file, const QString& password)
@@ -122,16 +202,7 @@ void restore(Database& db, const QString& source, const QString& password, const
     if (live.isEmpty())
         throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
     const QString incoming = live + QStringLiteral(".restaurando");
-    removeWithJournals(incoming);
-    try {
-        copyFile(source, incoming);
-        if (QFileInfo::exists(walOf(source)))
-            copyFile(walOf(source), walOf(incoming));
-        check(incoming, password);
-    } catch (...) {
-        removeWithJournals(incoming);
-        throw;
-    }
+    bringCheckedCopy(source, incoming, password);
 
     db.close();
     if (!keepOldAt.isEmpty()) {

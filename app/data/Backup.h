@@ -11,8 +11,20 @@ namespace Backup {
 // same password, while the database stays open. The copy is written under a
 // temporary name in the same folder and then renamed, so file is either the
 // old copy or the whole new one, never half written. Raises DbError; the
-// temporary file is removed on a failure.
-void copyTo(Database& db, const QString& file, const QString& password);
+// temporary file is removed on a failure. The copy is its owner's alone
+// (0600). A wrappedKey (Recovery::wrap) goes beside it, in keyFileOf(file),
+// so that the owner's recovery code opens it on another machine.
+void copyTo(Database& db, const QString& file, const QString& password, const QString& wrappedKey = {});
+
+// "dados.chave" beside "dados.mdb": the wrapped key of that backup.
+QString keyFileOf(const QString& file);
+// The wrapped key kept beside a backup; empty when there is none.
+QString readKey(const QString& file);
+
+// Puts the copy at source in place at target, where no database is yet (a
+// new machine): copied beside it, checked with password, made the owner's
+// alone and only then named target. Raises DbError, nothing left, otherwise.
+void install(const QString& source, const QString& target, const QString& password);
 
 // Raises DbError unless file opens with password and holds every table of
 // this program in good order. Only a copy should be checked this way: opening

@@ -53,7 +53,7 @@ BackupNotice BackupModel::Save(const Volume& volume)
     const QString file = Volumes::backupFile(volume);
     try {
         ensureOpen();
-        Backup::copyTo(m_db, file, m_config.databasePassword);
+        Backup::copyTo(m_db, file, m_config.databasePassword, m_config.recoveryKey);
     } catch (const DbError& e) {
         return warning(QStringLiteral("Não foi possível gravar a cópia de segurança em ") + volume.root +
                        QStringLiteral(": ") + reason(e) +
