@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "AppState.h"
+#include "Backup.h"
 #include "Navigator.h"
 #include "ParametersStore.h"
 #include "Platform.h"
@@ -418,14 +419,7 @@ void RestoreFromArchive(const QString& setAside)
 
 QString SetDatabaseAside(const QString& path)
 {
-    const QFileInfo info(path);
-    const QDateTime when(Platform::clock().today(), Platform::clock().now());
-    const QString stem = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('-') +
-                         when.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
-    const QString dot = QStringLiteral(".") + info.suffix();
-    QString target = stem + dot;
-    for (int n = 2; QFileInfo::exists(target) || QFileInfo::exists(target + QStringLiteral("-wal")); ++n)
-        target = stem + QLatin1Char('-') + QString::number(n) + dot;
+    const QString target = Backup::datedName(path, QDateTime(Platform::clock().today(), Platform::clock().now()));
     if (!QFile::rename(path, target))
         return {};
     // The journal holds committed writes: it goes with its file.

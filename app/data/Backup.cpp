@@ -5,10 +5,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <filesystem>
+#include <tuple>
+#include <vector>
 #include <system_error>
 
 #include <sqlite3.h>
@@ -95,8 +100,10 @@ void bringCheckedCopy(const QString& source, const QString& incoming, const QStr
     try {
         copyFile(source, incoming);
         makePrivate(incoming);
-        if (QFileInfo::exists(Backup::walOf(source)))
+        if (QFileInfo::exists(Backup::walOf(source))) {
             copyFile(Backup::walOf(source), Backup::walOf(incoming));
+            makePrivate(Backup::walOf(incoming));
+        }
         Backup::check(incoming, password);
     } catch (...) {
         removeWithJournals(incoming);
@@ -122,6 +129,46 @@ QString walOf(const QString& file)
 QString shmOf(const QString& file)
 {
     return file + QStringLiteral("-shm");
+}
+
+QString datedName(const QString& like, const QDateTime& when)
+{
+    const QFileInfo info(like);
+    const QString stem = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('-') +
+                         when.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    const QString dot = QStringLiteral(".") + info.suffix();
+    QString target = stem + dot;
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo::exists(walOf(target)); ++n)
+        target = stem + QLatin1Char('-') + QString::number(n) + dot;
+    return target;
+}
+
+QStringList datedCopies(const QString& like)
+{
+    const QFileInfo info(like);
+    const QDir folder(info.absolutePath());
+    const QRegularExpression dated(QStringLiteral("^%1-(\\d{4}-\\d\\d-\\d\\d-\\d{6})(?:-(\\d+))?\\.%2$")
+                                       .arg(QRegularExpression::escape(info.completeBaseName()),
+                                            QRegularExpression::escape(info.suffix())));
+    // By their time, then by their number: "-2" came after the plain name.
+    std::vector<std::tuple<QString, int, QString>> found;
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        const QRegularExpressionMatch m = dated.match(name);
+        if (m.hasMatch())
+            found.emplace_back(m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt(), name);
+    }
+    std::sort(found.begin(), found.end());
+    QStringList copies;
+    for (const auto& f : found)
+        copies << folder.filePath(std::get<2>(f));
+    return copies;
+}
+
+void keepNewest(const QString& like, int keep)
+{
+    const QStringList copies = datedCopies(like);
+    for (qsizetype i = 0; i + keep < copies.size(); ++i)
+        removeWithJournals(copies.at(i));
 }
 
 QString keyFileOf(const QString& file)
@@ -204,15 +251,24 @@ void restore(Database& db, const QString& source, const QString& password, const
     const QString incoming = live + QStringLiteral(".restaurando");
     bringCheckedCopy(source, incoming, password);
 
+    const bool wasOpen = db.isOpen();
+    // Closed first: the journal is folded into the file that is kept.
     db.close();
-    if (!keepOldAt.isEmpty()) {
+    if (!keepOldAt.isEmpty() && QFileInfo::exists(live)) {
         try {
-            QDir().mkpath(QFileInfo(keepOldAt).absolutePath());
+            if (!QDir().mkpath(QFileInfo(keepOldAt).absolutePath()))
+                fileFailure(QStringLiteral("Não foi possível criar a pasta ") + QFileInfo(keepOldAt).absolutePath(),
+                            QStringLiteral("sem permissão ou disco cheio"));
             copyFile(live, temporaryFor(keepOldAt));
+            makePrivate(temporaryFor(keepOldAt));
             renameOver(temporaryFor(keepOldAt), keepOldAt);
-        } catch (const DbError&) {
-            // Only a spare copy: the restore goes on without it.
+        } catch (...) {
+            // What it would replace could not be kept: nothing is replaced.
             removeQuietly(temporaryFor(keepOldAt));
+            removeWithJournals(incoming);
+            if (wasOpen)
+                db.open(live, password);
+            throw;
         }
     }
     // The old file's journal must never be read into the restored one.

@@ -3,6 +3,9 @@
 #include "AppState.h"
 #include "Backup.h"
 #include "DbError.h"
+#include "Platform.h"
+
+#include <QDateTime>
 
 #include <QFileInfo>
 
@@ -71,7 +74,9 @@ BackupNotice BackupModel::Restore(const Volume& volume)
         return warning(notFoundText());
     try {
         ensureOpen();
-        Backup::restore(m_db, file, m_config.databasePassword, m_config.fallbackDatabase);
+        m_kept = Backup::datedName(m_config.fallbackDatabase,
+                                   QDateTime(Platform::clock().today(), Platform::clock().now()));
+        Backup::restore(m_db, file, m_config.databasePassword, m_kept);
     } catch (const DbError& e) {
         if (!m_db.isOpen())
             return warning(
@@ -90,7 +95,8 @@ BackupNotice BackupModel::Restore(const Volume& volume)
     m_restored = true;
     // The map shows the restored tables when it is active again.
     m_requests.refresh = true;
-    return {BackupNotice::Icon::Information, restoredText()};
+    Backup::keepNewest(m_config.fallbackDatabase, KeptCopies);
+    return {BackupNotice::Icon::Information, restoredText() + keptText(m_kept)};
 }
 
 std::optional<BackupNotice> BackupModel::Close()
@@ -103,7 +109,8 @@ std::optional<BackupNotice> BackupModel::Close()
     } catch (const DbError&) {
     }
     try {
-        Backup::restore(m_db, m_config.fallbackDatabase, m_config.databasePassword);
+        Backup::restore(m_db, QFileInfo::exists(m_kept) ? m_kept : m_config.fallbackDatabase,
+                        m_config.databasePassword);
         return std::nullopt;
     } catch (const DbError& e) {
         return warning(QStringLiteral("O banco de dados não pôde ser aberto: ") + reason(e) +

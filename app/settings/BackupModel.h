@@ -35,8 +35,11 @@ public:
 
     // Writes the volume's "dados.mdb", replacing an older copy.
     BackupNotice Save(const Volume& volume);
-    // Puts the volume's "dados.mdb" in place of the database.
+    // Puts the volume's "dados.mdb" in place of the database, the one it
+    // replaces kept with the date in its name beside FallbackDatabase.
     BackupNotice Restore(const Volume& volume);
+    // How many of those copies are kept, the oldest removed first.
+    static constexpr int KeptCopies = 5;
     // On leaving the screen: the database must be open, if need be on the
     // spare copy kept before the restore. A notice when it could not be.
     std::optional<BackupNotice> Close();
@@ -49,6 +52,11 @@ public:
 
     static QString savedText() { return QStringLiteral("Backup efetuado com sucesso!"); }
     static QString restoredText() { return QStringLiteral("Backup Restaurado com sucesso"); }
+    // Where the database it replaced went, after restoredText().
+    static QString keptText(const QString& file)
+    {
+        return QStringLiteral("\n\nO banco de dados substituído foi guardado em:\n") + file;
+    }
     static QString notFoundText() { return QStringLiteral("Arquivo não encontrado no drive selecionado"); }
     // What to do instead where the backup is not offered.
     static QString serverText()
@@ -68,4 +76,6 @@ private:
     const Config& m_config;
     MapRequests& m_requests;
     bool m_restored = false;
+    // The replaced database's copy, the last resort of Close().
+    QString m_kept;
 };

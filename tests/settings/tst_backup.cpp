@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "Navigator.h"
+#include "Platform.h"
 #include "ParametersStore.h"
 #include "Recordset.h"
 #include "Schema.h"
@@ -13,12 +14,14 @@
 #include "frmBackUp.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -50,6 +53,12 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
+}
+
+int modeOf(const QString& file)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
 QByteArray readFile(const QString& path)
@@ -227,7 +236,9 @@ private slots:
         env->dialogs.clear();
 
         QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("imgBotao(1)")), Qt::LeftButton);
-        QCOMPARE(env->dialogs.lastText(), QStringLiteral("Backup Restaurado com sucesso"));
+        const QStringList kept = Backup::datedCopies(app().config.fallbackDatabase);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(env->dialogs.lastText(), BackupModel::restoredText() + BackupModel::keptText(kept.first()));
         QCOMPARE(env->dialogs.messages().first().kind, ScriptedDialogs::Kind::Information);
         QVERIFY(screen->model().restored());
         QVERIFY(app().Requests.refresh);
@@ -235,8 +246,12 @@ private slots:
         QCOMPARE(app().Database.path(), live);
         QCOMPARE(markOf(app().Database), QStringLiteral("COPIA"));
         QCOMPARE(strays(live), QStringList());
-        // The file it replaced is kept aside.
-        QCOMPARE(markIn(app().config.fallbackDatabase), QStringLiteral("DEPOIS DA COPIA"));
+        // The file it replaced is kept aside, dated by the clock.
+        QCOMPARE(QFileInfo(kept.first()).fileName(),
+                 QStringLiteral("Dados-") + QDateTime(Platform::clock().today(), Platform::clock().now())
+                                               .toString(QStringLiteral("yyyy-MM-dd-HHmmss")) +
+                     QStringLiteral(".mdb"));
+        QCOMPARE(markIn(kept.first()), QStringLiteral("DEPOIS DA COPIA"));
 
         QTest::keyClick(screen, Qt::Key_Escape);
         QTRY_VERIFY(!screen);
@@ -290,7 +305,7 @@ private slots:
         QVERIFY(app().Database.isOpen());
         QCOMPARE(markOf(app().Database), QStringLiteral("VIVO"));
         QCOMPARE(strays(live), QStringList());
-        QVERIFY(!QFileInfo::exists(app().config.fallbackDatabase));
+        QCOMPARE(Backup::datedCopies(app().config.fallbackDatabase), QStringList());
         screen->close();
         QVERIFY(app().Database.isOpen());
         app().Database.close();
@@ -311,6 +326,73 @@ private slots:
         app().Database.close();
         reader.close();
         QCOMPARE(markIn(live), QStringLiteral("VIVO"));
+    }
+
+    // Each restore keeps what it replaced: two in a row, two copies, and
+    // every file of the data the owner's alone.
+    void restoresInARowKeepEveryReplacedDatabase()
+    {
+        Backup::copyTo(app().Database, backupFile(), app().config.databasePassword);
+        QCOMPARE(modeOf(backupFile()), 0600);
+        MapRequests requests;
+        BackupModel model(app().Database, app().Database.path(), app().config, requests);
+        setMark(app().Database, QStringLiteral("ANTES DA PRIMEIRA"));
+        // As a file copied in by hand may be: readable by all.
+        QVERIFY(::chmod(QFile::encodeName(app().Database.path()).constData(), 0644) == 0);
+        QVERIFY(::chmod(QFile::encodeName(backupFile()).constData(), 0644) == 0);
+        QVERIFY(model.Restore(volume()).ok());
+        setMark(app().Database, QStringLiteral("ANTES DA SEGUNDA"));
+        const BackupNotice second = model.Restore(volume());
+        QVERIFY2(second.ok(), qPrintable(second.text));
+        const QStringList kept = Backup::datedCopies(app().config.fallbackDatabase);
+        QCOMPARE(kept.size(), 2);
+        QVERIFY(second.text.endsWith(kept.last()));
+        QCOMPARE(markIn(kept.first()), QStringLiteral("ANTES DA PRIMEIRA"));
+        QCOMPARE(markIn(kept.last()), QStringLiteral("ANTES DA SEGUNDA"));
+        setMark(app().Database, QStringLiteral("DEPOIS"));
+        const QString live = app().Database.path();
+        QStringList files = kept;
+        files << live << Backup::walOf(live) << Backup::shmOf(live);
+        for (const QString& f : files)
+            QVERIFY2(modeOf(f) == 0600, qPrintable(f + QStringLiteral(": ") + QString::number(modeOf(f), 8)));
+    }
+
+    void onlyTheNewestKeptCopiesStay()
+    {
+        const QString like = QDir(stick->path()).filePath(QStringLiteral("reserva/Dados.mdb"));
+        QDir().mkpath(QFileInfo(like).absolutePath());
+        const QDateTime when(QDate(2026, 12, 31), QTime(15, 43));
+        QStringList made;
+        for (int i = 0; i < BackupModel::KeptCopies + 2; ++i) {
+            // Two in the same second are numbered after the plain name.
+            made << Backup::datedName(like, when.addSecs(i / 2));
+            writeFile(made.last(), "x");
+        }
+        writeFile(QFileInfo(like).dir().filePath(QStringLiteral("Dados-outro.mdb")), "x");
+        QCOMPARE(QFileInfo(made.at(1)).fileName(), QStringLiteral("Dados-2026-12-31-154300-2.mdb"));
+        QCOMPARE(Backup::datedCopies(like), made);
+        Backup::keepNewest(like, BackupModel::KeptCopies);
+        QCOMPARE(Backup::datedCopies(like), made.mid(2));
+        QVERIFY(QFileInfo::exists(QFileInfo(like).dir().filePath(QStringLiteral("Dados-outro.mdb"))));
+    }
+
+    // Where the replaced database cannot be kept, nothing is replaced.
+    void aRestoreThatCannotKeepTheOldFileChangesNothing()
+    {
+        Backup::copyTo(app().Database, backupFile(), app().config.databasePassword);
+        setMark(app().Database, QStringLiteral("INSUBSTITUIVEL"));
+        const QString blocker = QDir(stick->path()).filePath(QStringLiteral("arquivo"));
+        writeFile(blocker, "x");
+        Config config = app().config;
+        config.fallbackDatabase = blocker + QStringLiteral("/reserva/Dados.mdb");
+        MapRequests requests;
+        BackupModel model(app().Database, app().Database.path(), config, requests);
+        const BackupNotice refused = model.Restore(volume());
+        QVERIFY(!refused.ok());
+        QVERIFY2(refused.text.contains(QStringLiteral("Nada foi alterado.")), qPrintable(refused.text));
+        QVERIFY(app().Database.isOpen());
+        QCOMPARE(markOf(app().Database), QStringLiteral("INSUBSTITUIVEL"));
+        QCOMPARE(strays(app().Database.path()), QStringList());
     }
 };
 
