@@ -3,6 +3,7 @@
 #include "Platform.h"
 #include "Recordset.h"
 #include "Startup.h"
+#include "SmallDisk.h"
 #include "Snapshot.h"
 #include "TestEnvironment.h"
 #include "frmSplash.h"
@@ -79,35 +80,6 @@ struct ReadOnly
             QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
         else
             QFile::setPermissions(path, old);
-    }
-};
-
-// A small disk of its own mounted on a folder of the test (root only).
-struct SmallDisk
-{
-    QString path;
-    bool mounted = false;
-
-    explicit SmallDisk(const QString& p) : path(p)
-    {
-        if (geteuid() != 0 || !QDir().mkpath(p))
-            return;
-        mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                                                              QStringLiteral("-o"), QStringLiteral("size=16m"),
-                                                              QStringLiteral("tmpfs"), p}) == 0;
-    }
-    void fill()
-    {
-        QFile f(path + QStringLiteral("/enchimento"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        const QByteArray block(64 * 1024, 'x');
-        while (f.write(block) == block.size() && f.flush()) {
-        }
-    }
-    ~SmallDisk()
-    {
-        if (mounted)
-            QProcess::execute(QStringLiteral("umount"), {path});
     }
 };
 

@@ -6,27 +6,30 @@
 #include "Platform.h"
 
 #include <QDateTime>
-
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 namespace {
 
-// Why a file could not be written or read, for the user.
+Q_LOGGING_CATEGORY(backupLog, "tavolaria.backup")
+
+// Why a file could not be written or read, in the user's words; the
+// engine's own text, in English, goes to the log for whoever looks into it.
 QString reason(const DbError& e)
 {
+    qCWarning(backupLog).noquote() << e.numbered();
     switch (Database::failureOf(e)) {
     case Database::Failure::DiskFull:
         return QStringLiteral("o disco está cheio");
     case Database::Failure::NotWritable:
         return QStringLiteral("o local não pode ser gravado (somente leitura, sem permissão ou removido)");
+    case Database::Failure::DoesNotOpen:
+        return QStringLiteral("o arquivo está danificado ou não é deste sistema");
+    case Database::Failure::InUse:
+        return QStringLiteral("o arquivo está em uso por outro programa");
     default:
-        return e.description();
+        return QStringLiteral("erro %1 do banco de dados (detalhes no registro do sistema)").arg(e.number());
     }
-}
-
-QString tail(const DbError& e)
-{
-    return QStringLiteral("\n\n") + e.numbered();
 }
 
 BackupNotice warning(const QString& text)
@@ -54,13 +57,17 @@ BackupNotice BackupModel::Save(const Volume& volume)
     if (!offered())
         return notOffered();
     const QString file = Volumes::backupFile(volume);
+    const auto failed = [&](const QString& why) {
+        return warning(QStringLiteral("Não foi possível gravar a cópia de segurança em ") + Volumes::shown(volume) +
+                       QStringLiteral(": ") + why + QStringLiteral(".\nO banco de dados continua aberto."));
+    };
+    if (const QString gone = Volumes::whyNotThere(volume); !gone.isEmpty())
+        return failed(gone);
     try {
         ensureOpen();
         Backup::copyTo(m_db, file, m_config.databasePassword, m_config.recoveryKey);
     } catch (const DbError& e) {
-        return warning(QStringLiteral("Não foi possível gravar a cópia de segurança em ") + volume.root +
-                       QStringLiteral(": ") + reason(e) +
-                       QStringLiteral(".\nO banco de dados continua aberto.") + tail(e));
+        return failed(reason(e));
     }
     return {BackupNotice::Icon::Information, savedText()};
 }
@@ -82,15 +89,13 @@ BackupNotice BackupModel::Restore(const Volume& volume)
             return warning(
                 QStringLiteral(
                     "A cópia de segurança foi copiada, mas o banco de dados não pôde ser aberto: ") +
-                reason(e) + QStringLiteral(".") + tail(e));
-        if (Database::failureOf(e) == Database::Failure::DoesNotOpen)
-            return warning(
-                QStringLiteral("O arquivo ") + file +
-                QStringLiteral(" não é uma cópia de segurança deste sistema, está danificado ou tem outra "
-                               "senha.\nNada foi alterado.") +
-                tail(e));
+                reason(e) + QStringLiteral("."));
+        if (Database::failureOf(e) == Database::Failure::DoesNotOpen) {
+            qCWarning(backupLog).noquote() << file << e.numbered();
+            return warning(damagedText(file));
+        }
         return warning(QStringLiteral("Não foi possível restaurar a cópia de segurança: ") + reason(e) +
-                       QStringLiteral(".\nNada foi alterado.") + tail(e));
+                       QStringLiteral(".\nNada foi alterado."));
     }
     m_restored = true;
     // The map shows the restored tables when it is active again.
@@ -113,7 +118,6 @@ std::optional<BackupNotice> BackupModel::Close()
                         m_config.databasePassword);
         return std::nullopt;
     } catch (const DbError& e) {
-        return warning(QStringLiteral("O banco de dados não pôde ser aberto: ") + reason(e) +
-                       QStringLiteral(".") + tail(e));
+        return warning(QStringLiteral("O banco de dados não pôde ser aberto: ") + reason(e) + QStringLiteral("."));
     }
 }

@@ -57,6 +57,14 @@ public:
     {
         return QStringLiteral("\n\nO banco de dados substituído foi guardado em:\n") + file;
     }
+    // One line for a copy that does not open or fails its check, whatever
+    // the engine said (that goes to the log).
+    static QString damagedText(const QString& file)
+    {
+        return QStringLiteral("O arquivo ") + file +
+               QStringLiteral(" não é uma cópia de segurança deste sistema, está danificado ou tem outra "
+                              "senha.\nNada foi alterado.");
+    }
     static QString notFoundText() { return QStringLiteral("Arquivo não encontrado no drive selecionado"); }
     // What to do instead where the backup is not offered.
     static QString serverText()

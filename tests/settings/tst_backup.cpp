@@ -7,6 +7,7 @@
 #include "ParametersStore.h"
 #include "Recordset.h"
 #include "Schema.h"
+#include "SmallDisk.h"
 #include "Screens.h"
 #include "Snapshot.h"
 #include "TestEnvironment.h"
@@ -21,7 +22,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -53,12 +53,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
-}
-
-int modeOf(const QString& file)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
 QByteArray readFile(const QString& path)
@@ -271,6 +265,7 @@ private slots:
         QTest::newRow("not a database") << QStringLiteral("garbage");
         QTest::newRow("cut short") << QStringLiteral("truncated");
         QTest::newRow("another program's database") << QStringLiteral("foreign");
+        QTest::newRow("a page damaged") << QStringLiteral("damaged");
     }
     void refusedFilesLeaveTheDatabaseAlone()
     {
@@ -286,6 +281,12 @@ private slots:
         } else if (kind == QLatin1String("truncated")) {
             Backup::copyTo(app().Database, file, password);
             writeFile(file, readFile(file).left(4096 * 3));
+        } else if (kind == QLatin1String("damaged")) {
+            Backup::copyTo(app().Database, file, password);
+            QByteArray bytes = readFile(file);
+            for (qsizetype i = 4096 * 2 + 100; i < 4096 * 2 + 400; ++i)
+                bytes[i] = char(bytes[i] ^ 0x5a);
+            writeFile(file, bytes);
         } else {
             Database other;
             other.create(file, password);
@@ -296,11 +297,8 @@ private slots:
         QTest::keyClick(screen, Qt::Key_F2);
         QCOMPARE(env->dialogs.messages().size(), 1);
         QCOMPARE(env->dialogs.messages().first().kind, ScriptedDialogs::Kind::Warning);
-        QVERIFY2(
-            env->dialogs.lastText().startsWith(QStringLiteral("O arquivo ") + file +
-                                               QStringLiteral(" não é uma cópia de segurança deste sistema")),
-            qPrintable(env->dialogs.lastText()));
-        QVERIFY(env->dialogs.lastText().contains(QStringLiteral("Nada foi alterado.")));
+        // The engine's report (in English) goes to the log, not to the user.
+        QCOMPARE(env->dialogs.lastText(), BackupModel::damagedText(file));
         QVERIFY(!screen->model().restored());
         QVERIFY(app().Database.isOpen());
         QCOMPARE(markOf(app().Database), QStringLiteral("VIVO"));
@@ -393,6 +391,53 @@ private slots:
         QVERIFY(app().Database.isOpen());
         QCOMPARE(markOf(app().Database), QStringLiteral("INSUBSTITUIVEL"));
         QCOMPARE(strays(app().Database.path()), QStringList());
+    }
+
+    // A drive chosen from the list, as it is when SALVAR is pressed: the
+    // copy lands on it or the user is told why not, naming it.
+    void savingOnADriveThatIsNoLongerThere_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("told"); // empty: saved
+        QTest::newRow("still mounted") << QString() << QString();
+        QTest::newRow("unmounted") << QStringLiteral("unmount") << QStringLiteral("o drive não está mais montado");
+        QTest::newRow("folder gone") << QStringLiteral("remove") << QStringLiteral("o drive foi removido");
+        QTest::newRow("read-only") << QStringLiteral("read-only") << QStringLiteral("o local não pode ser gravado");
+        QTest::newRow("full") << QStringLiteral("full") << QStringLiteral("o disco está cheio");
+    }
+    void savingOnADriveThatIsNoLongerThere()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, told);
+        SmallDisk disk(QDir(stick->path()).filePath(QStringLiteral("PENDRIVE")));
+        if (!disk.mounted)
+            QSKIP("cannot mount a small disk here");
+        const Volume drive{disk.path, QStringLiteral("PENDRIVE"), true, true};
+        if (fault == QLatin1String("unmount") || fault == QLatin1String("remove"))
+            QVERIFY(disk.unmount());
+        if (fault == QLatin1String("remove"))
+            QVERIFY(QDir(disk.path).removeRecursively());
+        if (fault == QLatin1String("read-only"))
+            QVERIFY(disk.makeReadOnly());
+        if (fault == QLatin1String("full"))
+            disk.fill();
+        MapRequests requests;
+        BackupModel model(app().Database, app().Database.path(), app().config, requests);
+        const BackupNotice notice = model.Save(drive);
+        if (told.isEmpty()) {
+            QVERIFY2(notice.ok(), qPrintable(notice.text));
+            QCOMPARE(markIn(Volumes::backupFile(drive)), QStringLiteral("VIVO"));
+            return;
+        }
+        QVERIFY(!notice.ok());
+        QVERIFY2(notice.text.startsWith(QStringLiteral("Não foi possível gravar a cópia de segurança em PENDRIVE (") +
+                                        disk.path + QStringLiteral("): ") + told),
+                 qPrintable(notice.text));
+        QVERIFY2(!notice.text.contains(QStringLiteral(" - ")), qPrintable(notice.text));
+        QVERIFY(!QFileInfo::exists(Volumes::backupFile(drive)));
+        QVERIFY(!QFileInfo::exists(Volumes::backupFile(drive) + QStringLiteral(".gravando")));
+        QVERIFY(app().Database.isOpen());
+        QCOMPARE(markOf(app().Database), QStringLiteral("VIVO"));
     }
 };
 

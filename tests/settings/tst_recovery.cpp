@@ -8,6 +8,7 @@
 #include "Recordset.h"
 #include "Recovery.h"
 #include "Schema.h"
+#include "SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -110,12 +110,6 @@ void openTablesAndCloseADay(Database& db)
             {QStringLiteral("ValorGarcom"), Money::fromCents(2378)}, {QStringLiteral("DataAbertura"), day},
             {QStringLiteral("HoraAbertura"), QTime(12, 10)}, {QStringLiteral("DataEncerramento"), day},
             {QStringLiteral("HoraEncerramento"), QTime(13, 40)}});
-}
-
-int modeOf(const QString& file)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
 // Everything under a folder, "nothing changed" being the same list.
