@@ -56,6 +56,7 @@ void loadParameters(AppState& s)
 }
 
 bool writable(const QString& path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
+bool readable(const QString& path) { return ::access(QFile::encodeName(path).constData(), R_OK) == 0; }
 
 // The folder or the file that cannot be written, empty when both can.
 QString notWritable(const QString& file)
@@ -98,12 +99,14 @@ QString notWritableText(const QString& what)
         .arg(what, configLine());
 }
 
-QString diskFullText(const QString& folder)
+QString diskFullText(const QString& folder, const QString& configFile)
 {
-    return QStringLiteral("O disco do Banco de Dados está cheio:\n%1\n\n%2\n\nLibere espaço no disco e abra o programa "
-                          "de novo.")
-        .arg(folder, configLine());
+    return QStringLiteral("O disco do Banco de Dados está cheio:\n%1\n\nConfiguração: %2\n\nLibere espaço no disco e "
+                          "abra o programa de novo.")
+        .arg(folder, configFile);
 }
+
+QString diskFullText(const QString& folder) { return diskFullText(folder, app().config.file); }
 
 // A file is there but start-up failed on it: say why, and restore only when
 // the user asks for it, the file set aside first.
@@ -338,7 +341,20 @@ Result StartDatabase()
     const QString folder = QFileInfo(s.DatabasePath).absolutePath();
     // Said now, not at the first write.
     if (!QFileInfo::exists(s.DatabasePath)) {
+        // Made here, the folder would hide a DataFolder that names the wrong place.
+        if (!QFileInfo(s.config.dataFolder).isDir()) {
+            failWith(QStringLiteral("A pasta de dados não existe:\n%1\n\n%2\n\nVerifique DataFolder no arquivo de "
+                                    "configuração (um disco que não foi montado?) e abra o programa de novo.")
+                         .arg(s.config.dataFolder, configLine()));
+            return Result::Failed;
+        }
         RestoreFromArchive();
+        return Result::Failed;
+    }
+    if (!readable(s.DatabasePath)) {
+        failWith(QStringLiteral("O Banco de Dados não pode ser lido:\n%1\n\n%2\n\nVerifique as permissões do arquivo e "
+                                "abra o programa de novo.")
+                     .arg(s.DatabasePath, configLine()));
         return Result::Failed;
     }
     if (const QString blocked = notWritable(s.DatabasePath); !blocked.isEmpty()) {
@@ -443,15 +459,25 @@ bool LockDataFolder(const Config& config, QString* error)
     auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(QString::fromLatin1(LockFileName)));
     // Held for the whole run: only a dead owner makes it stale, never its age.
     lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
+    bool locked = lock->tryLock(0);
+    qint64 pid = 0;
+    QString host, program;
+    // A lock nobody can read (empty, cut short by a crash, garbled) names no
+    // living owner: stale, like a dead one's.
+    if (!locked && lock->error() == QLockFile::LockFailedError &&
+        (!lock->getLockInfo(&pid, &host, &program) || pid <= 0) && lock->removeStaleLockFile())
+        locked = lock->tryLock(0);
+    if (locked) {
         heldLock() = std::move(lock);
         return true;
     }
+    // A full disk takes no lock file either: say what the user can fix.
+    if (lock->error() != QLockFile::LockFailedError && diskFull(folder)) {
+        *error = diskFullText(folder, config.file);
+        return false;
+    }
     switch (lock->error()) {
     case QLockFile::LockFailedError: {
-        qint64 pid = 0;
-        QString host, program;
-        lock->getLockInfo(&pid, &host, &program);
         *error = QStringLiteral("O Tavolaria já está aberto nesta pasta de dados:\n%1\n\n(processo %2 em %3)\n\n"
                                 "Use o programa que já está aberto. Vários terminais num só banco de dados "
                                 "pedem um servidor de banco de dados, não dois programas no mesmo arquivo.")

@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "Config.h"
 #include "Navigator.h"
 #include "Platform.h"
 #include "Recordset.h"
@@ -545,6 +546,77 @@ private slots:
         QCOMPARE(opened.screens, QList<Screen>{Screen::Splash});
         Startup::UnlockDataFolder();
         QVERIFY(!QFileInfo::exists(lock));
+    }
+
+    // A lock file nobody can read names no living program: it blocks nothing.
+    void unreadableLockIsStale_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("garbled") << QByteArray("\x01\xff lixo\nsem pid\n");
+        QTest::newRow("process 0") << QByteArray("0\ntavolaria\nmaquina\n");
+    }
+    void unreadableLockIsStale()
+    {
+        QFETCH(QByteArray, content);
+        TestEnvironment env;
+        const QString lock = env.folder() + QLatin1Char('/') + QLatin1String(Startup::LockFileName);
+        writeBytes(lock, content);
+        Opened opened;
+        opened.watch(Screen::Splash);
+        QCOMPARE(Startup::Begin(env.configFile()), Startup::Result::Running);
+        QVERIFY2(env.dialogs.messages().isEmpty(), qPrintable(env.dialogs.lastText()));
+        QCOMPARE(opened.screens, QList<Screen>{Screen::Splash});
+        Startup::UnlockDataFolder();
+    }
+
+    // So full that not even the lock file can be written.
+    void completelyFullDiskIsSaidBeforeAnythingElse()
+    {
+        TestEnvironment env;
+        SmallDisk disk(env.folder() + QStringLiteral("/disco"));
+        if (!disk.mounted)
+            QSKIP("cannot mount a small disk here");
+        const QString data = disk.path + QStringLiteral("/dados");
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(QFile::copy(env.databasePath(), data + QStringLiteral("/Dados.mdb")));
+        Config::storeValue(env.configFile(), "DataFolder", data);
+        disk.fill();
+        QCOMPARE(Startup::Begin(env.configFile()), Startup::Result::Failed);
+        QCOMPARE(env.dialogs.messages().size(), 1);
+        const QString said = env.dialogs.messages().first().text;
+        QVERIFY2(said.startsWith(QStringLiteral("O disco do Banco de Dados está cheio")), qPrintable(said));
+        QVERIFY(said.contains(data));
+        QVERIFY(!app().Database.isOpen());
+    }
+
+    void unreadableFileIsSaidAsSuch()
+    {
+        TestEnvironment env;
+        if (geteuid() == 0)
+            QSKIP("root reads every file");
+        QVERIFY(QFile::setPermissions(env.databasePath(), QFileDevice::WriteOwner));
+        QCOMPARE(Startup::StartDatabase(), Startup::Result::Failed);
+        QFile::setPermissions(env.databasePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(env.dialogs.messages().size(), 1);
+        QVERIFY2(env.dialogs.lastText().startsWith(QStringLiteral("O Banco de Dados não pode ser lido")),
+                 qPrintable(env.dialogs.lastText()));
+        QVERIFY(env.dialogs.lastText().contains(env.databasePath()));
+    }
+
+    // A DataFolder on a disk not mounted yet: nothing is made in its place.
+    void missingDataFolderIsRefusedAndNotMade()
+    {
+        TestEnvironment env;
+        const QString gone = env.folder() + QStringLiteral("/disco-externo/tavolaria");
+        app().config.dataFolder = gone;
+        QCOMPARE(Startup::StartDatabase(), Startup::Result::Failed);
+        QVERIFY(app().ProgramEnded);
+        QCOMPARE(env.dialogs.messages().size(), 1);
+        QVERIFY2(env.dialogs.lastText().startsWith(QStringLiteral("A pasta de dados não existe:\n") + gone),
+                 qPrintable(env.dialogs.lastText()));
+        QVERIFY(!QFileInfo::exists(env.folder() + QStringLiteral("/disco-externo")));
+        QVERIFY(env.shell.started.isEmpty());
     }
 
     void missingConfigurationIsSaid()
