@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTime>
 
@@ -329,6 +330,56 @@ Result startOnServer(AppState& s)
     return Result::Running;
 }
 
+// The archiver of earlier versions, only where it is set up: installed, and
+// its archive there to extract.
+bool archiverReady(const Config& c)
+{
+    const QString program = c.archiverCommand.contains(QLatin1Char('/'))
+                                ? c.archiverCommand
+                                : QStandardPaths::findExecutable(c.archiverCommand);
+    return !program.isEmpty() && QFileInfo(program).isExecutable() && QFileInfo::exists(c.restoreArchive);
+}
+
+// No database file: a backup from a drive (the backup screen's restore,
+// which goes on with the start), a new empty database, or the archiver
+// where there is one. Nothing is made unless the user picks it.
+Result offerWhatExists(AppState& s)
+{
+    const QStringList copies = setAsideCopies(s.DatabasePath);
+    QString text = QStringLiteral("O Banco de Dados não foi encontrado:\n%1\n\n%2\n").arg(s.DatabasePath, configLine());
+    if (!copies.isEmpty())
+        text += QStringLiteral("\nArquivos guardados ao lado em restaurações anteriores:\n  ") +
+                copies.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
+    Platform::dialogs().information(text, OpenTitle);
+    if (Platform::dialogs().question(QStringLiteral("Deseja restaurar uma cópia de segurança de um pendrive ou de "
+                                                    "outro drive?"),
+                                     OpenTitle, Dialogs::Answer::Yes)) {
+        if (Navigator::open(Screen::BackUp))
+            return Result::Running;
+    }
+    if (Platform::dialogs().question(QStringLiteral("Deseja começar com um Banco de Dados novo, vazio?\n\n%1")
+                                         .arg(s.DatabasePath),
+                                     OpenTitle, Dialogs::Answer::No)) {
+        try {
+            s.Database.create(s.DatabasePath, s.config.databasePassword);
+            Schema::create(s.Database);
+            s.Database.close();
+        } catch (const DbError& e) {
+            s.Database.close();
+            for (const QString& f : {s.DatabasePath, Backup::walOf(s.DatabasePath), Backup::shmOf(s.DatabasePath)})
+                QFile::remove(f);
+            return failedOn(e);
+        }
+        return StartDatabase();
+    }
+    if (archiverReady(s.config)) {
+        RestoreFromArchive();
+        return Result::Failed;
+    }
+    EndProgram();
+    return Result::Failed;
+}
+
 } // namespace
 
 Result StartDatabase()
@@ -348,8 +399,7 @@ Result StartDatabase()
                          .arg(s.config.dataFolder, configLine()));
             return Result::Failed;
         }
-        RestoreFromArchive();
-        return Result::Failed;
+        return offerWhatExists(s);
     }
     if (!readable(s.DatabasePath)) {
         failWith(QStringLiteral("O Banco de Dados não pode ser lido:\n%1\n\n%2\n\nVerifique as permissões do arquivo e "

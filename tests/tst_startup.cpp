@@ -237,39 +237,68 @@ private slots:
 
     // A missing file takes the restore at once: the floppy message names the
     // file and the configuration, and the archiver extracts into the data folder.
-    void missingFileRestoresAtOnce_data()
+    // No file: the backup screen's restore, a new empty file, or the
+    // archiver where one is set up; nothing is made unless chosen.
+    void missingFileOffersWhatExists_data()
     {
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<bool>("archiver"); // installed, with its archive there
         QTest::addColumn<bool>("copiesAside");
-        QTest::newRow("first time") << false;
-        QTest::newRow("after an earlier restore") << true;
+        QTest::addColumn<QList<Screen>>("opened");
+        QTest::addColumn<bool>("created");
+        QTest::addColumn<bool>("archiverRun");
+        const QList<Screen> backup{Screen::BackUp};
+        const QList<Screen> splash{Screen::Splash};
+        QTest::newRow("restore from a drive") << QList<bool>{true} << false << false << backup << false << false;
+        QTest::newRow("restore, copies set aside before")
+            << QList<bool>{true} << false << true << backup << false << false;
+        QTest::newRow("a new empty database") << QList<bool>{false, true} << false << false << splash << true << false;
+        QTest::newRow("neither, no archiver") << QList<bool>{false, false} << false << false << QList<Screen>{} << false
+                                              << false;
+        QTest::newRow("neither, the archiver set up")
+            << QList<bool>{false, false} << true << false << QList<Screen>{} << false << true;
     }
-    void missingFileRestoresAtOnce()
+    void missingFileOffersWhatExists()
     {
+        QFETCH(QList<bool>, answers);
+        QFETCH(bool, archiver);
         QFETCH(bool, copiesAside);
+        QFETCH(QList<Screen>, opened);
+        QFETCH(bool, created);
+        QFETCH(bool, archiverRun);
         TestEnvironment env;
         QVERIFY(QFile::remove(env.databasePath()));
         if (copiesAside)
             writeBytes(env.folder() + QStringLiteral("/Dados-2026-12-30-101500.mdb"), "old");
-        Opened opened;
-        opened.watch(Screen::Login);
-        opened.watch(Screen::Splash);
-        QCOMPARE(Startup::StartDatabase(), Startup::Result::Failed);
-        QVERIFY(app().ProgramEnded);
-        QVERIFY(opened.screens.isEmpty());
-        QCOMPARE(env.dialogs.messages().size(), 1);
+        if (archiver) {
+            app().config.archiverCommand = env.folder() + QStringLiteral("/arj");
+            writeBytes(app().config.archiverCommand, "#!/bin/sh\n");
+            QVERIFY(QFile::setPermissions(app().config.archiverCommand, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            app().config.restoreArchive = env.folder() + QStringLiteral("/Dados.arj");
+            writeBytes(app().config.restoreArchive, "arj");
+        }
+        env.dialogs.answers = answers;
+        Opened watched;
+        watched.watch(Screen::BackUp);
+        watched.watch(Screen::Login);
+        watched.watch(Screen::Splash);
+        Startup::StartDatabase();
+        QCOMPARE(watched.screens, opened);
         const auto box = env.dialogs.messages().first();
-        QCOMPARE(box.kind, ScriptedDialogs::Kind::Information);
         QCOMPARE(box.title, OpenTitle);
         QVERIFY2(box.text.startsWith(QStringLiteral("O Banco de Dados não foi encontrado")), qPrintable(box.text));
         QVERIFY(box.text.contains(env.databasePath()));
         QVERIFY(box.text.contains(env.configFile()));
-        QVERIFY(box.text.endsWith(QStringLiteral("Coloque o disquete com a cópia, clique OK e tente novamente.")));
         QCOMPARE(box.text.contains(QStringLiteral("Dados-2026-12-30-101500.mdb")), copiesAside);
-        QCOMPARE(env.shell.started.size(), 1);
-        QCOMPARE(env.shell.started[0].program, QStringLiteral("arj"));
-        QCOMPARE(env.shell.started[0].arguments,
-                 (QStringList{QStringLiteral("e"), app().config.restoreArchive, QStringLiteral("-va"), env.folder()}));
-        QVERIFY(!app().Database.isOpen());
+        QVERIFY(!box.text.contains(QStringLiteral("disquete")));
+        QCOMPARE(QFileInfo::exists(env.databasePath()), created);
+        QCOMPARE(app().Database.isOpen(), created);
+        QCOMPARE(env.shell.started.size(), archiverRun ? 1 : 0);
+        if (archiverRun)
+            QCOMPARE(env.shell.started[0].arguments,
+                     (QStringList{QStringLiteral("e"), app().config.restoreArchive, QStringLiteral("-va"), env.folder()}));
+        if (created)
+            QCOMPARE(count("T_Seguranca"), AppState::UserSlots);
     }
 
     // The engine cannot tell a wrong password from a damaged file: the
@@ -369,15 +398,12 @@ private slots:
     void missingArchiverIsSaid_data()
     {
         QTest::addColumn<bool>("realShell");
-        QTest::addColumn<bool>("fileThere");
-        QTest::newRow("missing file") << false << false;
-        QTest::newRow("missing file, the system's shell") << true << false;
-        QTest::newRow("file set aside") << false << true;
+        QTest::newRow("file set aside") << false;
+        QTest::newRow("file set aside, the system's shell") << true;
     }
     void missingArchiverIsSaid()
     {
         QFETCH(bool, realShell);
-        QFETCH(bool, fileThere);
         TestEnvironment env;
         if (realShell) {
             Platform::setShell(nullptr);
@@ -385,12 +411,8 @@ private slots:
         } else {
             env.shell.succeeds = false;
         }
-        if (fileThere) {
-            app().config.databasePassword = QStringLiteral("errada");
-            env.dialogs.answers << true;
-        } else {
-            QVERIFY(QFile::remove(env.databasePath()));
-        }
+        app().config.databasePassword = QStringLiteral("errada");
+        env.dialogs.answers << true;
         QCOMPARE(Startup::StartDatabase(), Startup::Result::Failed);
         QVERIFY(app().ProgramEnded);
         const auto last = env.dialogs.messages().last();
@@ -398,7 +420,7 @@ private slots:
         QVERIFY2(last.text.contains(QStringLiteral("não pôde ser iniciado")), qPrintable(last.text));
         QVERIFY(last.text.contains(app().config.archiverCommand));
         QVERIFY(last.text.contains(env.configFile()));
-        QCOMPARE(last.text.contains(env.folder() + QStringLiteral("/Dados-2026-12-31-201500.mdb")), fileThere);
+        QVERIFY(last.text.contains(env.folder() + QStringLiteral("/Dados-2026-12-31-201500.mdb")));
     }
 
     // A folder or file that cannot be written is said at start, not at the

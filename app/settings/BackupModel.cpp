@@ -79,6 +79,8 @@ BackupNotice BackupModel::Restore(const Volume& volume)
     const QString file = Volumes::backupFile(volume);
     if (!QFileInfo(file).isFile())
         return warning(notFoundText());
+    if (!m_db.isOpen() && !QFileInfo::exists(m_path))
+        return install(file);
     try {
         ensureOpen();
         m_kept = Backup::datedName(m_config.fallbackDatabase,
@@ -102,6 +104,25 @@ BackupNotice BackupModel::Restore(const Volume& volume)
     m_requests.refresh = true;
     Backup::keepNewest(m_config.fallbackDatabase, KeptCopies);
     return {BackupNotice::Icon::Information, restoredText() + keptText(m_kept)};
+}
+
+BackupNotice BackupModel::install(const QString& file)
+{
+    try {
+        Backup::install(file, m_path, m_config.databasePassword);
+        m_db.open(m_path, m_config.databasePassword);
+    } catch (const DbError& e) {
+        m_db.close();
+        if (Database::failureOf(e) == Database::Failure::DoesNotOpen) {
+            qCWarning(backupLog).noquote() << file << e.numbered();
+            return warning(damagedText(file));
+        }
+        return warning(QStringLiteral("Não foi possível restaurar a cópia de segurança: ") + reason(e) +
+                       QStringLiteral(".\nNada foi alterado."));
+    }
+    m_restored = true;
+    m_requests.refresh = true;
+    return {BackupNotice::Icon::Information, restoredText()};
 }
 
 std::optional<BackupNotice> BackupModel::Close()

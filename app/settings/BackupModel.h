@@ -36,7 +36,8 @@ public:
     // Writes the volume's "dados.mdb", replacing an older copy.
     BackupNotice Save(const Volume& volume);
     // Puts the volume's "dados.mdb" in place of the database, the one it
-    // replaces kept with the date in its name beside FallbackDatabase.
+    // replaces kept with the date in its name beside FallbackDatabase; where
+    // there is no database file yet, the copy becomes it.
     BackupNotice Restore(const Volume& volume);
     // How many of those copies are kept, the oldest removed first.
     static constexpr int KeptCopies = 5;
@@ -74,6 +75,8 @@ public:
     }
 
 private:
+    // The copy at file as the database, where there was none.
+    BackupNotice install(const QString& file);
     // Opens the database again when an earlier failure left it closed.
     void ensureOpen();
 

@@ -3,18 +3,22 @@
 #include "PictureButton.h"
 #include "Platform.h"
 #include "SettingsPictures.h"
+#include "Startup.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 frmBackUp::frmBackUp(QWidget* opener)
     : Form(opener), m_model(app().Database, app().DatabasePath, app().config, app().Requests)
 {
     setObjectName(QStringLiteral("frmBackUp"));
+    m_atStart = !opener && !app().Database.isOpen();
     buildWidgets();
 }
 
@@ -130,8 +134,18 @@ void frmBackUp::closeEvent(QCloseEvent* event)
 {
     if (!m_closed) {
         m_closed = true;
-        if (const std::optional<BackupNotice> failure = m_model.Close())
+        if (m_atStart) {
+            // Once this screen is gone: the start opens the screens after it.
+            QTimer::singleShot(0, qApp, [restored = m_model.restored()]() {
+                app().Database.close();
+                if (restored)
+                    Startup::StartDatabase();
+                else
+                    Startup::EndProgram();
+            });
+        } else if (const std::optional<BackupNotice> failure = m_model.Close()) {
             tell(*failure);
+        }
     }
     Form::closeEvent(event);
 }

@@ -10,10 +10,12 @@
 #include "SmallDisk.h"
 #include "Screens.h"
 #include "Snapshot.h"
+#include "Startup.h"
 #include "TestEnvironment.h"
 #include "Volumes.h"
 #include "frmBackUp.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
@@ -86,6 +88,15 @@ class TestBackup : public QObject
 
     Volume volume() const { return {stick->path(), QStringLiteral("PENDRIVE"), true}; }
     QString backupFile() const { return Volumes::backupFile(volume()); }
+
+    // The one start-up opened, without an opener.
+    static frmBackUp* shownBackupScreen()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<frmBackUp*>(w); b && b->isVisible())
+                return b;
+        return nullptr;
+    }
 
     void openScreen(const Volume& v)
     {
@@ -438,6 +449,50 @@ private slots:
         QVERIFY(!QFileInfo::exists(Volumes::backupFile(drive) + QStringLiteral(".gravando")));
         QVERIFY(app().Database.isOpen());
         QCOMPARE(markOf(app().Database), QStringLiteral("VIVO"));
+    }
+
+    // No database at start: the backup screen's restore puts the drive's
+    // copy in its place, and closing the screen goes on with the start.
+    void aMissingDatabaseIsRestoredFromADriveAtStart()
+    {
+        Backup::copyTo(app().Database, backupFile(), app().config.databasePassword);
+        const QString live = app().Database.path();
+        app().Database.close();
+        QVERIFY(QFile::remove(live));
+        QStringList opened;
+        Navigator::registerScreen(Screen::Splash, [&](QWidget*) {
+            opened << QStringLiteral("splash");
+            return nullptr;
+        });
+        env->dialogs.answers = {true};
+        QCOMPARE(Startup::StartDatabase(), Startup::Result::Running);
+        screen = shownBackupScreen();
+        QVERIFY(screen);
+        screen->setVolumes({volume()});
+        QTest::keyClick(screen, Qt::Key_F2);
+        QCOMPARE(env->dialogs.lastText(), BackupModel::restoredText());
+        QCOMPARE(modeOf(live), 0600);
+        screen->close();
+        QTRY_COMPARE(opened, QStringList{QStringLiteral("splash")});
+        QVERIFY(!app().ProgramEnded);
+        QVERIFY(app().Database.isOpen());
+        QCOMPARE(markOf(app().Database), QStringLiteral("VIVO"));
+    }
+
+    void leavingTheStartsBackupScreenWithoutACopyEnds()
+    {
+        const QString live = app().Database.path();
+        app().Database.close();
+        QVERIFY(QFile::remove(live));
+        env->dialogs.answers = {true};
+        QCOMPARE(Startup::StartDatabase(), Startup::Result::Running);
+        screen = shownBackupScreen();
+        QVERIFY(screen);
+        const int told = int(env->dialogs.messages().size());
+        screen->close();
+        QTRY_VERIFY(app().ProgramEnded);
+        QCOMPARE(int(env->dialogs.messages().size()), told);
+        QVERIFY(!QFileInfo::exists(live));
     }
 };
 
