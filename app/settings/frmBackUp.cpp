@@ -4,6 +4,7 @@
 #include "Platform.h"
 #include "SettingsPictures.h"
 #include "Startup.h"
+#include "Users.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -113,7 +114,16 @@ void frmBackUp::Restore()
     if (!volume)
         return tell({BackupNotice::Icon::Warning, BackupModel::notFoundText()});
     WaitCursor wait;
-    tell(m_model.Restore(*volume));
+    const BackupNotice notice = m_model.Restore(*volume);
+    if (notice.ok() && m_model.restored()) {
+        // The users are the restored data's from now on.
+        try {
+            Users::reload();
+        } catch (const DbError&) {
+            // The login reads them again when it opens.
+        }
+    }
+    tell(notice);
 }
 
 bool frmBackUp::handleKey(QKeyEvent* event)

@@ -5,6 +5,7 @@
 #include "Navigator.h"
 #include "Platform.h"
 #include "ParametersStore.h"
+#include "PasswordHash.h"
 #include "Recordset.h"
 #include "Schema.h"
 #include "SmallDisk.h"
@@ -12,6 +13,7 @@
 #include "Snapshot.h"
 #include "Startup.h"
 #include "TestEnvironment.h"
+#include "Users.h"
 #include "Volumes.h"
 #include "frmBackUp.h"
 
@@ -493,6 +495,25 @@ private slots:
         QTRY_VERIFY(app().ProgramEnded);
         QCOMPARE(int(env->dialogs.messages().size()), told);
         QVERIFY(!QFileInfo::exists(live));
+    }
+
+    // Data restored without users: the administrator of before is gone too.
+    void aRestoreWithoutUsersLeavesNoOneToLogIn()
+    {
+        Backup::copyTo(app().Database, backupFile(), app().config.databasePassword);
+        env->setUser(0, QStringLiteral("GERENTE"), PasswordHash::hash(QStringLiteral("123456")),
+                     QStringLiteral("111111111111111"));
+        Users::reload();
+        QCOMPARE(app().PasswordUserCount, 1);
+        QCOMPARE(Users::match(QStringLiteral("GERENTE"), QStringLiteral("123456")).user, 0);
+        openScreen(volume());
+        QTest::keyClick(screen, Qt::Key_F2);
+        QVERIFY2(screen->model().restored(), qPrintable(env->dialogs.lastText()));
+        QCOMPARE(app().PasswordUserCount, 0);
+        QCOMPARE(Users::match(QStringLiteral("GERENTE"), QStringLiteral("123456")).user, AppState::NobodyLoggedIn);
+        // Read again by the login, as when it opens: still no one.
+        Users::reload();
+        QCOMPARE(Users::match(QStringLiteral("GERENTE"), QStringLiteral("123456")).user, AppState::NobodyLoggedIn);
     }
 };
 
