@@ -208,30 +208,28 @@ int main(int argc, char** argv)
     const QStringList arguments = application.arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments.at(i);
-        if (a == QLatin1String("--server")) {
+        // The options that take the next argument, and what it is.
+        const struct
+        {
+            const char* option;
+            QString* value;
+            const char* what;
+        } valued[] = {{"--server", &server, "a cadeia de conexão"},
+                      {"--copy-to", &copyTo, "a cadeia de conexão"},
+                      {"--restore", &restoreFrom, "o drive ou o arquivo"}};
+        bool taken = false;
+        for (const auto& v : valued) {
+            if (a != QLatin1String(v.option))
+                continue;
             if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty()) {
-                complain(QStringLiteral("falta a cadeia de conexão depois de --server"));
+                complain(QStringLiteral("falta %1 depois de %2").arg(QString::fromUtf8(v.what), a));
                 return 2;
             }
-            server = arguments.at(++i);
-            continue;
+            *v.value = arguments.at(++i);
+            taken = true;
         }
-        if (a == QLatin1String("--copy-to")) {
-            if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty()) {
-                complain(QStringLiteral("falta a cadeia de conexão depois de --copy-to"));
-                return 2;
-            }
-            copyTo = arguments.at(++i);
+        if (taken)
             continue;
-        }
-        if (a == QLatin1String("--restore")) {
-            if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty()) {
-                complain(QStringLiteral("falta o drive ou o arquivo depois de --restore"));
-                return 2;
-            }
-            restoreFrom = arguments.at(++i);
-            continue;
-        }
         if (a == QLatin1String("--recovery-sheet")) {
             newSheet = true;
             continue;

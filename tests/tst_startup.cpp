@@ -84,6 +84,13 @@ struct ReadOnly
     }
 };
 
+// The test's database in another folder, made for it.
+void copyDatabase(const TestEnvironment& env, const QString& folder)
+{
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(env.databasePath(), folder + QStringLiteral("/Dados.mdb")));
+}
+
 int count(const char* table)
 {
     return app().Database.scalar(Sql(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(QLatin1String(table)))).toInt();
@@ -452,24 +459,33 @@ private slots:
         QCOMPARE(readBytes(env.databasePath()), before);
     }
 
-    // A full disk is said at start too. Needs a small disk of its own.
+    // A full disk is said at start too, even one so full that not even the
+    // lock file can be written. Needs a small disk of its own.
+    void fullDiskIsSaidAtStart_data()
+    {
+        QTest::addColumn<bool>("fromTheLock");
+        QTest::newRow("opening the file") << false;
+        QTest::newRow("taking the lock first") << true;
+    }
     void fullDiskIsSaidAtStart()
     {
+        QFETCH(bool, fromTheLock);
         TestEnvironment env;
         SmallDisk disk(env.folder() + QStringLiteral("/disco"));
         if (!disk.mounted)
             QSKIP("cannot mount a small disk here");
         const QString data = disk.path + QStringLiteral("/dados");
-        QVERIFY(QDir().mkpath(data));
-        QVERIFY(QFile::copy(env.databasePath(), data + QStringLiteral("/Dados.mdb")));
+        copyDatabase(env, data);
+        Config::storeValue(env.configFile(), "DataFolder", data);
         app().config.dataFolder = data;
         disk.fill();
-        QCOMPARE(Startup::StartDatabase(), Startup::Result::Failed);
+        QCOMPARE(fromTheLock ? Startup::Begin(env.configFile()) : Startup::StartDatabase(), Startup::Result::Failed);
         QCOMPARE(env.dialogs.messages().size(), 1);
         const auto box = env.dialogs.messages().first();
         QVERIFY2(box.text.startsWith(QStringLiteral("O disco do Banco de Dados está cheio")), qPrintable(box.text));
         QVERIFY(box.text.contains(data));
         QVERIFY(env.shell.started.isEmpty());
+        QVERIFY(!app().Database.isOpen());
     }
 
     // Seeding and loading run in one transaction: a failure in any step,
@@ -590,26 +606,6 @@ private slots:
         QVERIFY2(env.dialogs.messages().isEmpty(), qPrintable(env.dialogs.lastText()));
         QCOMPARE(opened.screens, QList<Screen>{Screen::Splash});
         Startup::UnlockDataFolder();
-    }
-
-    // So full that not even the lock file can be written.
-    void completelyFullDiskIsSaidBeforeAnythingElse()
-    {
-        TestEnvironment env;
-        SmallDisk disk(env.folder() + QStringLiteral("/disco"));
-        if (!disk.mounted)
-            QSKIP("cannot mount a small disk here");
-        const QString data = disk.path + QStringLiteral("/dados");
-        QVERIFY(QDir().mkpath(data));
-        QVERIFY(QFile::copy(env.databasePath(), data + QStringLiteral("/Dados.mdb")));
-        Config::storeValue(env.configFile(), "DataFolder", data);
-        disk.fill();
-        QCOMPARE(Startup::Begin(env.configFile()), Startup::Result::Failed);
-        QCOMPARE(env.dialogs.messages().size(), 1);
-        const QString said = env.dialogs.messages().first().text;
-        QVERIFY2(said.startsWith(QStringLiteral("O disco do Banco de Dados está cheio")), qPrintable(said));
-        QVERIFY(said.contains(data));
-        QVERIFY(!app().Database.isOpen());
     }
 
     void unreadableFileIsSaidAsSuch()

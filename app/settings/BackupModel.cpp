@@ -4,6 +4,7 @@
 #include "Backup.h"
 #include "DbError.h"
 #include "Platform.h"
+#include "RecoverySheet.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -35,6 +36,17 @@ QString reason(const DbError& e)
 BackupNotice warning(const QString& text)
 {
     return {BackupNotice::Icon::Warning, text};
+}
+
+// A restore that changed nothing.
+BackupNotice notRestored(const QString& file, const DbError& e)
+{
+    if (Database::failureOf(e) == Database::Failure::DoesNotOpen) {
+        qCWarning(backupLog).noquote() << file << e.numbered();
+        return warning(BackupModel::damagedText(file));
+    }
+    return warning(QStringLiteral("Não foi possível restaurar a cópia de segurança: ") + reason(e) +
+                   QStringLiteral(".\nNada foi alterado."));
 }
 
 BackupNotice notOffered()
@@ -69,6 +81,8 @@ BackupNotice BackupModel::Save(const Volume& volume)
     } catch (const DbError& e) {
         return failed(reason(e));
     }
+    if (m_config.recoveryKey.isEmpty())
+        return {BackupNotice::Icon::Information, savedText() + withoutKeyText()};
     return {BackupNotice::Icon::Information, savedText()};
 }
 
@@ -92,12 +106,7 @@ BackupNotice BackupModel::Restore(const Volume& volume)
                 QStringLiteral(
                     "A cópia de segurança foi copiada, mas o banco de dados não pôde ser aberto: ") +
                 reason(e) + QStringLiteral("."));
-        if (Database::failureOf(e) == Database::Failure::DoesNotOpen) {
-            qCWarning(backupLog).noquote() << file << e.numbered();
-            return warning(damagedText(file));
-        }
-        return warning(QStringLiteral("Não foi possível restaurar a cópia de segurança: ") + reason(e) +
-                       QStringLiteral(".\nNada foi alterado."));
+        return notRestored(file, e);
     }
     m_restored = true;
     // The map shows the restored tables when it is active again.
@@ -113,16 +122,26 @@ BackupNotice BackupModel::install(const QString& file)
         m_db.open(m_path, m_config.databasePassword);
     } catch (const DbError& e) {
         m_db.close();
-        if (Database::failureOf(e) == Database::Failure::DoesNotOpen) {
-            qCWarning(backupLog).noquote() << file << e.numbered();
-            return warning(damagedText(file));
-        }
-        return warning(QStringLiteral("Não foi possível restaurar a cópia de segurança: ") + reason(e) +
-                       QStringLiteral(".\nNada foi alterado."));
+        return notRestored(file, e);
     }
     m_restored = true;
     m_requests.refresh = true;
     return {BackupNotice::Icon::Information, restoredText()};
+}
+
+BackupNotice BackupModel::NewSheet()
+{
+    if (!offered())
+        return notOffered();
+    try {
+        const QString code = RecoverySheet::renew(m_config);
+        return {BackupNotice::Icon::Information,
+                RecoverySheet::text(code, m_config) +
+                    QStringLiteral("\nCopie o código ou fotografe esta tela agora: ele não será mostrado de novo. "
+                                   "Faça uma cópia de segurança em seguida.")};
+    } catch (const ConfigError& e) {
+        return warning(e.message());
+    }
 }
 
 std::optional<BackupNotice> BackupModel::Close()

@@ -28,7 +28,8 @@ class BackupModel
 public:
     // The database, the file it opens again, its key and spare copy (from
     // the configuration), and where the map hears that the data changed.
-    BackupModel(Database& db, const QString& path, const Config& config, MapRequests& requests)
+    // The configuration is written when a new recovery sheet is made.
+    BackupModel(Database& db, const QString& path, Config& config, MapRequests& requests)
         : m_db(db), m_path(path), m_config(config), m_requests(requests)
     {
     }
@@ -41,6 +42,9 @@ public:
     BackupNotice Restore(const Volume& volume);
     // How many of those copies are kept, the oldest removed first.
     static constexpr int KeptCopies = 5;
+    // A new recovery code, its wrapped key stored in the configuration, and
+    // the sheet that shows it once: the copies made from now on open with it.
+    BackupNotice NewSheet();
     // On leaving the screen: the database must be open, if need be on the
     // spare copy kept before the restore. A notice when it could not be.
     std::optional<BackupNotice> Close();
@@ -52,6 +56,12 @@ public:
     static bool offered(const Database& db);
 
     static QString savedText() { return QStringLiteral("Backup efetuado com sucesso!"); }
+    // After savedText() where the configuration has no recovery key yet.
+    static QString withoutKeyText()
+    {
+        return QStringLiteral("\n\nEsta cópia só abre neste computador: ainda não há folha de recuperação. "
+                              "Tecle F3 para gerá-la e faça a cópia de novo.");
+    }
     static QString restoredText() { return QStringLiteral("Backup Restaurado com sucesso"); }
     // Where the database it replaced went, after restoredText().
     static QString keptText(const QString& file)
@@ -84,7 +94,7 @@ private:
 
     Database& m_db;
     const QString m_path;
-    const Config& m_config;
+    Config& m_config;
     MapRequests& m_requests;
     bool m_restored = false;
     // The replaced database's copy, the last resort of Close().

@@ -135,6 +135,9 @@ bool frmBackUp::handleKey(QKeyEvent* event)
     case Qt::Key_F2:
         Restore();
         return true;
+    case Qt::Key_F3:
+        tell(m_model.NewSheet());
+        return true;
     default:
         return Form::handleKey(event);
     }

@@ -7,6 +7,8 @@
 #include "ParametersStore.h"
 #include "PasswordHash.h"
 #include "Recordset.h"
+#include "Recovery.h"
+#include "RecoverySheet.h"
 #include "Schema.h"
 #include "SmallDisk.h"
 #include "Screens.h"
@@ -23,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -174,7 +177,8 @@ private slots:
         openScreen(volume());
         setMark(app().Database, QStringLiteral("PRIMEIRA"));
         QTest::keyClick(screen, Qt::Key_F1);
-        QCOMPARE(env->dialogs.lastText(), QStringLiteral("Backup efetuado com sucesso!"));
+        // The test's configuration has no recovery sheet yet: the copy says so.
+        QCOMPARE(env->dialogs.lastText(), BackupModel::savedText() + BackupModel::withoutKeyText());
         QCOMPARE(env->dialogs.messages().last().kind, ScriptedDialogs::Kind::Information);
         QCOMPARE(markIn(backupFile()), QStringLiteral("PRIMEIRA"));
 
@@ -182,7 +186,7 @@ private slots:
         QVERIFY(QFileInfo::exists(Backup::walOf(app().Database.path())));
         QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("imgBotao(0)")), Qt::LeftButton);
         QCOMPARE(env->dialogs.messages().size(), 2);
-        QCOMPARE(env->dialogs.lastText(), QStringLiteral("Backup efetuado com sucesso!"));
+        QCOMPARE(env->dialogs.lastText(), BackupModel::savedText() + BackupModel::withoutKeyText());
         QCOMPARE(markIn(backupFile()), QStringLiteral("SEGUNDA"));
         Backup::check(backupFile(), app().config.databasePassword);
         QVERIFY_THROWS_EXCEPTION(DbError, Backup::check(backupFile(), QStringLiteral("outra senha")));
@@ -514,6 +518,28 @@ private slots:
         // Read again by the login, as when it opens: still no one.
         Users::reload();
         QCOMPARE(Users::match(QStringLiteral("GERENTE"), QStringLiteral("123456")).user, AppState::NobodyLoggedIn);
+    }
+
+    // F3: a new code, shown once; the copies from then on carry its key and
+    // the code itself is kept nowhere.
+    void aNewSheetWrapsTheKeyOfTheNextCopies()
+    {
+        openScreen(volume());
+        QTest::keyClick(screen, Qt::Key_F3);
+        const QString sheet = env->dialogs.lastText();
+        const QString code = Recovery::normalized(
+            QRegularExpression(QStringLiteral("(?:[0-9A-Z]{4}-){5}[0-9A-Z]{4}")).match(sheet).captured(0));
+        QVERIFY2(!code.isEmpty(), qPrintable(sheet));
+        QFile conf(app().config.file);
+        QVERIFY(conf.open(QIODevice::ReadOnly));
+        const QByteArray stored = conf.readAll();
+        QVERIFY(!stored.contains(code.toLatin1()));
+        QVERIFY(stored.contains(app().config.recoveryKey.toLatin1()));
+        QTest::keyClick(screen, Qt::Key_F1);
+        QCOMPARE(env->dialogs.lastText(), BackupModel::savedText());
+        const std::optional<Config::Secrets> opened = RecoverySheet::open(code, Backup::readKey(backupFile()));
+        QVERIFY(opened);
+        QCOMPARE(opened->databasePassword, app().config.databasePassword);
     }
 };
 
