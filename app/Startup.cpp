@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTime>
@@ -109,6 +110,15 @@ QString diskFullText(const QString& folder, const QString& configFile)
 
 QString diskFullText(const QString& folder) { return diskFullText(folder, app().config.file); }
 
+Q_LOGGING_CATEGORY(startLog, "tavolaria.start")
+
+// The engine's own words, in English, are for whoever reads the log; the
+// user is told in the message above them what to do.
+void logDetail(const DbError& error)
+{
+    qCWarning(startLog).noquote() << app().DatabasePath << error.numbered();
+}
+
 // A file is there but start-up failed on it: say why, and restore only when
 // the user asks for it, the file set aside first.
 Result failedOn(const DbError& error)
@@ -118,7 +128,8 @@ Result failedOn(const DbError& error)
     QString text;
     switch (Database::failureOf(error)) {
     case Database::Failure::NotWritable:
-        failWith(notWritableText(file) + QStringLiteral("\n\n") + error.numbered());
+        logDetail(error);
+        failWith(notWritableText(file));
         return Result::Failed;
     case Database::Failure::DiskFull:
         failWith(diskFullText(folder));
@@ -139,10 +150,14 @@ Result failedOn(const DbError& error)
                    .arg(file, app().config.file);
         break;
     case Database::Failure::Other:
-        text = QStringLiteral("Ocorreu um erro ao abrir o Banco de Dados:\n%1\n\n%2").arg(file, configLine());
+        text = QStringLiteral("Ocorreu um erro ao abrir o Banco de Dados:\n%1\n\n%2\n\n(erro %3; detalhes no registro do "
+                              "sistema)")
+                   .arg(file, configLine())
+                   .arg(error.number());
         break;
     }
-    Platform::dialogs().error(text + QStringLiteral("\n\n") + error.numbered(), OpenTitle);
+    logDetail(error);
+    Platform::dialogs().error(text, OpenTitle);
     if (!Platform::dialogs().question(QStringLiteral("Deseja restaurar a cópia de segurança do disquete?\n\n"
                                                      "O arquivo atual não será apagado: antes ele é renomeado com "
                                                      "a data e a hora no nome."),

@@ -351,7 +351,8 @@ private slots:
         QVERIFY(boxes[0].text.contains(env.databasePath()));
         QVERIFY(boxes[0].text.contains(env.configFile()));
         QVERIFY(boxes[0].text.contains(QStringLiteral("DatabasePassword")));
-        QVERIFY(boxes[0].text.contains(QStringLiteral("danificado")));
+        // The engine's English report goes to the log, not after the message.
+        QVERIFY2(boxes[0].text.endsWith(QStringLiteral("ou o arquivo está danificado.")), qPrintable(boxes[0].text));
         QCOMPARE(boxes[1].kind, ScriptedDialogs::Kind::Question);
         QCOMPARE(boxes[1].defaultAnswer, Dialogs::Answer::No);
         QVERIFY(boxes[1].text.contains(QStringLiteral("restaurar")));
@@ -518,7 +519,10 @@ private slots:
         QVERIFY(opened.screens.isEmpty());
         QCOMPARE(env.dialogs.messages().size(), 2);
         QCOMPARE(env.dialogs.messages().first().title, OpenTitle);
-        QVERIFY(env.dialogs.messages().first().text.contains(QStringLiteral("refused")));
+        // The engine's words go to the log; the user gets its number.
+        const QString said = env.dialogs.messages().first().text;
+        QVERIFY2(said.endsWith(QStringLiteral("(erro 19; detalhes no registro do sistema)")), qPrintable(said));
+        QVERIFY(!said.contains(QStringLiteral("refused")));
         QCOMPARE(env.dialogs.messages().last().defaultAnswer, Dialogs::Answer::No);
         QVERIFY(env.shell.started.isEmpty());
         env.open();
