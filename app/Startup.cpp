@@ -308,6 +308,7 @@ Result Begin(const QString& configFile)
     }
     // A PDF folder stands in for a printer on a machine without one.
     Printers::setPdfFolder(s.config.pdfFolder);
+    Printers::setQueues(s.config.receiptPrinter, s.config.reportPrinter);
     return StartDatabase();
 }
 

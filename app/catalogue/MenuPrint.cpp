@@ -48,25 +48,27 @@ void centred(Printer& printer, const QString& text, int left, int width)
 
 } // namespace
 
-Message PrintMenu(Database& db, const HouseSettings& house, const QList<MenuGroup>& groups, bool withPrices)
+Notice PrintMenu(Database& db, const HouseSettings& house, const QList<MenuGroup>& groups, bool withPrices)
 {
-    const Message failed{Message::Icon::Information,
-                         QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"),
-                         QStringLiteral("Impossível Imprimir Cardápio")};
+    const auto failed = [](const QString& why = {}) {
+        return Notice{Notice::Kind::Information,
+                      Printers::explained(
+                          QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"), why),
+                      QStringLiteral("Impossível Imprimir Cardápio")};
+    };
     std::vector<Section> menu;
     try {
         menu = sections(db, groups);
     } catch (const DbError&) {
-        return failed;
+        return failed();
     }
     if (menu.empty())
-        return {Message::Icon::Information, QStringLiteral("Não há produtos cadastrados nos grupos marcados."),
+        return {Notice::Kind::Information, QStringLiteral("Não há produtos cadastrados nos grupos marcados."),
                 QStringLiteral("Imprimir Cardápio")};
-    if (Printers::count() == 0)
-        return failed;
-    std::unique_ptr<Printer> printer = Printers::open(QStringLiteral("Cardapio"));
+    QString why;
+    std::unique_ptr<Printer> printer = Printers::open(QStringLiteral("Cardapio"), &why);
     if (!printer)
-        return failed;
+        return failed(why);
 
     const int margin = qBound(0, house.print().leftMargin, 5);
     const int left = 1 + margin;
@@ -98,8 +100,9 @@ Message PrintMenu(Database& db, const HouseSettings& house, const QList<MenuGrou
         }
     }
     if (!printer->endDocument()) {
+        why = printer->errorString();
         printer->killDocument();
-        return failed;
+        return failed(why);
     }
-    return {Message::Icon::Information, QStringLiteral("Impressao realizada com sucesso"), {}};
+    return {Notice::Kind::Information, QStringLiteral("Impressao realizada com sucesso"), {}};
 }

@@ -12,4 +12,4 @@ class Database;
 // given, in that order, with its products in description order and their
 // prices when withPrices is set. Groups without products are left out;
 // when none has one nothing is printed. Returns the message to show.
-Message PrintMenu(Database& db, const HouseSettings& house, const QList<MenuGroup>& groups, bool withPrices);
+Notice PrintMenu(Database& db, const HouseSettings& house, const QList<MenuGroup>& groups, bool withPrices);

@@ -15,14 +15,13 @@
 
 namespace {
 
-const QString Free = QStringLiteral("z");
 const QString Emptied = QStringLiteral("x");
 const QString NoPrice = QStringLiteral("0,00");
 const QString NoUnits = QStringLiteral("0");
 
 bool isProduct(const QString& description)
 {
-    return !description.isEmpty() && description != Free && description != Emptied;
+    return !description.isEmpty() && description != ProductsStore::FreeSlot && description != Emptied;
 }
 
 // A stock or sales figure as the boxes show it: whole units as they are,
@@ -152,7 +151,7 @@ void ProductRegister::load()
         e.slot = {p.code, p.description, priceText(p.price), unitsText(p.stock), unitsText(p.sales), false};
         e.key = wordSortKey(p.description);
     }
-    // Free slots sort with their stored values ("z", zeros); missing ones come last.
+    // Free slots sort with their stored values (the free mark, zeros); missing ones come last.
     auto before = [this](const Entry& a, const Entry& b) {
         if (a.slot.missing != b.slot.missing)
             return b.slot.missing;
@@ -499,15 +498,16 @@ void ProductRegister::save()
         return;
     std::vector<ProductSlotRow> rows;
     for (const Slot& s : m_slots) {
-        if (s.missing || s.description == Free)
+        if (s.missing || s.description == ProductsStore::FreeSlot)
             continue;
-        rows.push_back({s.code, s.description == Emptied ? Free : s.description,
-                        Format::parseMoney(s.price).value_or(Money()), unitsValue(s.stock), unitsValue(s.sales)});
+        rows.push_back({s.code, s.description == Emptied ? ProductsStore::FreeSlot : s.description,
+                        Format::parseMoney(s.price).value_or(Money()), unitsValue(s.stock),
+                        unitsValue(s.sales)});
     }
     ProductsStore(m_db).writeSlots(rows);
     // Written: the slots emptied this visit are free again.
     for (Slot& s : m_slots)
         if (s.description == Emptied)
-            s.description = Free;
+            s.description = ProductsStore::FreeSlot;
     m_dirty = false;
 }

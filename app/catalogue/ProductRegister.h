@@ -15,8 +15,8 @@ class Database;
 // widgets: the 100 slots of one group (codes d00-d99) in one of five
 // orders, shown 50 at a time. The boxes of the 50 screen rows are held
 // here as the screen shows them; the slots keep what is to be written.
-// A free slot reads "z"; one emptied during this visit reads "x" until it
-// is written back as "z". Writes happen on a page change, on a confirmed
+// A free slot reads ProductsStore::FreeSlot; one emptied during this visit
+// reads "x" until it is written back as free. Writes happen on a page change, on a confirmed
 // stock change and on closing, the whole group at a time. Database
 // failures arrive as DbError.
 class ProductRegister

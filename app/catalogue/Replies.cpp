@@ -1,27 +1,12 @@
 #include "Replies.h"
 
+#include "Form.h"
 #include "Guarded.h"
-#include "Platform.h"
-
-bool showMessage(const Message& message)
-{
-    switch (message.icon) {
-    case Message::Icon::Question:
-        return Platform::dialogs().question(message.text, message.title);
-    case Message::Icon::Error:
-        Platform::dialogs().error(message.text, message.title);
-        return true;
-    case Message::Icon::Information:
-        Platform::dialogs().information(message.text, message.title);
-        return true;
-    }
-    return true;
-}
 
 Reply converse(Reply reply, const std::function<Reply(bool yes)>& answer)
 {
     while (true) {
-        const bool yes = reply.message ? showMessage(*reply.message) : false;
+        const bool yes = reply.message ? Form::tell(*reply.message) : false;
         if (!reply.asks())
             return reply;
         Reply next;

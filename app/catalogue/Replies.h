@@ -4,10 +4,6 @@
 
 #include <functional>
 
-// Shows a model's message through the platform dialogs; a question's
-// answer is returned (true only for "Sim"), every other box gives true.
-bool showMessage(const Message& message);
-
 // Shows the reply; a question is asked and its answer handed to answer(),
 // whose reply is shown the same way, until one is no question. Returns
 // the last reply. A DbError from answer() is shown as a database failure

@@ -1,18 +1,9 @@
 #pragma once
 
+#include "Notice.h"
+
 #include <QString>
 #include <optional>
-
-// A message box of a register screen, in the words its model chose.
-struct Message
-{
-    enum class Icon { Information, Error, Question };
-    Icon icon = Icon::Information;
-    QString text;
-    QString title; // empty: the program's title
-
-    friend bool operator==(const Message&, const Message&) = default;
-};
 
 // One box of a register screen: the row and which of the row's boxes
 // (each model numbers its own).
@@ -31,20 +22,21 @@ struct Reply
 {
     enum class Kind { Done, Refused, Ask };
     Kind kind = Kind::Done;
-    std::optional<Message> message;
+    std::optional<Notice> message;
     // The box the rules move the focus to.
     std::optional<BoxRef> focus;
 
     bool done() const { return kind == Kind::Done; }
     bool asks() const { return kind == Kind::Ask; }
 
-    static Reply tell(Message m) { return {Kind::Done, std::move(m), std::nullopt}; }
-    static Reply refused(const QString& text, const QString& title = {}, Message::Icon icon = Message::Icon::Information)
+    static Reply tell(Notice n) { return {Kind::Done, std::move(n), std::nullopt}; }
+    static Reply refused(const QString& text, const QString& title = {},
+                         Notice::Kind kind = Notice::Kind::Information)
     {
-        return {Kind::Refused, Message{icon, text, title}, std::nullopt};
+        return {Kind::Refused, Notice{kind, text, title}, std::nullopt};
     }
     static Reply ask(const QString& text, const QString& title)
     {
-        return {Kind::Ask, Message{Message::Icon::Question, text, title}, std::nullopt};
+        return {Kind::Ask, Notice{Notice::Kind::Question, text, title}, std::nullopt};
     }
 };

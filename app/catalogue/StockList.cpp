@@ -26,16 +26,18 @@ Money asAmount(double units) { return Money::fromRaw(std::llround(units * Money:
 
 } // namespace
 
-Message PrintStockList(Database& db, const HouseSettings& house)
+Notice PrintStockList(Database& db, const HouseSettings& house)
 {
-    const Message failed{Message::Icon::Information,
-                         QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"),
-                         QStringLiteral("Impossível Imprimir Nota")};
-    if (Printers::count() == 0)
-        return failed;
-    std::unique_ptr<Printer> printer = Printers::open(QStringLiteral("Estoque"));
+    const auto failed = [](const QString& why = {}) {
+        return Notice{Notice::Kind::Information,
+                      Printers::explained(
+                          QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"), why),
+                      QStringLiteral("Impossível Imprimir Nota")};
+    };
+    QString why;
+    std::unique_ptr<Printer> printer = Printers::open(QStringLiteral("Estoque"), &why);
     if (!printer)
-        return failed;
+        return failed(why);
     try {
         const Parameters& settings = house.print();
         const QString dashes = QString(qBound(0, settings.leftMargin, 5), QLatin1Char('#')) + QString(48, QLatin1Char('-'));
@@ -65,12 +67,13 @@ Message PrintStockList(Database& db, const HouseSettings& house)
         printer->print({Tab(32, QStringLiteral("Total")), Tab(42, QStringLiteral("Total"))});
         printer->print({Tab(32, Format::pattern(stock, "#,##0.00")), Tab(42, Format::pattern(sold, "#,##0.00"))});
         if (!printer->endDocument()) {
+            why = printer->errorString();
             printer->killDocument();
-            return failed;
+            return failed(why);
         }
     } catch (const DbError&) {
         printer->killDocument();
-        return failed;
+        return failed();
     }
-    return {Message::Icon::Information, QStringLiteral("Impressao realizada com sucesso"), {}};
+    return {Notice::Kind::Information, QStringLiteral("Impressao realizada com sucesso"), {}};
 }

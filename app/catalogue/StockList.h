@@ -10,4 +10,4 @@ class Database;
 // and address, one line per product with code, description, stock and
 // units sold, and the totals. Returns the message to show: success, or
 // the failure after which the document was abandoned.
-Message PrintStockList(Database& db, const HouseSettings& house);
+Notice PrintStockList(Database& db, const HouseSettings& house);

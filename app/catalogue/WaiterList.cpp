@@ -105,14 +105,15 @@ Reply WaiterList::typeCpf(int r, const QString& text)
     for (int j = 0; j < Rows; ++j) {
         if (j != r && m_rows[size_t(j)].cpf == cpf) {
             m_cpfValid = false;
-            return Reply::tell({Message::Icon::Information,
+            return Reply::tell({Notice::Kind::Information,
                                 QStringLiteral("o CPF n.º ") + cpf + QStringLiteral(" já foi cadastrado."),
                                 QStringLiteral("Aviso")});
         }
     }
     if (m_cpfValid)
         return {};
-    Reply reply = Reply::tell({Message::Icon::Error, QStringLiteral("CPF Inválido."), QStringLiteral("Validação do CPF")});
+    Reply reply = Reply::tell(
+        {Notice::Kind::Error, QStringLiteral("CPF Inválido."), QStringLiteral("Validação do CPF")});
     reply.focus = BoxRef{r, Cpf};
     return reply;
 }

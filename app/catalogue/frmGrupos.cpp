@@ -160,7 +160,7 @@ void frmGrupos::button(int i)
 
 void frmGrupos::PrintMenu()
 {
-    showMessage(::PrintMenu(app().Database, app(), m_list.menuGroups(), m_list.withPrices()));
+    tell(::PrintMenu(app().Database, app(), m_list.menuGroups(), m_list.withPrices()));
 }
 
 void frmGrupos::DeleteGroup() { follow(m_list.deleteGroup()); }

@@ -361,7 +361,7 @@ void frmProdutos::DeleteProduct()
 
 void frmProdutos::OpenCalculator() { follow(m_register.openCalculator()); }
 
-void frmProdutos::PrintStock() { showMessage(PrintStockList(app().Database, app())); }
+void frmProdutos::PrintStock() { tell(PrintStockList(app().Database, app())); }
 
 void frmProdutos::closeEvent(QCloseEvent* event)
 {

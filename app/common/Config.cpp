@@ -218,6 +218,8 @@ Config Config::loadFile(const QString& file, const QString& programFolder)
     c.pdfFolder = value("PdfFolder");
     if (!c.pdfFolder.isEmpty())
         c.pdfFolder = absoluteIn(home, c.pdfFolder);
+    c.receiptPrinter = value("ReceiptPrinter");
+    c.reportPrinter = value("ReportPrinter");
     return c;
 }
 

@@ -41,6 +41,10 @@ public:
     QString receiptPrintCommand;
     QString fallbackDatabase;
     QString pdfFolder; // empty: print on the system printer
+    // The print server's queue of the bill and the commission receipt (a
+    // receipt printer), and that of the reports; empty: its default queue.
+    QString receiptPrinter;
+    QString reportPrinter;
     // DatabaseUrl: a libpq connection string naming a PostgreSQL server that
     // several terminals share; empty: the Dados.mdb file of the data folder.
     QString databaseUrl;

@@ -90,6 +90,36 @@ void Form::allowRichText(QLabel* label)
     label->setTextFormat(Qt::RichText);
 }
 
+bool Form::tell(const Notice& notice)
+{
+    Dialogs& dialogs = Platform::dialogs();
+    switch (notice.kind) {
+    case Notice::Kind::Question:
+        return dialogs.question(notice.text, notice.title);
+    case Notice::Kind::Warning:
+        dialogs.warning(notice.text, notice.title);
+        break;
+    case Notice::Kind::Error:
+        dialogs.error(notice.text, notice.title);
+        break;
+    case Notice::Kind::Plain:
+        dialogs.message(notice.text, notice.title);
+        break;
+    case Notice::Kind::Information:
+        dialogs.information(notice.text, notice.title);
+        break;
+    }
+    return true;
+}
+
+bool Form::tell(const std::optional<Notice>& notice) { return !notice || tell(*notice); }
+
+void Form::tell(const std::vector<Notice>& notices)
+{
+    for (const Notice& n : notices)
+        tell(n);
+}
+
 bool Form::handleKey(QKeyEvent* event)
 {
     switch (event->key()) {

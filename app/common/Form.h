@@ -1,10 +1,14 @@
 #pragma once
 
+#include "Notice.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QKeyEvent;
 class QLabel;
@@ -63,6 +67,13 @@ public:
 
     // Lets the label show rich text.
     static void allowRichText(QLabel* label);
+
+    // Shows a model's notice through the platform dialogs. A question gives
+    // its answer (true only for "Sim"); any other notice, or none, gives true.
+    static bool tell(const Notice& notice);
+    static bool tell(const std::optional<Notice>& notice);
+    // One box after the other, in order.
+    static void tell(const std::vector<Notice>& notices);
 
 signals:
     void becameActive();

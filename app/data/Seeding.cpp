@@ -3,6 +3,7 @@
 #include "Code.h"
 #include "Database.h"
 #include "Fields.h"
+#include "ProductsStore.h"
 #include "Recordset.h"
 
 namespace Seeding {
@@ -48,7 +49,7 @@ void seedSlots(Database& db)
                 rs.set(Fld::IdOrdem, qint64(n));
                 rs.set(Fld::IdProduto, zeroPadded(n - 1, 3));
                 rs.set(Fld::Digito, qint64((n - 1) / 100));
-                rs.set(Fld::Descricao, QStringLiteral("z"));
+                rs.set(Fld::Descricao, ProductsStore::FreeSlot);
                 rs.update();
             }
     }

@@ -58,7 +58,7 @@ void EntryForm::Save()
     });
     if (!reply)
         return;
-    tell(*reply);
+    tell(reply->notice);
     if (reply->done()) {
         close();
         return;

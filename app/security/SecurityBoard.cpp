@@ -12,7 +12,7 @@ bool isAdministrator(int row) { return row == Users::Administrator; }
 
 void SecurityBoard::refresh()
 {
-    const AppState& s = app();
+    const AppState& s = m_state;
     for (int row = 0; row < Rows; ++row) {
         const QString& now = s.Users[size_t(row)].name;
         const bool arrived = !m_read || now != m_names[size_t(row)];
@@ -25,7 +25,7 @@ void SecurityBoard::refresh()
 
 void SecurityBoard::takeRights(int row)
 {
-    const QString& rights = app().Users[size_t(row)].rights;
+    const QString& rights = m_state.Users[size_t(row)].rights;
     for (int p = 1; p <= Right::Count; ++p)
         m_ticks[size_t(row)][size_t(p - 1)] = p <= rights.size() && rights.at(p - 1) == QLatin1Char('1');
 }
@@ -52,22 +52,22 @@ void SecurityBoard::select(int row)
 
 QString SecurityBoard::addTip() const
 {
-    return app().PasswordUserCount == 0 ? QStringLiteral("CADASTRAR ADMINISTRADOR") : QStringLiteral("CADASTRAR USUÁRIO");
+    return m_state.PasswordUserCount == 0 ? QStringLiteral("CADASTRAR ADMINISTRADOR") : QStringLiteral("CADASTRAR USUÁRIO");
 }
 
 QString SecurityBoard::deleteTip() const
 {
-    return app().PasswordUserCount > 1 ? QStringLiteral("EXCLUIR USUÁRIO") : QStringLiteral("EXCLUIR ADMINISTRADOR");
+    return m_state.PasswordUserCount > 1 ? QStringLiteral("EXCLUIR USUÁRIO") : QStringLiteral("EXCLUIR ADMINISTRADOR");
 }
 
 SecurityReply SecurityBoard::add()
 {
-    if (!AdministratorAllowed())
+    if (!m_state.administrator())
         return SecurityReply::refused(QStringLiteral("Somente o Administrador Cadastrar Novos Usuários."),
                                       QStringLiteral("Cadastrar Usuário"));
     for (int row = 0; row < Rows; ++row)
         if (m_names[size_t(row)].isEmpty()) {
-            app().NewUserSlot = row;
+            m_state.NewUserSlot = row;
             return SecurityReply::ok();
         }
     return SecurityReply::refused(QStringLiteral("Não há registro vazio para cadastrar Novo Usuário."),
@@ -76,7 +76,7 @@ SecurityReply SecurityBoard::add()
 
 SecurityReply SecurityBoard::changePassword() const
 {
-    if (app().PasswordUserCount == 0)
+    if (m_state.PasswordUserCount == 0)
         return SecurityReply::refused(QStringLiteral("Não há usuários cadastrados."),
                                       QStringLiteral("Impossível Alterar Senha"));
     return SecurityReply::ok();
@@ -87,7 +87,7 @@ SecurityReply SecurityBoard::remove() const
     const int row = m_selected;
     const bool first = isAdministrator(row);
     const QString title = first ? QStringLiteral("Excluir Administrador") : QStringLiteral("Excluir Usuário");
-    if (!AdministratorAllowed())
+    if (!m_state.administrator())
         return SecurityReply::refused(QStringLiteral("Somente o Administrador pode Excluir Usuários."),
                                       QStringLiteral("Excluir Usuário"));
     const QString& name = m_names[size_t(row)];
@@ -95,7 +95,7 @@ SecurityReply SecurityBoard::remove() const
         return SecurityReply::refused(first ? QStringLiteral("Não há Administrador selecionado a ser excluído.")
                                             : QStringLiteral("Não há usuário selecionado a ser excluído."),
                                       title);
-    if (first && app().PasswordUserCount != 1)
+    if (first && m_state.PasswordUserCount != 1)
         return SecurityReply::refused(QStringLiteral("Não é permitido excluir o Administrador antes dos outros "
                                                      "usuários.\nExclua antes os outros usuários."),
                                       title);
@@ -107,14 +107,14 @@ SecurityReply SecurityBoard::remove() const
 
 void SecurityBoard::confirmRemove()
 {
-    AppState& s = app();
+    AppState& s = m_state;
     const int row = m_selected;
     const bool last = s.PasswordUserCount == 1;
     // The last slot goes back to the all-granted string of a file without users.
     UsersStore(m_db).storeUser(Users::idText(row),
                                {QString(), QString(), QString::fromLatin1(last ? Right::AllGranted : Right::NoneGranted)});
     s.Users[size_t(row)] = {QString(), QString(), QString::fromLatin1(Right::NoneGranted)};
-    s.PasswordUserCount = Users::withPassword();
+    s.PasswordUserCount = Users::withPassword(s);
     if (s.PasswordUserCount == 0) {
         // Security is off: nobody is logged in any more.
         s.CurrentUser = AppState::NobodyLoggedIn;
@@ -128,7 +128,7 @@ void SecurityBoard::confirmRemove()
 
 void SecurityBoard::save()
 {
-    AppState& s = app();
+    AppState& s = m_state;
     std::array<QString, Rows> rights;
     for (int row = 1; row < Rows; ++row) {
         QString& r = rights[size_t(row)];

@@ -20,7 +20,8 @@ class SecurityBoard
 public:
     static constexpr int Rows = AppState::UserSlots;
 
-    explicit SecurityBoard(Database& db) : m_db(db) {}
+    // state: the users it shows and changes, and who is at the keyboard.
+    SecurityBoard(Database& db, AppState& state) : m_db(db), m_state(state) {}
 
     // Becoming active: the names from the state. A row whose user is new
     // since the last look takes that user's rights; the other rows keep
@@ -57,6 +58,7 @@ private:
     void takeRights(int row);
 
     Database& m_db;
+    AppState& m_state;
     std::array<QString, Rows> m_names;
     std::array<Ticks, Rows> m_ticks{};
     int m_selected = 0;

@@ -1,7 +1,6 @@
 #include "SecurityLook.h"
 
 #include "PictureButton.h"
-#include "Platform.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -176,15 +175,5 @@ QPixmap closeScreen()
 }
 
 } // namespace Pictures
-
-bool tell(const SecurityReply& reply)
-{
-    if (reply.text.isEmpty())
-        return true;
-    if (reply.asks())
-        return Platform::dialogs().question(reply.text, reply.title);
-    Platform::dialogs().information(reply.text, reply.title);
-    return true;
-}
 
 } // namespace SecurityLook

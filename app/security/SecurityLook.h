@@ -2,8 +2,6 @@
 
 #include "WidgetLook.h"
 
-#include "SecurityReply.h"
-
 #include <QColor>
 #include <QPixmap>
 #include <QRect>
@@ -14,8 +12,8 @@ class QLineEdit;
 class QWidget;
 class PictureButton;
 
-// What the user-management screens share: colours, boxes, their painted
-// picture buttons, and showing a model's reply.
+// What the user-management screens share: colours, boxes and their painted
+// picture buttons.
 namespace SecurityLook {
 
 inline const QColor Background(0xe9, 0xec, 0xf2);
@@ -43,9 +41,5 @@ QPixmap removeUser();
 QPixmap confirm();
 QPixmap closeScreen();
 } // namespace Pictures
-
-// Shows the reply's message, if any; a question's answer is returned (true
-// only for "Sim"), any other reply gives true.
-bool tell(const SecurityReply& reply);
 
 } // namespace SecurityLook

@@ -15,7 +15,7 @@ bool isSlot(int n) { return n >= 0 && n < AppState::UserSlots; }
 
 } // namespace
 
-NewUserEntry::NewUserEntry(Database& db) : m_db(db), m_slot(app().NewUserSlot) {}
+NewUserEntry::NewUserEntry(Database& db, AppState& state) : m_db(db), m_state(state), m_slot(state.NewUserSlot) {}
 
 bool NewUserEntry::forAdministrator() const { return m_slot == Users::Administrator; }
 
@@ -27,7 +27,7 @@ QString NewUserEntry::caption() const
 SecurityReply NewUserEntry::save(const QString& name, const QString& password, const QString& confirmation)
 {
     const QString title = QStringLiteral("Impossível Cadastrar");
-    AppState& s = app();
+    AppState& s = m_state;
     if (name.isEmpty())
         return SecurityReply::refused(QStringLiteral("Digite um nome válido."), title);
     for (int n = 0; n < AppState::UserSlots; ++n)
@@ -47,7 +47,7 @@ SecurityReply NewUserEntry::save(const QString& name, const QString& password, c
     if (!UsersStore(m_db).storeUser(Users::idText(m_slot), user))
         return SecurityReply::refused(QStringLiteral("Não há registro vazio para cadastrar Novo Usuário."), title);
     s.Users[size_t(m_slot)] = user;
-    s.PasswordUserCount = Users::withPassword();
+    s.PasswordUserCount = Users::withPassword(s);
     if (forAdministrator()) {
         // From here on security is on, for this run and every later start.
         s.CurrentUser = Users::Administrator;
@@ -57,18 +57,18 @@ SecurityReply NewUserEntry::save(const QString& name, const QString& password, c
     return SecurityReply::ok();
 }
 
-PasswordChange::PasswordChange(Database& db) : m_db(db), m_user(app().CurrentUser) {}
+PasswordChange::PasswordChange(Database& db, AppState& state) : m_db(db), m_state(state), m_user(state.CurrentUser) {}
 
 bool PasswordChange::forAdministrator() const { return m_user == Users::Administrator; }
 
-QString PasswordChange::userName() const { return isSlot(m_user) ? app().Users[size_t(m_user)].name : QString(); }
+QString PasswordChange::userName() const { return isSlot(m_user) ? m_state.Users[size_t(m_user)].name : QString(); }
 
 SecurityReply PasswordChange::save(const QString& current, const QString& password, const QString& confirmation)
 {
     const QString title = QStringLiteral("Impossível Alterar Senha");
     if (current.size() != PasswordLength)
         return SecurityReply::refused(QStringLiteral("A Senha Atual deve ter 6 (Seis) dígitos númericos."), title);
-    const QString stored = isSlot(m_user) ? app().Users[size_t(m_user)].password : QString();
+    const QString stored = isSlot(m_user) ? m_state.Users[size_t(m_user)].password : QString();
     if (!PasswordHash::verify(current, stored))
         return SecurityReply::refused(QStringLiteral("A Senha Atual não confere."), title);
     if (password.size() != PasswordLength)
@@ -76,6 +76,6 @@ SecurityReply PasswordChange::save(const QString& current, const QString& passwo
     if (confirmation != password)
         return SecurityReply::refused(QStringLiteral("As Senhas não conferem."), QStringLiteral("Impossível Cadastrar"),
                                       {New, Confirmation}, New);
-    Users::storePassword(m_user, PasswordHash::hash(password));
+    Users::storePassword(m_state, m_user, PasswordHash::hash(password));
     return SecurityReply::ok(QStringLiteral("Alteração de Senha realizada com sucesso."), QStringLiteral("Alterar Senha"));
 }

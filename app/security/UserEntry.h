@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class AppState;
 class Database;
 
 // The new-user screen without widgets: fills slot NewUserSlot with a name
@@ -14,7 +15,7 @@ class NewUserEntry
 public:
     enum Box { Name, Password, Confirmation };
 
-    explicit NewUserEntry(Database& db);
+    NewUserEntry(Database& db, AppState& state);
 
     int slot() const { return m_slot; }
     bool forAdministrator() const;
@@ -27,6 +28,7 @@ public:
 
 private:
     Database& m_db;
+    AppState& m_state;
     int m_slot;
 };
 
@@ -37,7 +39,7 @@ class PasswordChange
 public:
     enum Box { Current, New, Confirmation };
 
-    explicit PasswordChange(Database& db);
+    PasswordChange(Database& db, AppState& state);
 
     int user() const { return m_user; }
     bool forAdministrator() const;
@@ -49,5 +51,6 @@ public:
 
 private:
     Database& m_db;
+    AppState& m_state;
     int m_user;
 };

@@ -10,9 +10,8 @@ namespace Users {
 
 QString idText(int n) { return Format::code(n, 2); }
 
-void reload()
+void reload(AppState& s)
 {
-    AppState& s = app();
     UsersStore store(s.Database);
     if (store.passwordCount() <= 0) {
         // Emptied too: after a restore of data without users, no one held
@@ -25,30 +24,30 @@ void reload()
     s.PasswordUserCount = s.takeUsers(store.read());
 }
 
-void storePassword(int n, const QString& stored)
+void storePassword(AppState& state, int n, const QString& stored)
 {
     if (n < 0 || n >= AppState::UserSlots)
         return;
-    if (UsersStore(app().Database).storePassword(idText(n), stored))
-        app().Users[size_t(n)].password = stored;
+    if (UsersStore(state.Database).storePassword(idText(n), stored))
+        state.Users[size_t(n)].password = stored;
 }
 
-int withPassword()
+int withPassword(const AppValues& state)
 {
     int count = 0;
-    for (const UserSlot& user : app().Users)
+    for (const UserSlot& user : state.Users)
         if (!user.password.isEmpty())
             ++count;
     return count;
 }
 
-Match match(const QString& name, const QString& password)
+Match match(const AppValues& state, const QString& name, const QString& password)
 {
     Match found{AppState::NobodyLoggedIn};
     int hashed = 0;
     if (!name.isEmpty()) {
         for (int n = 0; n < AppState::UserSlots; ++n) {
-            const UserSlot& user = app().Users[size_t(n)];
+            const UserSlot& user = state.Users[size_t(n)];
             if (name != user.name)
                 continue;
             if (PasswordHash::isHashed(user.password))

@@ -2,7 +2,11 @@
 
 #include <QString>
 
-// The user slots of T_Seguranca and their copy in the application state.
+class AppState;
+struct AppValues;
+
+// The user slots of T_Seguranca and their copy in the program's state, given
+// to each call.
 namespace Users {
 
 inline constexpr int Administrator = 0;
@@ -12,14 +16,14 @@ QString idText(int n);
 
 // Counts the slots with a password into PasswordUserCount and, when there
 // is any, reads the users again. Raises DbError when the database fails.
-void reload();
+void reload(AppState& state);
 
 // Writes a stored password to user n's row and to the user's slot.
 // Raises DbError when the database fails; the state is then unchanged.
-void storePassword(int n, const QString& stored);
+void storePassword(AppState& state, int n, const QString& stored);
 
 // The slots of the application state that have a password.
-int withPassword();
+int withPassword(const AppValues& state);
 
 // Who a typed name and password log in as: the last slot whose name and
 // password match, or AppState::NobodyLoggedIn; plain when that slot's
@@ -31,7 +35,7 @@ struct Match
     int user;
     bool plain = false;
 };
-Match match(const QString& name, const QString& password);
+Match match(const AppValues& state, const QString& name, const QString& password);
 
 } // namespace Users
 

@@ -10,7 +10,7 @@
 
 using namespace SecurityLook;
 
-frmAlterarSenha::frmAlterarSenha(QWidget* opener) : EntryForm(opener), m_change(app().Database)
+frmAlterarSenha::frmAlterarSenha(QWidget* opener) : EntryForm(opener), m_change(app().Database, app())
 {
     setObjectName(QStringLiteral("frmAlterarSenha"));
     setWindowTitle(QStringLiteral("Alterar Senha"));

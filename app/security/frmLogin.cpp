@@ -1,11 +1,8 @@
 #include "frmLogin.h"
 
 #include "AppState.h"
-#include "DbError.h"
 #include "KeyFilters.h"
-#include "LoginThrottle.h"
 #include "Navigator.h"
-#include "PasswordHash.h"
 #include "Platform.h"
 #include "Startup.h"
 #include "TypeAhead.h"
@@ -21,15 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <stdexcept>
-
-namespace {
-
-const QString DeniedTitle = QStringLiteral("Acesso Negado");
-
-} // namespace
-
-frmLogin::frmLogin() : Form(nullptr)
+frmLogin::frmLogin() : Form(nullptr), m_model(app().Database, Platform::clock(), app())
 {
     WaitCursor wait;
     setObjectName(QStringLiteral("frmLogin"));
@@ -97,22 +86,13 @@ frmLogin::frmLogin() : Form(nullptr)
     centreOnScreen(this);
 }
 
-void frmLogin::reloadUsers()
-{
-    try {
-        Users::reload();
-    } catch (const std::exception&) {
-        // The users read at start-up stay; the login still works from them.
-    }
-}
-
-void frmLogin::activated() { reloadUsers(); }
+void frmLogin::activated() { m_model.readUsers(); }
 
 void frmLogin::showEvent(QShowEvent* event)
 {
     Form::showEvent(event);
     if (!event->spontaneous())
-        reloadUsers();
+        m_model.readUsers();
 }
 
 bool frmLogin::handleKey(QKeyEvent* event)
@@ -167,48 +147,21 @@ void frmLogin::LoginAttempt()
     AppState& s = app();
     m_leaving = Leaving::Cancel;
     s.CurrentUser = AppState::NobodyLoggedIn;
-
-    LoginThrottle throttle(s.Database, Platform::clock());
-    if (const int wait = throttle.secondsToWait(); wait > 0) {
-        Platform::dialogs().error(LoginThrottle::waitMessage(wait), DeniedTitle);
+    const LoginModel::Attempt attempt = m_model.attempt(m_txtUsuario->text(), m_txtSenha->text());
+    s.CurrentUser = attempt.user.value_or(AppState::NobodyLoggedIn);
+    // Still attempting while the box is up and the boxes are emptied: the
+    // focus they take from the password box is no leaving it.
+    tell(attempt.notice);
+    const bool refused = attempt.step == LoginModel::Attempt::Step::Refused;
+    if (refused) {
         clearBoxes();
         m_txtUsuario->setFocus(Qt::OtherFocusReason);
-        m_attempting = false;
-        return;
     }
-
-    const QString password = m_txtSenha->text();
-    const Users::Match match = Users::match(m_txtUsuario->text(), password);
-    s.CurrentUser = match.user;
-
-    if (s.CurrentUser == AppState::NobodyLoggedIn) {
-        throttle.failed();
-        if (m_failures >= FailuresBeforeEnd) {
-            Platform::dialogs().error(QStringLiteral("Você não está autorizado a utilizar este programa."),
-                                      DeniedTitle);
-            m_attempting = false;
-            close();
-            return;
-        }
-        Platform::dialogs().error(QStringLiteral("Nome do Usuário ou Senha incorreto(s).\nDigite-o(s) novamente."),
-                                  DeniedTitle);
-        ++m_failures;
-        clearBoxes();
-        m_txtUsuario->setFocus(Qt::OtherFocusReason);
-        m_attempting = false;
-        return;
-    }
-
-    throttle.succeeded();
-    if (match.plain) {
-        try {
-            Users::storePassword(s.CurrentUser, PasswordHash::hash(password));
-        } catch (const std::exception&) {
-            // Still the right password: the plain form stays until next time.
-        }
-    }
-    m_leaving = Leaving::LoggedIn;
     m_attempting = false;
+    if (refused)
+        return;
+    if (attempt.step == LoginModel::Attempt::Step::LoggedIn)
+        m_leaving = Leaving::LoggedIn;
     close();
 }
 

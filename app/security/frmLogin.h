@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Form.h"
+#include "LoginModel.h"
 
 class QLabel;
 class QLineEdit;
@@ -14,12 +15,10 @@ class frmLogin : public Form
 public:
     static constexpr int NameLength = 10;
     static constexpr int PasswordLength = 6;
-    // Failures allowed before the program ends on the next one.
-    static constexpr int FailuresBeforeEnd = 2;
 
     frmLogin();
 
-    int failures() const { return m_failures; }
+    int failures() const { return m_model.failures(); }
 
 public slots:
     void LoginAttempt();
@@ -35,7 +34,6 @@ protected:
 private:
     enum class Leaving { Cancel, LoggedIn };
 
-    void reloadUsers();
     void passwordLeft(Qt::FocusReason reason);
     void clearBoxes();
 
@@ -46,7 +44,7 @@ private:
     QPushButton* m_cmdConfirma;
     QPushButton* m_cmdCancela;
 
-    int m_failures = 0;
+    LoginModel m_model;
     Leaving m_leaving = Leaving::Cancel;
     bool m_attempting = false;
     bool m_closing = false;

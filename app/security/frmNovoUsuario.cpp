@@ -10,7 +10,7 @@
 
 using namespace SecurityLook;
 
-frmNovoUsuario::frmNovoUsuario(QWidget* opener) : EntryForm(opener), m_entry(app().Database)
+frmNovoUsuario::frmNovoUsuario(QWidget* opener) : EntryForm(opener), m_entry(app().Database, app())
 {
     setObjectName(QStringLiteral("frmNovoUsuario"));
     setWindowTitle(m_entry.caption());

@@ -31,7 +31,7 @@ constexpr int Width = TicksLeft + TickPitch * Right::Count + Left;
 
 QString frmSeguranca::tickName(int row, int p) { return indexed("chkAutorizacao", row * Right::Count + p - 1); }
 
-frmSeguranca::frmSeguranca(QWidget* opener) : Form(opener), m_board(app().Database)
+frmSeguranca::frmSeguranca(QWidget* opener) : Form(opener), m_board(app().Database, app())
 {
     setObjectName(QStringLiteral("frmSeguranca"));
     setWindowFilter(KeyUpper);
@@ -210,7 +210,7 @@ void frmSeguranca::open(Screen screen)
 void frmSeguranca::AddUser()
 {
     const SecurityReply reply = m_board.add();
-    tell(reply);
+    tell(reply.notice);
     if (reply.done())
         open(Screen::NovoUsuario);
 }
@@ -218,7 +218,7 @@ void frmSeguranca::AddUser()
 void frmSeguranca::ChangePassword()
 {
     const SecurityReply reply = m_board.changePassword();
-    tell(reply);
+    tell(reply.notice);
     if (reply.done())
         open(Screen::AlterarSenha);
 }
@@ -226,7 +226,7 @@ void frmSeguranca::ChangePassword()
 void frmSeguranca::DeleteUser()
 {
     const SecurityReply reply = m_board.remove();
-    if (!tell(reply) || !reply.asks())
+    if (!tell(reply.notice) || !reply.asks())
         return;
     guarded([this]() { m_board.confirmRemove(); });
     draw();

@@ -2,13 +2,18 @@
 
 #include "OrderLines.h"
 
+Money Bill::serviceCharge(Money consumption, qint64 waiter, int servicePercent)
+{
+    return waiter == 0 ? Money() : consumption.percent(servicePercent);
+}
+
 Bill Bill::compute(int items, Money subTotal, int waiter, int servicePercent, Money cover, Money deduction,
                    Money discount)
 {
     Bill b;
     b.items = items;
     b.subTotal = subTotal.rounded(2);
-    b.service = waiter == 0 ? Money() : b.subTotal.percent(servicePercent);
+    b.service = serviceCharge(b.subTotal, waiter, servicePercent);
     b.cover = cover;
     b.deduction = deduction;
     b.discount = discount;

@@ -33,7 +33,10 @@ struct Bill
     };
     static TakenOff fitted(Money gross, Money deduction, Money discount);
 
-    // waiter 0 is the house (and a table without a waiter yet): no service charge.
+    // The waiter's service charge on a consumption: none for waiter 0, the
+    // house (and a table without a waiter yet).
+    static Money serviceCharge(Money consumption, qint64 waiter, int servicePercent);
+
     static Bill compute(int items, Money subTotal, int waiter, int servicePercent, Money cover, Money deduction,
                         Money discount);
 };

@@ -6,6 +6,7 @@
 #include "CashStore.h"
 #include "Catalogue.h"
 #include "Money.h"
+#include "Notice.h"
 #include "OrderLines.h"
 #include "ProductsStore.h"
 #include "TablesStore.h"
@@ -26,15 +27,6 @@ struct Waiter
 {
     QString code;
     QString name;
-};
-
-// What the table screen tells the user, chosen by the session.
-struct Notice
-{
-    enum class Kind { Information, Warning, Plain };
-    Kind kind = Kind::Information;
-    QString text;
-    QString title;
 };
 
 // How one operation of the session ended.
@@ -174,6 +166,8 @@ public:
     // reload that follows.
     void storeBeforeRemoval();
     bool hasStoredLine(const QString& code);
+    // Asked before the product's line is removed.
+    Notice removalQuestion(const QString& code) const;
     // Gives the stored line's units back to stock, sales and the day's sales
     // and deletes the line, in one transaction; refused when nothing is stored.
     Outcome removeStoredLine(const QString& code);
@@ -189,6 +183,8 @@ public:
     // ---- Closing the table --------------------------------------------------------
     // Refused for a free table; denied without right 6.
     Outcome checkClose() const;
+    // Asked once checkClose() lets it go.
+    Notice closeQuestion() const;
     // Closes the order in one transaction: its cash record, or its number
     // freed for reuse when it consumed nothing; the table's row freed; its
     // lines deleted. Refused, writing nothing, when the table was closed
@@ -200,6 +196,7 @@ public:
     // ---- Printing the bill ----------------------------------------------------------
     // Refused without lines or without a printer; denied without right 7.
     Outcome checkPrint() const;
+    Notice printQuestion() const;
     // Prints the bill, its products sorted through T_Nota, and marks the
     // table's bill printed. Any failure cancels the document and is told by
     // the failure notice; the mark stays as it was.
@@ -213,6 +210,7 @@ public:
     void store();
     // Refused for a free table; denied without right 9.
     Outcome checkTransfer() const;
+    Notice transferQuestion() const;
     TransferRequest transferRequest() const;
 
 private:

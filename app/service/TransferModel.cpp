@@ -1,5 +1,6 @@
 #include "TransferModel.h"
 
+#include "Bill.h"
 #include "Format.h"
 #include "OrderLines.h"
 #include "TablesStore.h"
@@ -81,7 +82,7 @@ Outcome TransferModel::showTarget(const QString& typed)
         const qint64 waiter = leadingNumber(row->waiter);
         target.waiter = Format::code(waiter, 2);
         target.orderNumber = row->orderNumber;
-        target.commission = waiter == 0 ? Money() : row->total.percent(m_servicePercent);
+        target.commission = Bill::serviceCharge(row->total, waiter, m_servicePercent);
         // As shown, two decimals; ties go to the target's waiter.
         m_chosen = m_sourceCommission.rounded(2) > target.commission.rounded(2) ? Side::Source : Side::Target;
     }
@@ -145,11 +146,13 @@ Outcome TransferModel::checkConfirm(const QString& boxText)
     return {};
 }
 
-QString TransferModel::question() const
+Notice TransferModel::question() const
 {
-    return QStringLiteral("Confirma a Transferência da Mesa ") + m_sourceTable + QStringLiteral(" p/a Mesa ") +
-           targetTable() + QStringLiteral(",\ne o Garçom n.º ") + Format::code(chosenWaiter(), 2) +
-           QStringLiteral("?");
+    return {Notice::Kind::Question,
+            QStringLiteral("Confirma a Transferência da Mesa ") + m_sourceTable +
+                QStringLiteral(" p/a Mesa ") + targetTable() + QStringLiteral(",\ne o Garçom n.º ") +
+                Format::code(chosenWaiter(), 2) + QStringLiteral("?"),
+            Title};
 }
 
 Outcome TransferModel::transfer()

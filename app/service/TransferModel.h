@@ -62,7 +62,7 @@ public:
     // Why the box's text cannot be confirmed (not three characters, or a
     // target that is refused); done() when the question may be asked.
     Outcome checkConfirm(const QString& boxText);
-    QString question() const;
+    Notice question() const;
     // Moves the order in one transaction, then asks the map to re-read its
     // tables and select the target. Refused, nothing moved, when the source's
     // order changed on another terminal since the table screen read it; the

@@ -163,21 +163,9 @@ void frmMesa::drawBill()
     lblTotalaPagar->setText(Format::money(b.total));
 }
 
-bool frmMesa::tell(const Outcome& outcome)
+bool frmMesa::settle(const Outcome& outcome)
 {
-    if (const auto& n = outcome.notice) {
-        switch (n->kind) {
-        case Notice::Kind::Information:
-            Platform::dialogs().information(n->text, n->title);
-            break;
-        case Notice::Kind::Warning:
-            Platform::dialogs().warning(n->text, n->title);
-            break;
-        case Notice::Kind::Plain:
-            Platform::dialogs().message(n->text, n->title);
-            break;
-        }
-    }
+    tell(outcome.notice);
     if (outcome.step == Outcome::Step::Denied)
         ShowAccessDenied(DeniedReturn::TableScreen, this);
     return outcome.done();
@@ -186,7 +174,7 @@ bool frmMesa::tell(const Outcome& outcome)
 bool frmMesa::followElsewhere(const Outcome& outcome)
 {
     if (outcome.step == Outcome::Step::Gone) {
-        tell(outcome);
+        settle(outcome);
         // The map shows the table as the other terminal left it.
         app().Requests.refresh = true;
         close();
@@ -241,7 +229,7 @@ void frmMesa::waiterLeft()
             blankList();
         return;
     }
-    if (!tell(outcome)) {
+    if (!settle(outcome)) {
         if (m_session.isOpen()) {
             // Opened meanwhile elsewhere: show it as it is.
             blankList();
@@ -271,7 +259,7 @@ void frmMesa::productGotFocus()
         refocus(txtIdGarcom);
         return;
     }
-    m_awaitingDigit = true;
+    m_entry.awaitDigit();
     lblListHeader->setText(ProductHeader);
     setTextColour(lblLinha1[0], Black);
     setTextColour(lblLinha2[0], Black);
@@ -279,37 +267,32 @@ void frmMesa::productGotFocus()
 
 void frmMesa::productChanged()
 {
-    const QString text = txtIdProduto->text();
-    if (text.size() < 3) {
+    const ProductEntry::Typed typed = m_entry.typed(txtIdProduto->text());
+    if (typed.dropsProduct) {
         lblDescricao->clear();
         m_session.clearProduct();
     }
-    if (text.size() == 3)
+    switch (typed.list) {
+    case ProductEntry::List::Unchanged:
         return;
-    if (text.isEmpty() && !m_awaitingDigit) {
-        m_awaitingDigit = true;
-        lblPagina->clear();
-        setPageMode(false);
+    case ProductEntry::List::Lines:
         blankList();
-    }
-    if (text.size() == 1 && m_awaitingDigit) {
-        m_group = text.at(0).digitValue();
-        m_page = 1;
-        lblPagina->setText(QStringLiteral("Pág. 1 de ") + QString::number(m_session.catalogue().pageCount(m_group)));
-        m_awaitingDigit = false;
-        setPageMode(true);
+        break;
+    case ProductEntry::List::Page:
         MostrarPaginaProdutos();
+        break;
     }
+    drawPageMode();
 }
 
 void frmMesa::productLeft()
 {
-    const Outcome outcome = m_session.chooseProduct(txtIdProduto->text(), m_group);
+    const Outcome outcome = m_session.chooseProduct(txtIdProduto->text(), m_entry.group());
     if (outcome.step == Outcome::Step::Cleared) {
         txtIdProduto->clear();
         return;
     }
-    if (!tell(outcome)) {
+    if (!settle(outcome)) {
         txtIdProduto->clear();
         refocus(txtIdProduto);
         return;
@@ -339,7 +322,7 @@ void frmMesa::quantityLeft()
     case Outcome::Step::Done:
         afterRecording();
         // What the smaller order cut of the deduction or discount.
-        tell(outcome);
+        settle(outcome);
         return;
     case Outcome::Step::Nothing:
         return;
@@ -349,7 +332,7 @@ void frmMesa::quantityLeft()
         txtQtde->clear();
         return;
     default:
-        tell(outcome);
+        settle(outcome);
         refocus(hadProduct ? txtQtde : txtIdProduto);
         // The refused entry stays to be read, and typing corrects it whole.
         if (hadProduct)
@@ -376,9 +359,9 @@ void frmMesa::valueLeft()
         return;
     if (outcome.done()) {
         afterRecording();
-        tell(outcome);
+        settle(outcome);
     } else {
-        tell(outcome);
+        settle(outcome);
         if (hadProduct) {
             refocus(Text2);
             return;
@@ -392,7 +375,7 @@ void frmMesa::valueLeft()
 
 void frmMesa::afterRecording()
 {
-    m_group = m_session.recordedGroup();
+    m_entry.setGroup(m_session.recordedGroup());
     drawBill();
     if (m_session.lineRemoved())
         m_first = OrderLines::firstAfterRemoving(lines().count());
@@ -427,7 +410,7 @@ void frmMesa::showLineTexts()
 
 void frmMesa::MostrarPaginaProdutos()
 {
-    const QList<CatalogueEntry> page = m_session.catalogue().page(m_group, m_page);
+    const QList<CatalogueEntry> page = m_session.catalogue().page(m_entry.group(), m_entry.page());
     for (int i = 0; i < ListRows; ++i) {
         lblIdItem[size_t(i)]->setText(page[i].code);
         lblItem[size_t(i)]->setText(page[i].description);
@@ -437,14 +420,9 @@ void frmMesa::MostrarPaginaProdutos()
 
 void frmMesa::MudarPagina(bool next)
 {
-    const int pages = m_session.catalogue().pageCount(m_group);
-    if (next)
-        m_page = m_page >= pages ? 1 : m_page + 1;
-    else
-        m_page = m_page <= 1 ? pages : m_page - 1;
+    m_entry.turn(next);
     MostrarPaginaProdutos();
-    lblPagina->setText(QStringLiteral("Pág. ") + QString::number(m_page) + QStringLiteral(" de ") +
-                       QString::number(pages));
+    lblPagina->setText(m_entry.pageCaption());
 }
 
 void frmMesa::RolarLinhas(Direction direction, int by)
@@ -466,7 +444,7 @@ void frmMesa::arrow(int i)
 {
     // In page mode the pad turns the product pages (Up is the next page),
     // otherwise it scrolls the lines: by one, or by a window of seven.
-    if (m_pageMode) {
+    if (m_entry.pageMode()) {
         MudarPagina(i == 0 || i == 3);
         return;
     }
@@ -486,10 +464,10 @@ void frmMesa::arrow(int i)
     }
 }
 
-void frmMesa::setPageMode(bool on)
+void frmMesa::drawPageMode()
 {
-    m_pageMode = on;
-    fraSetas->move(on ? PadUnderList : PadUnderBill);
+    lblPagina->setText(m_entry.pageCaption());
+    fraSetas->move(m_entry.pageMode() ? PadUnderList : PadUnderBill);
 }
 
 void frmMesa::switchStrips()
@@ -516,18 +494,18 @@ void frmMesa::removeLine(int screenLine)
     // What this visit changed is stored first, so the reload keeps it.
     if (!guarded([this]() { m_session.storeBeforeRemoval(); }))
         return;
-    if (Platform::dialogs().question(QStringLiteral("Deseja excluir o Item: ") + code)) {
+    if (tell(m_session.removalQuestion(code))) {
         Outcome outcome;
         if (!guarded([&]() { outcome = m_session.removeStoredLine(code); }))
             return;
         if (followElsewhere(outcome))
             return;
         if (!outcome.done()) {
-            tell(outcome);
+            settle(outcome);
             return;
         }
         guarded([this]() { loadTable(false); });
-        tell(outcome);
+        settle(outcome);
         return;
     }
     guarded([this]() { loadTable(false); });
@@ -546,13 +524,13 @@ void frmMesa::discountLeft()
 {
     // Left as it was shown: the discount in force stays, never read back from its display.
     if (txtDesconto->text() != m_discountShown)
-        tell(m_session.enterDiscount(txtDesconto->text()));
+        settle(m_session.enterDiscount(txtDesconto->text()));
     drawBill();
 }
 
 void frmMesa::AbaterConta()
 {
-    if (!tell(m_session.beginDeduction()))
+    if (!settle(m_session.beginDeduction()))
         return;
     setTextColour(lblDeduction, DarkBlue);
     lblAbatimento->hide();
@@ -577,7 +555,7 @@ void frmMesa::deductionLeft()
     if (outcome.boxText)
         txtAbatimento->setText(*outcome.boxText);
     setTextColour(lblDeduction, Black);
-    tell(outcome);
+    settle(outcome);
     lblAbatimento->show();
     txtAbatimento->hide();
     refocus(txtIdProduto);
@@ -641,11 +619,9 @@ void frmMesa::button(int i)
 
 void frmMesa::EncerrarMesa()
 {
-    if (!tell(m_session.checkClose()))
+    if (!settle(m_session.checkClose()))
         return;
-    if (!Platform::dialogs().question(QStringLiteral("Deseja realmente Encerrar a Mesa ") +
-                                          m_session.tableCode() + QStringLiteral("?"),
-                                      QStringLiteral("Encerrar Mesa")))
+    if (!tell(m_session.closeQuestion()))
         return;
     Outcome outcome;
     if (!guarded([&]() { outcome = m_session.close(); }))
@@ -654,10 +630,10 @@ void frmMesa::EncerrarMesa()
         return;
     if (outcome.reread) {
         // Changed elsewhere: the current order is shown, to be closed again.
-        tell(outcome);
+        settle(outcome);
         return;
     }
-    if (tell(outcome)) {
+    if (settle(outcome)) {
         if (TableMap* map = TableMap::current())
             map->ShowTableFree(m_table);
     }
@@ -667,26 +643,23 @@ void frmMesa::EncerrarMesa()
 
 void frmMesa::ImprimirNota()
 {
-    if (!tell(m_session.checkPrint()))
+    if (!settle(m_session.checkPrint()))
         return;
-    if (!Platform::dialogs().question(QStringLiteral("Deseja realmente Imprimir a Nota?"),
-                                      QStringLiteral("Imprimir Nota")))
+    if (!tell(m_session.printQuestion()))
         return;
     Outcome outcome;
     {
         WaitCursor wait;
         outcome = m_session.printBill();
     }
-    tell(outcome);
+    settle(outcome);
 }
 
 void frmMesa::TransferirMesa()
 {
-    if (!tell(m_session.checkTransfer()))
+    if (!settle(m_session.checkTransfer()))
         return;
-    if (!Platform::dialogs().question(QStringLiteral("Deseja realmente Transferir a Mesa ") + m_session.tableCode() +
-                                          QStringLiteral("?"),
-                                      QStringLiteral("Transferir Mesa")))
+    if (!tell(m_session.transferQuestion()))
         return;
     app().Requests.transfer = m_session.transferRequest();
     close();

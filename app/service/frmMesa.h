@@ -6,6 +6,7 @@
 #include "OrderLines.h"
 #include "ChangeWatcher.h"
 #include "OrderSession.h"
+#include "ProductEntry.h"
 
 #include <QColor>
 #include <array>
@@ -40,9 +41,9 @@ public:
     bool orderChanged() const { return m_session.changed(); }
     bool deductionEntry() const { return m_session.deductionEntry(); }
     int firstVisibleLine() const { return m_first; }
-    bool inPageMode() const { return m_pageMode; }
-    int currentGroup() const { return m_group; }
-    int currentPage() const { return m_page; }
+    bool inPageMode() const { return m_entry.pageMode(); }
+    int currentGroup() const { return m_entry.group(); }
+    int currentPage() const { return m_entry.page(); }
     int stripPicture() const { return m_strip; }
     QColor watermarkColour() const { return m_watermark; }
 
@@ -62,8 +63,9 @@ private:
     void drawTable();
     void drawBill();
 
-    // Shows the outcome's notice; true when the operation was done.
-    bool tell(const Outcome& outcome);
+    // Tells the outcome's notice, and a denial opens the access-denied
+    // screen; true when the operation was done.
+    bool settle(const Outcome& outcome);
     // Another terminal's work met: a table gone back to the map (true), an
     // order read again drawn anew.
     bool followElsewhere(const Outcome& outcome);
@@ -101,11 +103,12 @@ private:
     void TransferirMesa();
 
     void blankList();
-    void setPageMode(bool on);
+    void drawPageMode();
     void switchStrips();
 
     const int m_table;
     OrderSession m_session;
+    ProductEntry m_entry{m_session.catalogue()};
     ChangeWatcher* m_watcher = nullptr;
 
     // Widgets, named as their objectName.
@@ -157,10 +160,6 @@ private:
     // List and entry state of the window.
     int m_first = 1;
     bool m_highlight = false; // the first line drawn red: the product is on it
-    int m_group = 0;
-    int m_page = 1;
-    bool m_awaitingDigit = true;
-    bool m_pageMode = false;
     bool m_loading = false;
     bool m_closing = false;
 };

@@ -6,7 +6,6 @@
 #include "KeyFilters.h"
 #include "MesaPictures.h"
 #include "PictureButton.h"
-#include "Platform.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -156,10 +155,9 @@ void frmTransferirMesa::load()
     setFixedSize(sizeHint());
 }
 
-bool frmTransferirMesa::tell(const Outcome& outcome)
+bool frmTransferirMesa::settle(const Outcome& outcome)
 {
-    if (outcome.notice)
-        Platform::dialogs().information(outcome.notice->text, outcome.notice->title);
+    tell(outcome.notice);
     if (outcome.boxText)
         txtidMesa->setText(*outcome.boxText);
     return outcome.done();
@@ -184,7 +182,7 @@ void frmTransferirMesa::targetLeft()
 void frmTransferirMesa::showTarget()
 {
     bool refused = false;
-    guarded([&]() { refused = !tell(m_model.showTarget(txtidMesa->text())); });
+    guarded([&]() { refused = !settle(m_model.showTarget(txtidMesa->text())); });
     drawTarget();
     if (refused)
         refocus(txtidMesa);
@@ -216,19 +214,19 @@ void frmTransferirMesa::drawChoice()
 void frmTransferirMesa::ConfirmTransfer()
 {
     bool ready = false;
-    guarded([&]() { ready = tell(m_model.checkConfirm(txtidMesa->text())); });
+    guarded([&]() { ready = settle(m_model.checkConfirm(txtidMesa->text())); });
     drawTarget();
     if (!ready) {
         refocus(txtidMesa);
         return;
     }
     for (;;) {
-        if (!Platform::dialogs().question(m_model.question(), QStringLiteral("Transferir Mesa")))
+        if (!tell(m_model.question()))
             return;
         Outcome done;
         if (!guarded([&]() { done = m_model.transfer(); }))
             return;
-        tell(done);
+        settle(done);
         if (!m_model.targetReread())
             break;
         // The target changed elsewhere: shown as it is now, asked again.

@@ -34,7 +34,9 @@ private:
     void drawTarget();
     void drawChoice();
     void ConfirmTransfer();
-    bool tell(const Outcome& outcome);
+    // Tells the outcome's notice and puts its text in the box; true when
+    // the operation was done.
+    bool settle(const Outcome& outcome);
 
     TransferModel m_model;
 

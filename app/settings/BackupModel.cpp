@@ -33,13 +33,13 @@ QString reason(const DbError& e)
     }
 }
 
-BackupNotice warning(const QString& text)
+Notice warning(const QString& text)
 {
-    return {BackupNotice::Icon::Warning, text};
+    return {Notice::Kind::Warning, text};
 }
 
 // A restore that changed nothing.
-BackupNotice notRestored(const QString& file, const DbError& e)
+Notice notRestored(const QString& file, const DbError& e)
 {
     if (Database::failureOf(e) == Database::Failure::DoesNotOpen) {
         qCWarning(backupLog).noquote() << file << e.numbered();
@@ -49,9 +49,9 @@ BackupNotice notRestored(const QString& file, const DbError& e)
                    QStringLiteral(".\nNada foi alterado."));
 }
 
-BackupNotice notOffered()
+Notice notOffered()
 {
-    return {BackupNotice::Icon::Information, BackupModel::serverText()};
+    return {Notice::Kind::Information, BackupModel::serverText()};
 }
 
 } // namespace
@@ -64,16 +64,18 @@ void BackupModel::ensureOpen()
         m_db.open(m_path, m_config.databasePassword);
 }
 
-BackupNotice BackupModel::Save(const Volume& volume)
+Notice BackupModel::Save(const std::optional<Volume>& volume)
 {
+    if (!volume)
+        return warning(QStringLiteral("Nenhum drive foi encontrado para a cópia."));
     if (!offered())
         return notOffered();
-    const QString file = Volumes::backupFile(volume);
+    const QString file = Volumes::backupFile(*volume);
     const auto failed = [&](const QString& why) {
-        return warning(QStringLiteral("Não foi possível gravar a cópia de segurança em ") + Volumes::shown(volume) +
+        return warning(QStringLiteral("Não foi possível gravar a cópia de segurança em ") + Volumes::shown(*volume) +
                        QStringLiteral(": ") + why + QStringLiteral(".\nO banco de dados continua aberto."));
     };
-    if (const QString gone = Volumes::whyNotThere(volume); !gone.isEmpty())
+    if (const QString gone = Volumes::whyNotThere(*volume); !gone.isEmpty())
         return failed(gone);
     try {
         ensureOpen();
@@ -82,15 +84,17 @@ BackupNotice BackupModel::Save(const Volume& volume)
         return failed(reason(e));
     }
     if (m_config.recoveryKey.isEmpty())
-        return {BackupNotice::Icon::Information, savedText() + withoutKeyText()};
-    return {BackupNotice::Icon::Information, savedText()};
+        return {Notice::Kind::Information, savedText() + withoutKeyText()};
+    return {Notice::Kind::Information, savedText()};
 }
 
-BackupNotice BackupModel::Restore(const Volume& volume)
+Notice BackupModel::Restore(const std::optional<Volume>& volume)
 {
+    if (!volume)
+        return warning(notFoundText());
     if (!offered())
         return notOffered();
-    const QString file = Volumes::backupFile(volume);
+    const QString file = Volumes::backupFile(*volume);
     if (!QFileInfo(file).isFile())
         return warning(notFoundText());
     if (!m_db.isOpen() && !QFileInfo::exists(m_path))
@@ -112,10 +116,10 @@ BackupNotice BackupModel::Restore(const Volume& volume)
     // The map shows the restored tables when it is active again.
     m_requests.refresh = true;
     Backup::keepNewest(m_config.fallbackDatabase, KeptCopies);
-    return {BackupNotice::Icon::Information, restoredText() + keptText(m_kept)};
+    return {Notice::Kind::Information, restoredText() + keptText(m_kept)};
 }
 
-BackupNotice BackupModel::install(const QString& file)
+Notice BackupModel::install(const QString& file)
 {
     try {
         Backup::install(file, m_path, m_config.databasePassword);
@@ -126,16 +130,16 @@ BackupNotice BackupModel::install(const QString& file)
     }
     m_restored = true;
     m_requests.refresh = true;
-    return {BackupNotice::Icon::Information, restoredText()};
+    return {Notice::Kind::Information, restoredText()};
 }
 
-BackupNotice BackupModel::NewSheet()
+Notice BackupModel::NewSheet()
 {
     if (!offered())
         return notOffered();
     try {
         const QString code = RecoverySheet::renew(m_config);
-        return {BackupNotice::Icon::Information,
+        return {Notice::Kind::Information,
                 RecoverySheet::text(code, m_config) +
                     QStringLiteral("\nCopie o código ou fotografe esta tela agora: ele não será mostrado de novo. "
                                    "Faça uma cópia de segurança em seguida.")};
@@ -144,7 +148,7 @@ BackupNotice BackupModel::NewSheet()
     }
 }
 
-std::optional<BackupNotice> BackupModel::Close()
+std::optional<Notice> BackupModel::Close()
 {
     if (m_db.isOpen())
         return std::nullopt;

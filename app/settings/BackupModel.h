@@ -1,24 +1,11 @@
 #pragma once
 
 #include "AppState.h"
+#include "Notice.h"
 #include "Volumes.h"
 
 #include <QString>
 #include <optional>
-
-// What the backup screen tells the user after an action.
-struct BackupNotice
-{
-    enum class Icon
-    {
-        Information,
-        Warning
-    };
-    Icon icon = Icon::Information;
-    QString text;
-
-    bool ok() const { return icon == Icon::Information; }
-};
 
 // The rules of the backup screen, without its widgets: the backup copy of
 // the database in a volume's root folder, and putting it back. It works on
@@ -34,20 +21,23 @@ public:
     {
     }
 
+    // What the backup screen tells after an action: the information icon
+    // when it was done, the warning when not. No volume chosen is a warning.
+
     // Writes the volume's "dados.mdb", replacing an older copy.
-    BackupNotice Save(const Volume& volume);
+    Notice Save(const std::optional<Volume>& volume);
     // Puts the volume's "dados.mdb" in place of the database, the one it
     // replaces kept with the date in its name beside FallbackDatabase; where
     // there is no database file yet, the copy becomes it.
-    BackupNotice Restore(const Volume& volume);
+    Notice Restore(const std::optional<Volume>& volume);
     // How many of those copies are kept, the oldest removed first.
     static constexpr int KeptCopies = 5;
     // A new recovery code, its wrapped key stored in the configuration, and
     // the sheet that shows it once: the copies made from now on open with it.
-    BackupNotice NewSheet();
+    Notice NewSheet();
     // On leaving the screen: the database must be open, if need be on the
     // spare copy kept before the restore. A notice when it could not be.
-    std::optional<BackupNotice> Close();
+    std::optional<Notice> Close();
 
     bool restored() const { return m_restored; }
 
@@ -86,7 +76,7 @@ public:
 
 private:
     // The copy at file as the database, where there was none.
-    BackupNotice install(const QString& file);
+    Notice install(const QString& file);
     // Opens the database again when an earlier failure left it closed.
     void ensureOpen();
 

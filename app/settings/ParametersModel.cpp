@@ -43,9 +43,10 @@ QString coverText(Money amount)
     return text;
 }
 
-QString coverRefusal()
+Notice coverRefusal()
 {
-    return QStringLiteral("O Cover Artístico deve ser um valor de 0 a 255,99 (por exemplo 2,50).");
+    return {Notice::Kind::Information,
+            QStringLiteral("O Cover Artístico deve ser um valor de 0 a 255,99 (por exemplo 2,50).")};
 }
 
 ParameterBoxes LoadParameters(Database& db, AppValues& state)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Money.h"
+#include "Notice.h"
 
 #include <QString>
 #include <optional>
@@ -40,7 +41,7 @@ std::optional<Money> cover(const QString& text);
 // The cover as its box shows it: 2,5; 15; 0.
 QString coverText(Money amount);
 // Said when the cover box is left with a value it cannot take.
-QString coverRefusal();
+Notice coverRefusal();
 
 // The first row of T_Parametros as the boxes show it (empty boxes when there
 // is no row); the state's cover takes the stored one.

@@ -90,35 +90,20 @@ std::optional<Volume> frmBackUp::chosen() const
     return m_volumes.at(i);
 }
 
-void frmBackUp::tell(const BackupNotice& notice)
-{
-    if (notice.ok())
-        Platform::dialogs().information(notice.text);
-    else
-        Platform::dialogs().warning(notice.text);
-}
-
 void frmBackUp::Save()
 {
-    const std::optional<Volume> volume = chosen();
-    if (!volume)
-        return tell(
-            {BackupNotice::Icon::Warning, QStringLiteral("Nenhum drive foi encontrado para a cópia.")});
     WaitCursor wait;
-    tell(m_model.Save(*volume));
+    tell(m_model.Save(chosen()));
 }
 
 void frmBackUp::Restore()
 {
-    const std::optional<Volume> volume = chosen();
-    if (!volume)
-        return tell({BackupNotice::Icon::Warning, BackupModel::notFoundText()});
     WaitCursor wait;
-    const BackupNotice notice = m_model.Restore(*volume);
-    if (notice.ok() && m_model.restored()) {
+    const Notice notice = m_model.Restore(chosen());
+    if (notice.kind == Notice::Kind::Information && m_model.restored()) {
         // The users are the restored data's from now on.
         try {
-            Users::reload();
+            Users::reload(app());
         } catch (const DbError&) {
             // The login reads them again when it opens.
         }
@@ -156,7 +141,7 @@ void frmBackUp::closeEvent(QCloseEvent* event)
                 else
                     Startup::EndProgram();
             });
-        } else if (const std::optional<BackupNotice> failure = m_model.Close()) {
+        } else if (const std::optional<Notice> failure = m_model.Close()) {
             tell(*failure);
         }
     }

@@ -31,7 +31,6 @@ protected:
 private:
     void buildWidgets();
     std::optional<Volume> chosen() const;
-    static void tell(const BackupNotice& notice);
 
     BackupModel m_model;
     QList<Volume> m_volumes;

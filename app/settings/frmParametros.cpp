@@ -5,7 +5,6 @@
 #include "KeyFilters.h"
 #include "MapPictures.h"
 #include "PictureButton.h"
-#include "Platform.h"
 #include "SettingsPictures.h"
 
 #include <QCloseEvent>
@@ -202,7 +201,7 @@ bool frmParametros::coverAccepted()
 {
     if (ParametersModel::cover(txtPercCover->text()))
         return true;
-    Platform::dialogs().information(ParametersModel::coverRefusal());
+    tell(ParametersModel::coverRefusal());
     refocus(txtPercCover);
     txtPercCover->selectAll();
     return false;

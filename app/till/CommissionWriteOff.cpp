@@ -2,14 +2,14 @@
 
 #include "AppState.h"
 #include "DarBaixaModel.h"
-#include "Platform.h"
+#include "Form.h"
 #include "frmDarBaixa.h"
 
 void OpenCommissionWriteOff(const TillSelection& selection, std::function<void()> repaint, QWidget* till,
                             std::function<TillSelection()> relist)
 {
-    if (const std::optional<WriteOffNotice> refused = WriteOffRefusal(selection, app())) {
-        Platform::dialogs().information(refused->text, refused->title);
+    if (const std::optional<Notice> refused = WriteOffRefusal(selection, app())) {
+        Form::tell(*refused);
         return;
     }
     auto* screen = new frmDarBaixa(till, selection, std::move(repaint), std::move(relist));

@@ -15,20 +15,23 @@ namespace {
 
 const QString RefusedTitle = QStringLiteral("Impossível Dar Baixa");
 
-WriteOffNotice printFailure()
+Notice printFailure(const QString& why = {})
 {
-    return {QStringLiteral("Não há impressora instalada, ou a mesma não está pronta."),
+    return {Notice::Kind::Information,
+            Printers::explained(QStringLiteral("Não há impressora instalada, ou a mesma não está pronta."), why),
             QStringLiteral("Impossível Imprimir Nota")};
 }
 
 } // namespace
 
-std::optional<WriteOffNotice> WriteOffRefusal(const TillSelection& selection, const UserContext& user)
+std::optional<Notice> WriteOffRefusal(const TillSelection& selection, const UserContext& user)
 {
     if (!user.administrator())
-        return WriteOffNotice{QStringLiteral("Só o Administrador pode dar baixa nas comissões."), RefusedTitle};
+        return Notice(Notice::Kind::Information,
+                      QStringLiteral("Só o Administrador pode dar baixa nas comissões."), RefusedTitle);
     if (selection.count == 0)
-        return WriteOffNotice{QStringLiteral("Não há comissões selecionadas para Dar Baixa."), RefusedTitle};
+        return Notice(Notice::Kind::Information,
+                      QStringLiteral("Não há comissões selecionadas para Dar Baixa."), RefusedTitle);
     return std::nullopt;
 }
 
@@ -45,41 +48,49 @@ void DarBaixaModel::setSelection(const TillSelection& selection)
     m_expected = {selection.count, selection.commissionTotal, selection.coverTotal};
 }
 
-QString DarBaixaModel::question() { return QStringLiteral("Deseja realmente Dar Baixa nas comissões selecionadas?"); }
+Notice DarBaixaModel::question()
+{
+    return {Notice::Kind::Question, QStringLiteral("Deseja realmente Dar Baixa nas comissões selecionadas?"),
+            title()};
+}
 
 QString DarBaixaModel::title() { return QStringLiteral("Dar Baixa nas Comissões"); }
 
-std::optional<WriteOffNotice> DarBaixaModel::nothingToWriteOff() const
+std::optional<Notice> DarBaixaModel::nothingToWriteOff() const
 {
     if (m_expected.count > 0)
         return std::nullopt;
-    return WriteOffNotice{QStringLiteral("A condição do caixa não seleciona mais nenhum registro, não há comissões a "
-                                         "dar baixa. Nenhuma comissão foi alterada."),
-                          RefusedTitle};
+    return Notice(Notice::Kind::Information,
+                  QStringLiteral("A condição do caixa não seleciona mais nenhum registro, não há comissões a "
+                                 "dar baixa. Nenhuma comissão foi alterada."),
+                  RefusedTitle);
 }
 
-std::optional<WriteOffNotice> DarBaixaModel::WriteOffCommissions()
+std::optional<Notice> DarBaixaModel::WriteOffCommissions()
 {
-    if (std::optional<WriteOffNotice> refused = WriteOffRefusal(m_selection, m_user))
+    if (std::optional<Notice> refused = WriteOffRefusal(m_selection, m_user))
         return refused;
-    if (std::optional<WriteOffNotice> nothing = nothingToWriteOff())
+    if (std::optional<Notice> nothing = nothingToWriteOff())
         return nothing;
     try {
         const CashSelected turning = m_expected;
         const CashWriteOff done = CashStore(m_db).writeOffCommissions(m_where, m_commission, m_type, m_expected);
         if (done.refused)
-            return WriteOffNotice{QStringLiteral("Os registros do caixa foram alterados em outro terminal depois que a "
-                                                 "lista foi lida, nenhuma comissão foi alterada.\r\n\r\nConfira a "
-                                                 "lista atualizada e dê baixa novamente."),
-                                  title(), true};
+            return Notice(
+                Notice::Kind::Information,
+                QStringLiteral("Os registros do caixa foram alterados em outro terminal depois que a "
+                               "lista foi lida, nenhuma comissão foi alterada.\r\n\r\nConfira a "
+                               "lista atualizada e dê baixa novamente."),
+                title(), true);
         m_expected = done.selected;
         if (done.changed > 0)
             m_writtenOff = turning;
     } catch (const DbError& error) {
-        return WriteOffNotice{QStringLiteral("Ocorreram erros ao dar baixa nas comissões, nenhuma comissão foi "
-                                             "alterada.\r\n\r\n") +
-                                  error.numbered(),
-                              title()};
+        return Notice(Notice::Kind::Information,
+                      QStringLiteral("Ocorreram erros ao dar baixa nas comissões, nenhuma comissão foi "
+                                     "alterada.\r\n\r\n") +
+                          error.numbered(),
+                      title());
     }
     return std::nullopt;
 }
@@ -105,10 +116,12 @@ std::optional<ReceiptFacts> DarBaixaModel::receiptFacts() const
     return f;
 }
 
-std::optional<WriteOffNotice> DarBaixaModel::PrintCommissionReceipt() const
+std::optional<Notice> DarBaixaModel::PrintCommissionReceipt() const
 {
-    if (Printers::count() == 0)
-        return printFailure();
+    // The helper prints unwatched: a queue that cannot take the receipt is told here.
+    QString why;
+    if (!Printers::ready(QStringLiteral("Recibo"), &why))
+        return printFailure(why);
     std::optional<ReceiptFacts> facts;
     try {
         facts = receiptFacts();

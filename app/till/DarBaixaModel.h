@@ -3,6 +3,7 @@
 #include "CashStore.h"
 #include "CommissionReceipt.h"
 #include "Context.h"
+#include "Notice.h"
 #include "SqlValue.h"
 #include "TillSelection.h"
 
@@ -11,21 +12,9 @@
 
 class Database;
 
-// A message box of the write-off, in the words of its rules.
-struct WriteOffNotice
-{
-    QString text;
-    QString title;
-    // The records were changed on another terminal: the till reads its list
-    // again before the user acts again.
-    bool relist = false;
-
-    friend bool operator==(const WriteOffNotice&, const WriteOffNotice&) = default;
-};
-
 // Why the till may not open the write-off now: a user other than the
 // administrator with security on, or nothing listed. nullopt: it may.
-std::optional<WriteOffNotice> WriteOffRefusal(const TillSelection& selection, const UserContext& user);
+std::optional<Notice> WriteOffRefusal(const TillSelection& selection, const UserContext& user);
 
 // The write-off screen without widgets: which commission, which turn, the
 // write-off itself over the records the till's condition selects, and the
@@ -44,16 +33,16 @@ public:
     // The till's list read anew: what the next write-off expects to meet.
     void setSelection(const TillSelection& selection);
 
-    static QString question();
+    static Notice question();
     static QString title();
 
     // The message when the till's condition selects no record any more (a
     // write-off under "Não Pagas" leaves it so): there is nothing to ask.
-    std::optional<WriteOffNotice> nothingToWriteOff() const;
+    std::optional<Notice> nothingToWriteOff() const;
     // Turns the chosen status on every listed record, all or none; the
     // message when nothing was written. Refused when the records the
     // condition selects are no longer those listed, or are none.
-    std::optional<WriteOffNotice> WriteOffCommissions();
+    std::optional<Notice> WriteOffCommissions();
 
     // The receipt as it would be written now, for what the last write-off
     // turned (before one, the till's total): nullopt when the waiter typed
@@ -62,7 +51,7 @@ public:
     // Writes the receipt file in the data folder and starts the print
     // program there; the message when there is no printer or anything fails,
     // and then nothing is started.
-    std::optional<WriteOffNotice> PrintCommissionReceipt() const;
+    std::optional<Notice> PrintCommissionReceipt() const;
 
 private:
     Database& m_db;

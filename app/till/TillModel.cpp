@@ -49,9 +49,10 @@ TillModel::TillModel(Database& db, const Clock& clock, const UserContext& user)
 {
 }
 
-TillNotice TillModel::failure(int number, const QString& description)
+Notice TillModel::failure(int number, const QString& description)
 {
-    return {QStringLiteral("Ocorreram erros confira os dados digitados\r\n\r\n") + QString::number(number) +
+    return {Notice::Kind::Information,
+            QStringLiteral("Ocorreram erros confira os dados digitados\r\n\r\n") + QString::number(number) +
                 QStringLiteral(" - ") + description,
             QStringLiteral("Aviso")};
 }
@@ -66,7 +67,7 @@ TillModel::Notices TillModel::open()
     m_cash.startHour = m_cash.endHour = now;
     m_products.startHour = m_products.endHour = now;
     Notices notices = refreshCashMovement();
-    for (const TillNotice& n : buildProductSales())
+    for (const Notice& n : buildProductSales())
         notices.push_back(n);
     return notices;
 }
@@ -395,40 +396,44 @@ QString TillModel::productText(int row, int column) const
 
 // ---- Deleting ----------------------------------------------------------------
 
-std::optional<TillNotice> TillModel::deleteRefusal() const
+std::optional<Notice> TillModel::deleteRefusal() const
 {
     if (m_user.administrator())
         return std::nullopt;
-    return TillNotice{m_mode == Mode::Cash ? QStringLiteral("Só o Administrador pode excluir registros do Controle do Caixa.")
-                                           : QStringLiteral("Só o Administrador pode excluir registros de Vendas de Produtos."),
-                      CannotDelete};
+    return Notice{Notice::Kind::Information,
+                  m_mode == Mode::Cash ? QStringLiteral("Só o Administrador pode excluir registros do Controle do Caixa.")
+                                       : QStringLiteral("Só o Administrador pode excluir registros de Vendas de Produtos."),
+                  CannotDelete};
 }
 
-TillPrompt TillModel::askDelete() const
+Notice TillModel::askDelete() const
 {
     const bool cash = m_mode == Mode::Cash;
-    if (const std::optional<TillNotice> refused = deleteRefusal())
-        return {false, refused->text, refused->title};
+    if (const std::optional<Notice> refused = deleteRefusal())
+        return *refused;
     const int n = cash ? m_totals.count : m_productCount;
     if (n == 0)
-        return {false, NothingToDelete, CannotDelete};
+        return {Notice::Kind::Information, NothingToDelete, CannotDelete};
+    const auto ask = [](const QString& text, const QString& title) {
+        return Notice{Notice::Kind::Question, text, title};
+    };
     if (cash)
-        return n == 1 ? TillPrompt{true, QStringLiteral("Deseja realmente excluir o Movimento do Caixa selecionado?"),
-                                   QStringLiteral("Excluir Movimento do Caixa")}
-                      : TillPrompt{true,
-                                   QStringLiteral("Deseja realmente excluir os %1 Movimentos do Caixa selecionados?").arg(n),
-                                   QStringLiteral("Excluir Movimentos do Caixa")};
-    return n == 1 ? TillPrompt{true, QStringLiteral("Deseja realmente excluir a(s) Venda(s) do Produto selecionado?"),
-                               QStringLiteral("Excluir Venda(s) de Produto")}
-                  : TillPrompt{true, QStringLiteral("Deseja realmente excluir as Vendas dos Produtos selecionados?"),
-                               QStringLiteral("Excluir Vendas de Produtos")};
+        return n == 1 ? ask(QStringLiteral("Deseja realmente excluir o Movimento do Caixa selecionado?"),
+                            QStringLiteral("Excluir Movimento do Caixa"))
+                      : ask(QStringLiteral("Deseja realmente excluir os %1 Movimentos do Caixa selecionados?")
+                                .arg(n),
+                            QStringLiteral("Excluir Movimentos do Caixa"));
+    return n == 1 ? ask(QStringLiteral("Deseja realmente excluir a(s) Venda(s) do Produto selecionado?"),
+                        QStringLiteral("Excluir Venda(s) de Produto"))
+                  : ask(QStringLiteral("Deseja realmente excluir as Vendas dos Produtos selecionados?"),
+                        QStringLiteral("Excluir Vendas de Produtos"));
 }
 
 TillModel::Notices TillModel::confirmDelete()
 {
     // Checked again where it acts: the question may have been answered by
     // another user, or reached without it.
-    if (const std::optional<TillNotice> refused = deleteRefusal())
+    if (const std::optional<Notice> refused = deleteRefusal())
         return {*refused};
     const bool cash = m_mode == Mode::Cash;
     auto rebuild = [&]() { return cash ? refreshCashMovement() : buildProductSales(); };

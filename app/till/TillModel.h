@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Context.h"
+#include "Notice.h"
 #include "Query.h"
 #include "TillCashRow.h"
 #include "TillSelection.h"
@@ -18,25 +19,6 @@
 
 class Clock;
 class Database;
-
-// A box the till shows with the information icon; the empty title is the
-// program's own.
-struct TillNotice
-{
-    QString text;
-    QString title;
-
-    friend bool operator==(const TillNotice&, const TillNotice&) = default;
-};
-
-// What a delete asks for: a refusal to show, or a question whose Yes goes
-// to confirmDelete().
-struct TillPrompt
-{
-    bool question = false;
-    QString text;
-    QString title;
-};
 
 // One column of a till grid: its caption and the stored field it shows.
 struct TillColumn
@@ -83,7 +65,8 @@ public:
         bool byGroup = true;
     };
 
-    using Notices = std::vector<TillNotice>;
+    // The boxes to show, in order, all with the information icon.
+    using Notices = std::vector<Notice>;
 
     TillModel(Database& db, const Clock& clock, const UserContext& user);
 
@@ -156,14 +139,15 @@ public:
     // ---- Deleting, in the current mode ----
     // The administrator's alone while security is on; then the number listed.
     // The administrator's right the deletes need; nullopt when held.
-    std::optional<TillNotice> deleteRefusal() const;
-    TillPrompt askDelete() const;
+    std::optional<Notice> deleteRefusal() const;
+    // A refusal to show, or the question whose Yes goes to confirmDelete().
+    Notice askDelete() const;
     // After Yes: refreshes, deletes every listed record, refreshes again.
     // Nothing is deleted when the refresh before it failed.
     Notices confirmDelete();
 
     // "Ocorreram erros confira os dados digitados", CR LF twice, "<number> - <description>".
-    static TillNotice failure(int number, const QString& description);
+    static Notice failure(int number, const QString& description);
 
 private:
     // The hour limits of two boxes: none when their texts are equal.

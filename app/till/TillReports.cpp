@@ -16,10 +16,12 @@ using Items = QList<PrintItem>;
 constexpr int ContinuedTop = 200;
 constexpr int RowGap = 100;
 
-TillNotice printFailure(int number, const QString& description)
+Notice printFailure(int number, const QString& description)
 {
-    return {QStringLiteral("Ocorreram erros, confira os dados solicitados\r\n\r\n") + QString::number(number) +
-                QStringLiteral(" - ") + description,
+    // The printer's reasons are phrases for a second line; here one stands as a sentence.
+    return {Notice::Kind::Information,
+            QStringLiteral("Ocorreram erros, confira os dados solicitados\r\n\r\n") + QString::number(number) +
+                QStringLiteral(" - ") + description.left(1).toUpper() + description.mid(1),
             {}};
 }
 
@@ -125,10 +127,9 @@ template <class Draw>
 TillModel::Notices printed(TillModel::Notices notices, const QString& kind, Draw draw)
 {
     QString why;
-    std::unique_ptr<Printer> printer = Printers::count() > 0 ? Printers::open(kind, &why) : nullptr;
+    std::unique_ptr<Printer> printer = Printers::open(kind, &why);
     if (!printer) {
-        notices.push_back(printFailure(TillReports::NoPrinter,
-                                       why.isEmpty() ? QStringLiteral("Não há impressora instalada.") : why));
+        notices.push_back(printFailure(TillReports::NoPrinter, why));
         return notices;
     }
     try {
@@ -143,7 +144,7 @@ TillModel::Notices printed(TillModel::Notices notices, const QString& kind, Draw
         printer->killDocument();
         return notices;
     }
-    notices.push_back({QStringLiteral("Impressão realizada com sucesso"), {}});
+    notices.push_back({Notice::Kind::Information, QStringLiteral("Impressão realizada com sucesso"), {}});
     return notices;
 }
 

@@ -503,12 +503,6 @@ void frmCaixa::drawProducts()
     datProdutos->reload();
 }
 
-void frmCaixa::tell(const TillModel::Notices& notices)
-{
-    for (const TillNotice& n : notices)
-        Platform::dialogs().information(n.text, n.title);
-}
-
 void frmCaixa::typed(QLineEdit* box, TillModel::Box which)
 {
     const TillModel::Notices notices = m_model.typeBox(which, box->text());
@@ -616,12 +610,8 @@ void frmCaixa::print()
 
 void frmCaixa::deleteRecords()
 {
-    const TillPrompt prompt = m_model.askDelete();
-    if (!prompt.question) {
-        Platform::dialogs().information(prompt.text, prompt.title);
-        return;
-    }
-    if (!Platform::dialogs().question(prompt.text, prompt.title))
+    const Notice prompt = m_model.askDelete();
+    if (!tell(prompt) || !prompt.asks())
         return;
     const TillModel::Notices notices = m_model.confirmDelete();
     drawCash();

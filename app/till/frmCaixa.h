@@ -46,7 +46,6 @@ private:
     void putInputs();
     void drawCash();
     void drawProducts();
-    void tell(const TillModel::Notices& notices);
     void typed(QLineEdit* box, TillModel::Box which);
     void button(int i);
     void print();

@@ -3,7 +3,6 @@
 
 #include "AppState.h"
 #include "PictureButton.h"
-#include "Platform.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -171,17 +170,15 @@ void frmDarBaixa::load()
     setFixedSize(WindowSize.expandedTo(sizeHint()));
 }
 
-void frmDarBaixa::tell(const WriteOffNotice& notice) { Platform::dialogs().information(notice.text, notice.title); }
-
 void frmDarBaixa::WriteOffCommissions()
 {
-    if (const std::optional<WriteOffNotice> nothing = m_model.nothingToWriteOff()) {
+    if (const std::optional<Notice> nothing = m_model.nothingToWriteOff()) {
         tell(*nothing);
         return;
     }
-    if (!Platform::dialogs().question(DarBaixaModel::question(), DarBaixaModel::title()))
+    if (!tell(DarBaixaModel::question()))
         return;
-    if (const std::optional<WriteOffNotice> failed = m_model.WriteOffCommissions()) {
+    if (const std::optional<Notice> failed = m_model.WriteOffCommissions()) {
         tell(*failed);
         if (failed->relist && m_relist)
             m_model.setSelection(m_relist());
@@ -193,7 +190,7 @@ void frmDarBaixa::WriteOffCommissions()
 
 void frmDarBaixa::PrintCommissionReceipt()
 {
-    if (const std::optional<WriteOffNotice> failed = m_model.PrintCommissionReceipt())
+    if (const std::optional<Notice> failed = m_model.PrintCommissionReceipt())
         tell(*failed);
 }
 

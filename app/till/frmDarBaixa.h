@@ -29,7 +29,6 @@ private:
     void buildWidgets();
     void WriteOffCommissions();
     void PrintCommissionReceipt();
-    static void tell(const WriteOffNotice& notice);
 
     DarBaixaModel m_model;
     std::function<void()> m_repaint;

@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(reply.kind, Reply::Kind::Refused);
         QCOMPARE(reply.message->text, QStringLiteral("Não há grupos cadastrados."));
         QCOMPARE(reply.message->title, QStringLiteral("Impossível Excluir Grupo"));
-        QCOMPARE(reply.message->icon, Message::Icon::Information);
+        QCOMPARE(reply.message->kind, Notice::Kind::Information);
         QVERIFY(!l.dirty());
     }
 

@@ -45,7 +45,7 @@ private slots:
 
     void withPrices()
     {
-        const Message result = PrintMenu(f->db(), app(), all, true);
+        const Notice result = PrintMenu(f->db(), app(), all, true);
         QCOMPARE(result.text, QStringLiteral("Impressao realizada com sucesso"));
         const QStringList expected = {
             "BAR DO ZÉ",
@@ -103,7 +103,7 @@ private slots:
     void nothingToPrint()
     {
         QFETCH(QList<MenuGroup>, groups);
-        const Message result = PrintMenu(f->db(), app(), groups, true);
+        const Notice result = PrintMenu(f->db(), app(), groups, true);
         QCOMPARE(result.text, QStringLiteral("Não há produtos cadastrados nos grupos marcados."));
         QCOMPARE(result.title, QStringLiteral("Imprimir Cardápio"));
         QCOMPARE(printer->size(), 0);
@@ -113,17 +113,19 @@ private slots:
     {
         QTest::addColumn<int>("printers");
         QTest::addColumn<QString>("endError");
-        QTest::newRow("no printer") << 0 << "";
-        QTest::newRow("the printer refuses the job") << 1 << "sem papel";
+        QTest::addColumn<QString>("why");
+        QTest::newRow("no printer") << 0 << "" << "não há impressora instalada";
+        QTest::newRow("the printer refuses the job") << 1 << "sem papel" << "sem papel";
     }
     void aFailureCancelsTheDocument()
     {
         QFETCH(int, printers);
         QFETCH(QString, endError);
+        QFETCH(QString, why);
         printer->setCount(printers);
         printer->failEnd(endError);
-        const Message result = PrintMenu(f->db(), app(), all, true);
-        QCOMPARE(result.text, QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"));
+        const Notice result = PrintMenu(f->db(), app(), all, true);
+        QCOMPARE(result.text, QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada\n") + why);
         QCOMPARE(result.title, QStringLiteral("Impossível Imprimir Cardápio"));
         if (printer->size() > 0)
             QVERIFY(!printer->last().ended());

@@ -46,10 +46,10 @@ private slots:
         f->setProduct(QStringLiteral("101"), QStringLiteral("REFRIGERANTE DE LIMÃO EM LATA 350ML"), Money::fromCents(450), -2,
                       1250);
         f->setProduct(QStringLiteral("999"), QStringLiteral("ÁGUA"), Money::fromCents(300), 1000, 0);
-        const Message result = PrintStockList(f->db(), app());
+        const Notice result = PrintStockList(f->db(), app());
         QCOMPARE(result.text, QStringLiteral("Impressao realizada com sucesso"));
         QCOMPARE(result.title, QString());
-        QCOMPARE(result.icon, Message::Icon::Information);
+        QCOMPARE(result.kind, Notice::Kind::Information);
         QCOMPARE(printer->size(), 1);
         QVERIFY(printer->last().ended());
         const QStringList expected = {
@@ -125,18 +125,20 @@ private slots:
         QTest::addColumn<int>("printers");
         QTest::addColumn<QString>("endError");
         QTest::addColumn<int>("documents");
-        QTest::newRow("no printer") << 0 << "" << 0;
-        QTest::newRow("the printer refuses the job") << 1 << "impressora desligada" << 1;
+        QTest::addColumn<QString>("why");
+        QTest::newRow("no printer") << 0 << "" << 0 << "não há impressora instalada";
+        QTest::newRow("the printer refuses the job") << 1 << "impressora desligada" << 1 << "impressora desligada";
     }
     void aFailureCancelsTheDocument()
     {
         QFETCH(int, printers);
         QFETCH(QString, endError);
         QFETCH(int, documents);
+        QFETCH(QString, why);
         printer->setCount(printers);
         printer->failEnd(endError);
-        const Message result = PrintStockList(f->db(), app());
-        QCOMPARE(result.text, QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"));
+        const Notice result = PrintStockList(f->db(), app());
+        QCOMPARE(result.text, QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada\n") + why);
         QCOMPARE(result.title, QStringLiteral("Impossível Imprimir Nota"));
         QCOMPARE(printer->size(), documents);
         if (documents > 0)
@@ -146,7 +148,7 @@ private slots:
     void aDatabaseFailureCancelsTheDocument()
     {
         f->db().close();
-        const Message result = PrintStockList(f->db(), app());
+        const Notice result = PrintStockList(f->db(), app());
         QCOMPARE(result.title, QStringLiteral("Impossível Imprimir Nota"));
         QCOMPARE(printer->size(), 1);
         QVERIFY(printer->last().killed());

@@ -23,9 +23,9 @@ class TestWaiterList : public QObject
         return *list;
     }
     // Types digits into a CPF box one key at a time; the messages shown on the way.
-    static QList<Message> typeCpf(WaiterList& w, int row, const QString& digits)
+    static QList<Notice> typeCpf(WaiterList& w, int row, const QString& digits)
     {
-        QList<Message> shown;
+        QList<Notice> shown;
         w.enter(row, Field::Cpf);
         for (QChar c : digits) {
             w.keyTyped(false);
@@ -92,13 +92,13 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, left);
         WaiterList& w = loaded();
-        const QList<Message> shownMessages = typeCpf(w, 5, digits);
+        const QList<Notice> shownMessages = typeCpf(w, 5, digits);
         QCOMPARE(w.row(5).cpf, shown);
         QCOMPARE(shownMessages.size(), message.isEmpty() ? 0 : 1);
         if (!message.isEmpty()) {
             QCOMPARE(shownMessages[0].text, message);
             const bool invalid = message == QStringLiteral("CPF Inválido.");
-            QCOMPARE(shownMessages[0].icon, invalid ? Message::Icon::Error : Message::Icon::Information);
+            QCOMPARE(shownMessages[0].kind, invalid ? Notice::Kind::Error : Notice::Kind::Information);
             QCOMPARE(shownMessages[0].title, invalid ? QStringLiteral("Validação do CPF") : QStringLiteral("Aviso"));
         }
         QVERIFY(w.leave(5, Field::Cpf).done());

@@ -22,6 +22,9 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(Notice::Kind)
+Q_DECLARE_METATYPE(ScriptedDialogs::Kind)
+
 namespace {
 
 class SampleForm : public Form
@@ -634,6 +637,58 @@ private slots:
         // Shown literally, the tags take room of their own.
         const int literal = label->fontMetrics().horizontalAdvance(name);
         QCOMPARE(label->sizeHint().width() >= literal, plain);
+    }
+
+    // Each kind of notice shows its own box, with the program's title when
+    // it has none; only a question's No gives false.
+    void aNoticeShowsTheBoxOfItsKind_data()
+    {
+        using Box = ScriptedDialogs::Kind;
+        QTest::addColumn<Notice::Kind>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<Box>("box");
+        QTest::addColumn<QString>("shownTitle");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("information") << Notice::Kind::Information << "Aviso" << false << Box::Information
+                                     << "Aviso" << true;
+        QTest::newRow("untitled") << Notice::Kind::Information << "" << false << Box::Information
+                                  << "BAR DO ZÉ" << true;
+        QTest::newRow("warning") << Notice::Kind::Warning << "Aviso" << false << Box::Warning << "Aviso"
+                                 << true;
+        QTest::newRow("error") << Notice::Kind::Error << "Aviso" << false << Box::Error << "Aviso" << true;
+        QTest::newRow("plain") << Notice::Kind::Plain << "" << false << Box::Plain << "BAR DO ZÉ" << true;
+        QTest::newRow("question, Sim")
+            << Notice::Kind::Question << "Excluir" << true << Box::Question << "Excluir" << true;
+        QTest::newRow("question, Não")
+            << Notice::Kind::Question << "Excluir" << false << Box::Question << "Excluir" << false;
+    }
+
+    void aNoticeShowsTheBoxOfItsKind()
+    {
+        QFETCH(Notice::Kind, kind);
+        QFETCH(QString, title);
+        QFETCH(bool, yes);
+        QFETCH(ScriptedDialogs::Kind, box);
+        QFETCH(QString, shownTitle);
+        QFETCH(bool, told);
+        m_dialogs->answers = {yes};
+        QCOMPARE(Form::tell(Notice{kind, QStringLiteral("Deseja continuar?"), title}), told);
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QCOMPARE(m_dialogs->shown[0].kind, box);
+        QCOMPARE(m_dialogs->shown[0].text, QStringLiteral("Deseja continuar?"));
+        QCOMPARE(m_dialogs->shown[0].title, shownTitle);
+    }
+
+    void noNoticeShowsNothingAndSeveralShowInOrder()
+    {
+        QVERIFY(Form::tell(std::optional<Notice>()));
+        QVERIFY(m_dialogs->shown.isEmpty());
+        Form::tell(std::vector<Notice>{{Notice::Kind::Information, QStringLiteral("um")},
+                                       {Notice::Kind::Warning, QStringLiteral("dois")}});
+        QCOMPARE(m_dialogs->shown.size(), 2);
+        QCOMPARE(m_dialogs->shown[0].text, QStringLiteral("um"));
+        QCOMPARE(m_dialogs->shown[1].kind, ScriptedDialogs::Kind::Warning);
     }
 
     void openerIsDisabledWhileTheScreenIsUpAndBecomesActiveAfter()

@@ -89,11 +89,11 @@ public:
     void withUser(int n, const QString& name, const QString& rights = Right::NewUser)
     {
         env.setUser(n, name, hashOf(QStringLiteral("222222")), rights);
-        app().PasswordUserCount = Users::withPassword();
+        app().PasswordUserCount = Users::withPassword(app());
     }
     void login(int n)
     {
-        app().PasswordUserCount = Users::withPassword();
+        app().PasswordUserCount = Users::withPassword(app());
         app().CurrentUser = n;
     }
 

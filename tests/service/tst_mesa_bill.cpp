@@ -1,4 +1,5 @@
 #include "MesaFixture.h"
+#include "PrintServer.h"
 #include "RecordingPrinter.h"
 #include "Rights.h"
 #include "Snapshot.h"
@@ -91,6 +92,7 @@ class TestMesaBill : public QObject
     Q_OBJECT
 
     std::unique_ptr<MesaFixture> f;
+    std::unique_ptr<PrintServer> printServer; // started by the first case that needs it
 
     void record(const QString& code, const QString& quantity) { f->record(code, quantity); }
     Recordset table12() { return f->row(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = '012';")); }
@@ -324,7 +326,7 @@ private slots:
         f->press(Qt::Key_F2);
         const auto shown = f->env->dialogs.messages();
         QCOMPARE(shown.size(), 1); // no question first
-        QCOMPARE(shown.first().text, PrintFailure);
+        QCOMPARE(shown.first().text, PrintFailure + QStringLiteral("\nnão há impressora instalada"));
         QCOMPARE(shown.first().title, QStringLiteral("Impossível Imprimir Nota"));
         QCOMPARE(shown.first().kind, ScriptedDialogs::Kind::Information);
         QCOMPARE(printers.size(), 0);
@@ -340,7 +342,7 @@ private slots:
         f->env->dialogs.clear();
         f->env->dialogs.answers << true;
         f->press(Qt::Key_F2);
-        QCOMPARE(f->env->dialogs.lastText(), PrintFailure);
+        QCOMPARE(f->env->dialogs.lastText(), PrintFailure + QStringLiteral("\nA impressora recusou o documento."));
         QCOMPARE(printers.size(), 1);
         QVERIFY(printers.last().killed());
         QVERIFY(!table12().yesNo("Impressao"));
@@ -421,6 +423,77 @@ private slots:
             QFile::remove(QDir(QString::fromLocal8Bit(keep)).filePath(QStringLiteral("nota.pdf")));
             QFile::copy(pdf.fileName(), QDir(QString::fromLocal8Bit(keep)).filePath(QStringLiteral("nota.pdf")));
         }
+    }
+
+    // F2 and S on a real print server: a queue that cannot take the bill
+    // leaves it unprinted and says why; a roll gets the bill laid out for it.
+    void aBillOnAPrintServer_data()
+    {
+        QTest::addColumn<bool>("isDefault");
+        QTest::addColumn<bool>("roll");
+        QTest::addColumn<QString>("command"); // run on the queue first
+        QTest::addColumn<QString>("why");     // empty: printed
+        QTest::addColumn<QString>("media");
+        QTest::newRow("accepting") << true << false << QString() << QString() << "iso_a4_210x297mm";
+        QTest::newRow("rejecting") << true << false << "cupsreject" << "a impressora CAIXA não aceita trabalhos"
+                                   << QString();
+        QTest::newRow("paused") << true << false << "cupsdisable" << "a impressora CAIXA está pausada" << QString();
+        QTest::newRow("no default, another queue")
+            << false << false << QString()
+            << "não há impressora padrão — escolha uma em Configurações > Impressoras ou com lpadmin -d NOME"
+            << QString();
+        QTest::newRow("an 80 mm roll") << true << true << QString() << QString() << "custom_80x200mm_80x200mm";
+    }
+    void aBillOnAPrintServer()
+    {
+        QFETCH(bool, isDefault);
+        QFETCH(bool, roll);
+        QFETCH(QString, command);
+        QFETCH(QString, why);
+        QFETCH(QString, media);
+        USE_PRINT_SERVER(printServer);
+        QString error;
+        const QString queue = QStringLiteral("CAIXA");
+        QVERIFY2(printServer->addQueue(queue, roll ? PrintServer::Paper::Roll80 : PrintServer::Paper::A4, isDefault,
+                                       &error, command),
+                 qPrintable(error));
+        const int before = printServer->received(0).size();
+
+        f->openAndRecord({{Beer, QStringLiteral("2")}, {QStringLiteral("102"), QStringLiteral("1")}});
+        f->env->dialogs.clear();
+        f->env->dialogs.answers << true;
+        f->press(Qt::Key_F2);
+        if (!why.isEmpty()) {
+            // Told before the question: there is nothing to ask.
+            QCOMPARE(f->env->dialogs.messages().size(), 1);
+            QCOMPARE(f->env->dialogs.lastText(), PrintFailure + QLatin1Char('\n') + why);
+            QVERIFY(!table12().yesNo("Impressao"));
+            QVERIFY(printServer->lastJob(queue, "job-id").isEmpty());
+            return;
+        }
+        QCOMPARE(f->env->dialogs.messages().size(), 1);
+        QCOMPARE(f->env->dialogs.lastText(), PrintQuestion);
+        QVERIFY(table12().yesNo("Impressao"));
+        QCOMPARE(printServer->lastJob(queue, "media"), media);
+        const QList<QByteArray> arrived = printServer->received(before + 1);
+        QCOMPARE(arrived.size(), before + 1);
+        QTemporaryDir scratch;
+        const QList<PdfPage> pages = pdfPages(arrived.last(), scratch.path());
+        QVERIFY(!pages.isEmpty());
+        // The paper is the queue's: 80 x 200 mm or A4, in whole points.
+        QCOMPARE(qRound(pages[0].width), roll ? 227 : 595);
+        QCOMPARE(qRound(pages[0].height), roll ? 567 : 842);
+        QStringList words;
+        for (const PdfPage& page : pages)
+            for (const PdfWord& w : page.words) {
+                QVERIFY2(w.left >= 0 && w.right <= page.width,
+                         qPrintable(QStringLiteral("%1: %2 to %3 of %4").arg(w.text).arg(w.left).arg(w.right).arg(page.width)));
+                words << w.text;
+            }
+        QVERIFY(words.contains(QStringLiteral("CERVEJA")));
+        QVERIFY(words.contains(QStringLiteral("REFRIGERANTE")));
+        // The bill's rule is its 48 columns, whole.
+        QVERIFY2(words.contains(QString(48, QLatin1Char('-'))), qPrintable(words.join(QLatin1Char(' '))));
     }
 
     // ---- Discount and deduction ------------------------------------------------

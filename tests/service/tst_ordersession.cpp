@@ -745,10 +745,11 @@ private slots:
             QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada");
         QTest::newRow("no lines") << false << 1 << "" << -1 << Outcome::Step::Refused
                                   << "Não há itens a Imprimir.";
-        QTest::newRow("no printer") << true << 0 << "" << -1 << Outcome::Step::Refused << failure;
+        QTest::newRow("no printer") << true << 0 << "" << -1 << Outcome::Step::Refused
+                                    << failure + "\nnão há impressora instalada";
         // The printer is looked for before the right, as the steps go.
-        QTest::newRow("no printer, no right")
-            << true << 0 << "111111011111111" << 1 << Outcome::Step::Refused << failure;
+        QTest::newRow("no printer, no right") << true << 0 << "111111011111111" << 1 << Outcome::Step::Refused
+                                              << failure + "\nnão há impressora instalada";
         QTest::newRow("lacking right 7")
             << true << 1 << "111111011111111" << 1 << Outcome::Step::Denied << "";
         QTest::newRow("holding right 7") << true << 1 << "000000100000000" << 1 << Outcome::Step::Done << "";
@@ -800,16 +801,18 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<bool>("opened"); // a document was begun
-        QTest::newRow("no printer") << "count" << false;
-        QTest::newRow("the printer cannot be opened") << "open" << false;
-        QTest::newRow("the printer refuses the job") << "end" << true;
-        QTest::newRow("the scratch table cannot be written") << "INSERT ON T_Nota" << true;
-        QTest::newRow("the mark cannot be written") << "UPDATE ON T_Abertas" << true;
+        QTest::addColumn<QString>("why");  // the printer's reason, on the message's second line
+        QTest::newRow("no printer") << "count" << false << "\nnão há impressora instalada";
+        QTest::newRow("the printer cannot be opened") << "open" << false << "\nA impressora está desligada.";
+        QTest::newRow("the printer refuses the job") << "end" << true << "\nA impressora recusou o documento.";
+        QTest::newRow("the scratch table cannot be written") << "INSERT ON T_Nota" << true << "";
+        QTest::newRow("the mark cannot be written") << "UPDATE ON T_Abertas" << true << "";
     }
     void aFailedPrintLeavesTheMarkUnset()
     {
         QFETCH(QString, fault);
         QFETCH(bool, opened);
+        QFETCH(QString, why);
         PrinterRecorder recorder;
         OrderSession& o = this->opened({{Beer, QStringLiteral("2")}});
         if (fault == QLatin1String("count"))
@@ -833,7 +836,7 @@ private slots:
             QVERIFY(recorder.last().ended());
         } else {
             QCOMPARE(outcome.notice->text,
-                     QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"));
+                     QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada") + why);
             QCOMPARE(outcome.notice->title, QStringLiteral("Impossível Imprimir Nota"));
             QCOMPARE(outcome.notice->kind, Notice::Kind::Information);
         }

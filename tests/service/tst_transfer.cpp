@@ -415,9 +415,9 @@ private slots:
         openTable(20, 3, QStringLiteral("101x30@500"));
         TransferModel m = model(12, 5, Money::fromCents(50));
         QVERIFY(m.checkConfirm(QStringLiteral("020")).done());
-        QCOMPARE(m.question(), QStringLiteral("Confirma a Transferência da Mesa 012 p/a Mesa 020,\ne o Garçom n.º 03?"));
+        QCOMPARE(m.question().text, QStringLiteral("Confirma a Transferência da Mesa 012 p/a Mesa 020,\ne o Garçom n.º 03?"));
         m.choose(TransferModel::Side::Source);
-        QCOMPARE(m.question(), QStringLiteral("Confirma a Transferência da Mesa 012 p/a Mesa 020,\ne o Garçom n.º 05?"));
+        QCOMPARE(m.question().text, QStringLiteral("Confirma a Transferência da Mesa 012 p/a Mesa 020,\ne o Garçom n.º 05?"));
     }
 
     void transferLeavesRequestsForTheMap()

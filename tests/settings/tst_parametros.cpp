@@ -217,7 +217,7 @@ private slots:
             return;
         }
         QTRY_COMPARE(f->env->dialogs.messages().size(), 1);
-        QCOMPARE(f->env->dialogs.lastText(), ParametersModel::coverRefusal());
+        QCOMPARE(f->env->dialogs.lastText(), ParametersModel::coverRefusal().text);
         QTRY_VERIFY(cover->hasFocus());
         QCOMPARE(cover->text(), typed);
         // Nor can the screen be closed with it.

@@ -83,7 +83,7 @@ void PrinterRecorder::install()
 std::unique_ptr<Printer> PrinterRecorder::open(const QString& kind, QString& error)
 {
     if (m_count == 0) {
-        error = QStringLiteral("Não há impressora instalada.");
+        error = QStringLiteral("não há impressora instalada");
         return nullptr;
     }
     if (!m_openError.isEmpty()) {

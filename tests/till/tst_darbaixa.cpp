@@ -6,6 +6,7 @@
 #include "CommissionWriteOff.h"
 #include "DarBaixaFixture.h"
 #include "DarBaixaModel.h"
+#include "PrintServer.h"
 #include "Rights.h"
 #include "Windows.h"
 #include "frmDarBaixa.h"
@@ -25,6 +26,7 @@ class TestDarBaixa : public QObject
 
     std::unique_ptr<DarBaixaFixture> f;
     std::unique_ptr<PrinterRecorder> printers;
+    std::unique_ptr<PrintServer> printServer; // started by the first case that needs it
     int relists = 0;
 
     // Listed: 000001-000005 (the 1st to the 20th); 000006 on the 25th is not.
@@ -322,14 +324,14 @@ private slots:
         // The till read its list again: the write-off goes ahead on it.
         f->env->dialogs.answers = {true};
         QTest::keyClick(w, Qt::Key_F1);
-        QCOMPARE(f->env->dialogs.lastText(), DarBaixaModel::question());
+        QCOMPARE(f->env->dialogs.lastText(), DarBaixaModel::question().text);
         QCOMPARE(DarBaixaFixture::statuses(Fld::StatusGarcom), waiter);
         QCOMPARE(f->repaints, 1);
         // And again, on what its own write-off left: nothing refused.
         click(w, QStringLiteral("optTipo(1)"));
         f->env->dialogs.answers = {true};
         QTest::keyClick(w, Qt::Key_F1);
-        QCOMPARE(f->env->dialogs.lastText(), DarBaixaModel::question());
+        QCOMPARE(f->env->dialogs.lastText(), DarBaixaModel::question().text);
         QCOMPARE(f->repaints, 2);
         QCOMPARE(relists, 1);
         w->close();
@@ -349,7 +351,7 @@ private slots:
         QVERIFY(!model.nothingToWriteOff());
         QVERIFY(!model.WriteOffCommissions());
         QCOMPARE(DarBaixaFixture::statuses(Fld::StatusGarcom), QStringLiteral("XXX_?-"));
-        const std::optional<WriteOffNotice> again = model.WriteOffCommissions();
+        const std::optional<Notice> again = model.WriteOffCommissions();
         QVERIFY(again && !again->relist);
         QCOMPARE(again->text, QStringLiteral("A condição do caixa não seleciona mais nenhum registro, não há "
                                              "comissões a dar baixa. Nenhuma comissão foi alterada."));
@@ -366,7 +368,7 @@ private slots:
         app().CurrentUser = 0;
         DarBaixaModel model(app().Database, listedNow(), app().TillFilterClause, app(), app());
         app().CurrentUser = 3;
-        const std::optional<WriteOffNotice> refused = model.WriteOffCommissions();
+        const std::optional<Notice> refused = model.WriteOffCommissions();
         QVERIFY(refused);
         QCOMPARE(refused->text, QStringLiteral("Só o Administrador pode dar baixa nas comissões."));
         QCOMPARE(DarBaixaFixture::statuses(Fld::StatusGarcom), QStringLiteral("-X-_?-"));
@@ -467,11 +469,45 @@ private slots:
         QVERIFY(w);
         QTest::keyClick(w, Qt::Key_F5);
         QCOMPARE(f->env->dialogs.messages().size(), 1);
-        QCOMPARE(f->env->dialogs.lastText(), QStringLiteral("Não há impressora instalada, ou a mesma não está pronta."));
+        QCOMPARE(f->env->dialogs.lastText(),
+                 QStringLiteral("Não há impressora instalada, ou a mesma não está pronta.") +
+                     (printersInstalled == 0 ? QStringLiteral("\nnão há impressora instalada") : QString()));
         QCOMPARE(f->env->dialogs.shown.last().title, QStringLiteral("Impossível Imprimir Nota"));
         QCOMPARE(f->env->dialogs.shown.last().kind, ScriptedDialogs::Kind::Information);
         QCOMPARE(f->env->shell.started.size(), startFails ? 1 : 0);
         QVERIFY(w->isVisible());
+        w->close();
+    }
+
+    // The print program prints unwatched: a receipt queue that cannot take
+    // the receipt is told here, and the program is not started.
+    void receiptQueueOnAPrintServer_data()
+    {
+        QTest::addColumn<QString>("command"); // run on the queue first
+        QTest::addColumn<QString>("why");     // empty: the program starts
+        QTest::newRow("accepting") << QString() << QString();
+        QTest::newRow("rejecting") << "cupsreject" << "a impressora CAIXA não aceita trabalhos";
+        QTest::newRow("paused") << "cupsdisable" << "a impressora CAIXA está pausada";
+    }
+    void receiptQueueOnAPrintServer()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, why);
+        USE_PRINT_SERVER(printServer);
+        printers.reset(); // the system's printers again
+        QString error;
+        QVERIFY2(printServer->addQueue(QStringLiteral("CAIXA"), PrintServer::Paper::Roll80, true, &error, command),
+                 qPrintable(error));
+        f->setWaiterName(3, QStringLiteral("MARIA SOUZA"));
+        frmDarBaixa* w = open(f->selection());
+        QVERIFY(w);
+        QTest::keyClick(w, Qt::Key_F5);
+        QCOMPARE(f->env->shell.started.size(), why.isEmpty() ? 1 : 0);
+        if (why.isEmpty())
+            QVERIFY(f->env->dialogs.messages().isEmpty());
+        else
+            QCOMPARE(f->env->dialogs.lastText(),
+                     QStringLiteral("Não há impressora instalada, ou a mesma não está pronta.\n") + why);
         w->close();
     }
 

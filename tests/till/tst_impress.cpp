@@ -4,6 +4,7 @@
 // exit code and a line on stderr. The PDF folder of tavolaria.conf works.
 #include "CommissionReceipt.h"
 #include "Config.h"
+#include "PrintServer.h"
 #include "ReceiptPrint.h"
 #include "RecordingPrinter.h"
 
@@ -70,6 +71,7 @@ class TestImpress : public QObject
     Q_OBJECT
 
     QTemporaryDir dir;
+    std::unique_ptr<PrintServer> printServer; // started by the first case that needs it
 
     QString receipt() const { return dir.filePath(QStringLiteral("file.tmp")); }
 
@@ -179,6 +181,48 @@ private slots:
         const Run run = impress(data.path(), conf);
         QVERIFY2(run.code == 0, qPrintable(run.err));
         QCOMPARE(QDir(elsewhere.filePath(QStringLiteral("pdf"))).entryList({QStringLiteral("*.pdf")}).size(), 1);
+    }
+
+    // The helper on a real print server, on the queue named by ReceiptPrinter.
+    void programOnAPrintServer_data()
+    {
+        QTest::addColumn<QString>("command"); // run on the queue first
+        QTest::addColumn<QString>("why");     // on standard error; empty: printed
+        QTest::newRow("accepting") << QString() << QString();
+        QTest::newRow("rejecting") << "cupsreject" << "a impressora BALCAO não aceita trabalhos";
+        QTest::newRow("paused") << "cupsdisable" << "a impressora BALCAO está pausada";
+    }
+    void programOnAPrintServer()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, why);
+        USE_PRINT_SERVER(printServer);
+        QString error;
+        // The default is a sheet printer: the receipt must find its own queue.
+        QVERIFY2(printServer->addQueue(QStringLiteral("CAIXA"), PrintServer::Paper::A4, true, &error),
+                 qPrintable(error));
+        QVERIFY2(printServer->addQueue(QStringLiteral("BALCAO"), PrintServer::Paper::Roll80, false, &error, command),
+                 qPrintable(error));
+        QTemporaryDir data;
+        write(data.filePath(QStringLiteral("tavolaria.conf")), "DatabasePassword=segredo\nReceiptPrinter=BALCAO\n");
+        write(data.filePath(QStringLiteral("file.tmp")), Receipt::file(facts(1, 2)));
+        const int before = printServer->received(0).size();
+        const Run run = impress(data.path());
+        if (!why.isEmpty()) {
+            QCOMPARE(run.code, 1);
+            QVERIFY2(run.err.startsWith(QLatin1String("Impress: ")) && run.err.contains(why), qPrintable(run.err));
+            QVERIFY(printServer->lastJob(QStringLiteral("BALCAO"), "job-id").isEmpty());
+            return;
+        }
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QCOMPARE(printServer->lastJob(QStringLiteral("BALCAO"), "media"), QStringLiteral("custom_80x200mm_80x200mm"));
+        QVERIFY(printServer->lastJob(QStringLiteral("CAIXA"), "job-id").isEmpty());
+        const QList<QByteArray> arrived = printServer->received(before + 1);
+        QCOMPARE(arrived.size(), before + 1);
+        QTemporaryDir scratch;
+        const QList<PdfPage> pages = pdfPages(arrived.last(), scratch.path());
+        QVERIFY(!pages.isEmpty());
+        QCOMPARE(qRound(pages[0].width), 227); // the roll's 80 mm
     }
 
     void programWithoutAFileFails()

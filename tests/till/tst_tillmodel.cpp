@@ -288,10 +288,10 @@ private slots:
         if (loggedIn >= 0)
             f->logIn(loggedIn);
         m->refreshCashMovement();
-        const TillPrompt prompt = m->askDelete();
+        const Notice prompt = m->askDelete();
         QCOMPARE(prompt.text, text);
         QCOMPARE(prompt.title, title);
-        if (prompt.question && yes) {
+        if (prompt.asks() && yes) {
             QVERIFY(m->confirmDelete().empty());
             QCOMPARE(m->totalText(3), QStringLiteral("0"));
         }
@@ -316,7 +316,7 @@ private slots:
             m->showProducts();
         m->refreshCashMovement();
         m->buildProductSales();
-        QVERIFY(m->askDelete().question);
+        QVERIFY(m->askDelete().asks());
         // The administrator leaves; another user answers the question.
         f->logIn(1);
         const TillModel::Notices refused = m->confirmDelete();
@@ -335,7 +335,7 @@ private slots:
         m->refreshCashMovement();
         m->typeHour(TillModel::Hour::CashStart, QStringLiteral("18:00"));
         m->typeHour(TillModel::Hour::CashEnd, QStringLiteral("25:99"));
-        QVERIFY(m->askDelete().question);
+        QVERIFY(m->askDelete().asks());
         const TillModel::Notices notices = m->confirmDelete();
         QCOMPARE(notices.size(), size_t(1));
         QCOMPARE(notices[0].title, QStringLiteral("Aviso"));
@@ -502,7 +502,7 @@ private slots:
             f->logIn(loggedIn);
         m->buildProductSales();
         m->showProducts();
-        const TillPrompt prompt = m->askDelete();
+        const Notice prompt = m->askDelete();
         QCOMPARE(prompt.text, text);
         QCOMPARE(prompt.title, title);
     }

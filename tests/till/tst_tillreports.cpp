@@ -1,4 +1,5 @@
 #include "CaixaFixture.h"
+#include "PrintServer.h"
 #include "RecordingPrinter.h"
 #include "TillReports.h"
 
@@ -45,6 +46,7 @@ class TestTillReports : public QObject
     std::unique_ptr<CaixaFixture> f;
     std::unique_ptr<PrinterRecorder> printer;
     std::unique_ptr<TillModel> m;
+    std::unique_ptr<PrintServer> printServer; // started by the first case that needs it
 
     QStringList pages() const { return printer->last().text().split(QLatin1Char('\f')); }
     QStringList lines(const QString& page) const
@@ -57,7 +59,8 @@ class TestTillReports : public QObject
     void succeeded(const TillModel::Notices& notices)
     {
         QCOMPARE(notices.size(), size_t(1));
-        QCOMPARE(notices[0], (TillNotice{QStringLiteral("Impressão realizada com sucesso"), QString()}));
+        QCOMPARE(notices[0], (Notice{Notice::Kind::Information,
+                                     QStringLiteral("Impressão realizada com sucesso"), QString()}));
         QVERIFY(printer->last().ended());
     }
 
@@ -192,11 +195,11 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("documents");
         QTest::newRow("no printer") << 0 << ""
-                                    << "Ocorreram erros, confira os dados solicitados\r\n\r\n1101 - Não há impressora instalada."
+                                    << "Ocorreram erros, confira os dados solicitados\r\n\r\n1101 - Não há impressora instalada"
                                     << 0;
         QTest::newRow("the printer refuses the job")
             << 1 << "impressora desligada"
-            << "Ocorreram erros, confira os dados solicitados\r\n\r\n1102 - impressora desligada" << 1;
+            << "Ocorreram erros, confira os dados solicitados\r\n\r\n1102 - Impressora desligada" << 1;
     }
     void failures()
     {
@@ -210,11 +213,50 @@ private slots:
             printer->clear();
             const TillModel::Notices notices = print(*m, app());
             QCOMPARE(notices.size(), size_t(1));
-            QCOMPARE(notices[0], (TillNotice{text, QString()}));
+            QCOMPARE(notices[0], (Notice{Notice::Kind::Information, text, QString()}));
             QCOMPARE(printer->size(), documents);
             if (documents > 0)
                 QVERIFY(printer->last().killed());
         }
+    }
+
+    // F6 on a real print server: what the till says, and whether the report went out.
+    void onAPrintServer_data()
+    {
+        QTest::addColumn<bool>("isDefault");
+        QTest::addColumn<QString>("command"); // run on the queue first
+        QTest::addColumn<QString>("text");
+        const QString failed = QStringLiteral("Ocorreram erros, confira os dados solicitados\r\n\r\n1101 - ");
+        QTest::newRow("accepting") << true << QString() << "Impressão realizada com sucesso";
+        QTest::newRow("rejecting") << true << "cupsreject" << failed + "A impressora CAIXA não aceita trabalhos";
+        QTest::newRow("paused") << true << "cupsdisable" << failed + "A impressora CAIXA está pausada";
+        QTest::newRow("no default, another queue")
+            << false << QString()
+            << failed + "Não há impressora padrão — escolha uma em Configurações > Impressoras ou com lpadmin -d NOME";
+    }
+    void onAPrintServer()
+    {
+        QFETCH(bool, isDefault);
+        QFETCH(QString, command);
+        QFETCH(QString, text);
+        USE_PRINT_SERVER(printServer);
+        printer.reset(); // the system's printers again
+        QString error;
+        QVERIFY2(printServer->addQueue(QStringLiteral("CAIXA"), PrintServer::Paper::A4, isDefault, &error, command),
+                 qPrintable(error));
+        const int before = printServer->received(0).size();
+        for (auto print : {PrintCashMovementReport, PrintProductSalesReport}) {
+            const TillModel::Notices notices = print(*m, app());
+            QCOMPARE(notices.size(), size_t(1));
+            QCOMPARE(notices[0].text, text);
+        }
+        const bool printed = text.startsWith(QStringLiteral("Impressão"));
+        // Both reports went out, on the queue's A4, or none did.
+        const int jobs = printed ? 2 : 0;
+        const QList<QByteArray> arrived = printServer->received(before + jobs);
+        QCOMPARE(arrived.size(), before + jobs);
+        QCOMPARE(printServer->lastJob(QStringLiteral("CAIXA"), "media"),
+                 printed ? QStringLiteral("iso_a4_210x297mm") : QString());
     }
 
     // The refresh's own failure is told, and the report still prints.

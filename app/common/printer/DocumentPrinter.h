@@ -66,6 +66,8 @@ public:
     };
 
     // The frame is never narrower than this many columns of 9-point Courier.
+    // On an 80 mm roll (72 mm printable) that makes 1.5 mm a column, the
+    // pitch of the receipt printers' own font: 12 dots at 203 dpi, 48 a line.
     static constexpr int ReceiptColumns = 48;
 
     void setFontName(const QString& name) override;

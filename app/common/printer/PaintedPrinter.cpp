@@ -127,37 +127,54 @@ double PaintedPrinter::lineHeight(const PrintFont& font) const
     return QFontMetricsF(printQFont(font), m_device).height();
 }
 
-std::unique_ptr<SystemPrinter> SystemPrinter::open(const QString& kind, QString& error)
+PdfFilePrinter::PdfFilePrinter(const QString& kind, const QString& folder, const QPageLayout& layout)
+    : PaintedPrinter(kind), m_file(QDir(folder).filePath(QStringLiteral(".tavolaria-XXXXXX.part"))), m_writer(&m_file)
 {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        error = QStringLiteral("Não há impressora instalada.");
-        return nullptr;
+    m_file.open();
+    m_writer.setPageLayout(layout);
+    m_writer.setTitle(kind);
+    m_writer.setCreator(QStringLiteral("Tavolaria"));
+    attach(m_writer);
+}
+
+bool PdfFilePrinter::write(const PrintedDocument& document, QString& error)
+{
+    if (!paint(document, error))
+        return false;
+    if (!m_file.flush()) {
+        error = QStringLiteral("Não foi possível gravar o PDF: %1").arg(m_file.errorString());
+        return false;
     }
-    std::unique_ptr<SystemPrinter> printer(new SystemPrinter(info, kind));
-    if (!printer->m_printer.isValid()) {
-        error = QStringLiteral("A impressora %1 não está disponível.").arg(info.printerName());
+    return true;
+}
+
+void PdfFilePrinter::discard()
+{
+    m_file.remove();
+}
+
+std::unique_ptr<SystemPrinter> SystemPrinter::open(const QString& queue, const QString& kind, QString& error)
+{
+    const std::optional<PrintQueue::Queue> found = PrintQueue::find(queue, error);
+    if (!found)
+        return nullptr;
+    std::unique_ptr<SystemPrinter> printer(new SystemPrinter(*found, kind));
+    if (!printer->fileOpen()) {
+        error = QStringLiteral("o documento não pôde ser gravado em %1: %2")
+                    .arg(QDir::toNativeSeparators(QDir::tempPath()), printer->m_file.errorString());
         return nullptr;
     }
     return printer;
 }
 
-SystemPrinter::SystemPrinter(const QPrinterInfo& info, const QString& kind)
-    : PaintedPrinter(kind), m_printer(info, QPrinter::HighResolution)
+SystemPrinter::SystemPrinter(const PrintQueue::Queue& queue, const QString& kind)
+    : PdfFilePrinter(kind, QDir::tempPath(), queue.layout), m_queue(queue)
 {
-    m_printer.setDocName(kind);
-    attach(m_printer);
 }
 
 bool SystemPrinter::deliver(const PrintedDocument& document, QString& error)
 {
-    if (!paint(document, error))
-        return false;
-    if (m_printer.printerState() == QPrinter::Error) {
-        error = QStringLiteral("A impressora %1 recusou o documento.").arg(m_printer.printerName());
-        return false;
-    }
-    return true;
+    return write(document, error) && PrintQueue::submit(m_queue, document.kind, m_file.fileName(), error);
 }
 
 std::unique_ptr<PdfPrinter> PdfPrinter::open(const QString& folder, const QString& kind,
@@ -168,7 +185,7 @@ std::unique_ptr<PdfPrinter> PdfPrinter::open(const QString& folder, const QStrin
         return nullptr;
     }
     std::unique_ptr<PdfPrinter> printer(new PdfPrinter(folder, kind, layout));
-    if (!printer->m_file.isOpen()) {
+    if (!printer->fileOpen()) {
         error = QStringLiteral("Não foi possível gravar na pasta %1: %2")
                     .arg(QDir::toNativeSeparators(folder), printer->m_file.errorString());
         return nullptr;
@@ -177,26 +194,17 @@ std::unique_ptr<PdfPrinter> PdfPrinter::open(const QString& folder, const QStrin
 }
 
 PdfPrinter::PdfPrinter(const QString& folder, const QString& kind, const QPageLayout& layout)
-    : PaintedPrinter(kind), m_folder(folder),
-      m_file(QDir(folder).filePath(QStringLiteral(".tavolaria-XXXXXX.part"))), m_writer(&m_file)
+    : PdfFilePrinter(kind, folder, layout), m_folder(folder)
 {
-    if (m_file.open())
+    if (fileOpen())
         // 0600 suits a temporary file, not a document to hand round.
         m_file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    m_writer.setPageLayout(layout);
-    m_writer.setTitle(kind);
-    m_writer.setCreator(QStringLiteral("Tavolaria"));
-    attach(m_writer);
 }
 
 bool PdfPrinter::deliver(const PrintedDocument& document, QString& error)
 {
-    if (!paint(document, error))
+    if (!write(document, error))
         return false;
-    if (!m_file.flush()) {
-        error = QStringLiteral("Não foi possível gravar o PDF: %1").arg(m_file.errorString());
-        return false;
-    }
     const QString stem = QDir(m_folder).filePath(fileStem(document.kind));
     for (int n = 1;; ++n) {
         const QString path =
@@ -215,9 +223,4 @@ bool PdfPrinter::deliver(const PrintedDocument& document, QString& error)
             return false;
         }
     }
-}
-
-void PdfPrinter::discard()
-{
-    m_file.remove();
 }

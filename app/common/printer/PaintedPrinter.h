@@ -1,12 +1,11 @@
 #pragma once
 
 #include "DocumentPrinter.h"
+#include "PrintQueue.h"
 
 #include <QFont>
 #include <QPageLayout>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QTemporaryFile>
 
 #include <memory>
@@ -41,24 +40,44 @@ private:
     QPagedPaintDevice* m_device = nullptr;
 };
 
-// The system's default printer.
-class SystemPrinter final : public PaintedPrinter
+// A document drawn into a PDF file: the pages a queue is sent, or a folder keeps.
+class PdfFilePrinter : public PaintedPrinter
 {
-public:
-    static std::unique_ptr<SystemPrinter> open(const QString& kind, QString& error);
+protected:
+    // The file is a hidden temporary one in the folder until the subclass keeps it.
+    PdfFilePrinter(const QString& kind, const QString& folder, const QPageLayout& layout);
+
+    bool fileOpen() const { return m_file.isOpen(); }
+    // Paints the document into the file, complete on disk; false with the error.
+    bool write(const PrintedDocument& document, QString& error);
+    void discard() override;
+
+    QTemporaryFile m_file;
 
 private:
-    SystemPrinter(const QPrinterInfo& info, const QString& kind);
+    QPdfWriter m_writer;
+};
+
+// A queue of the print server: the chosen one, else the default one. It is
+// asked, when opened, whether it is there, takes jobs and is not paused, and
+// for its paper, on which the document is laid out.
+class SystemPrinter final : public PdfFilePrinter
+{
+public:
+    static std::unique_ptr<SystemPrinter> open(const QString& queue, const QString& kind, QString& error);
+
+private:
+    SystemPrinter(const PrintQueue::Queue& queue, const QString& kind);
     bool deliver(const PrintedDocument& document, QString& error) override;
 
-    QPrinter m_printer;
+    PrintQueue::Queue m_queue;
 };
 
 // Each document becomes one PDF file in a folder, named by the date and time
 // it was ended and its kind: "2026-12-31_20-15-03_Nota.pdf", then "_2", "_3"
 // for more of the same kind within the second. Until then it is a hidden
 // temporary file in the same folder, gone if the document is not ended.
-class PdfPrinter final : public PaintedPrinter
+class PdfPrinter final : public PdfFilePrinter
 {
 public:
     // Creates the folder when missing; null with the error when it cannot be written.
@@ -71,10 +90,7 @@ public:
 private:
     PdfPrinter(const QString& folder, const QString& kind, const QPageLayout& layout);
     bool deliver(const PrintedDocument& document, QString& error) override;
-    void discard() override;
 
     QString m_folder;
-    QTemporaryFile m_file;
-    QPdfWriter m_writer;
     QString m_filePath;
 };

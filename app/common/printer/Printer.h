@@ -90,8 +90,8 @@ public:
     virtual void newPage() = 0;
 
     // Sends the pages drawn as one job; false, with errorString(), when the
-    // printer refused it, and then nothing was sent. A document with nothing
-    // drawn sends nothing.
+    // printer refused it, and then nothing was sent, or dropped it at once.
+    // A document with nothing drawn sends nothing.
     virtual bool endDocument() = 0;
     virtual void killDocument() = 0;
     virtual QString errorString() const = 0;

@@ -1,16 +1,16 @@
 #include "Printers.h"
 
 #include "PaintedPrinter.h"
-
-#include <QPrinterInfo>
+#include "PrintQueue.h"
 
 namespace {
 
 struct Registry
 {
     QString pdfFolder;
-    QPageLayout pdfLayout{QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
-                          QPageLayout::Millimeter};
+    QPageLayout pdfLayout = PrintQueue::fallbackPaper();
+    QString receiptQueue;
+    QString reportQueue;
     Printers::Factory factory;
     int factoryCount = 0;
 };
@@ -21,6 +21,12 @@ Registry& registry()
     return r;
 }
 
+QString queueFor(const QString& kind)
+{
+    const auto& r = registry();
+    return kind == u"Nota" || kind == u"Recibo" ? r.receiptQueue : r.reportQueue;
+}
+
 } // namespace
 
 int Printers::count()
@@ -28,7 +34,7 @@ int Printers::count()
     const auto& r = registry();
     if (r.factory)
         return r.factoryCount;
-    return int(QPrinterInfo::availablePrinterNames().size()) + (r.pdfFolder.isEmpty() ? 0 : 1);
+    return PrintQueue::count() + (r.pdfFolder.isEmpty() ? 0 : 1);
 }
 
 std::unique_ptr<Printer> Printers::open(const QString& kind, QString* error)
@@ -41,10 +47,35 @@ std::unique_ptr<Printer> Printers::open(const QString& kind, QString* error)
     else if (!r.pdfFolder.isEmpty())
         printer = PdfPrinter::open(r.pdfFolder, kind, r.pdfLayout, why);
     else
-        printer = SystemPrinter::open(kind, why);
+        printer = SystemPrinter::open(queueFor(kind), kind, why);
     if (!printer && error)
         *error = why;
     return printer;
+}
+
+bool Printers::ready(const QString& kind, QString* error)
+{
+    const auto& r = registry();
+    QString why;
+    if (r.factory)
+        why = r.factoryCount > 0 ? QString() : QStringLiteral("não há impressora instalada");
+    else if (r.pdfFolder.isEmpty())
+        PrintQueue::find(queueFor(kind), why);
+    if (!why.isEmpty() && error)
+        *error = why;
+    return why.isEmpty();
+}
+
+QString Printers::explained(const QString& message, const QString& why)
+{
+    return why.isEmpty() ? message : message + QLatin1Char('\n') + why;
+}
+
+void Printers::setQueues(const QString& receipts, const QString& reports)
+{
+    auto& r = registry();
+    r.receiptQueue = receipts;
+    r.reportQueue = reports;
 }
 
 void Printers::setPdfFolder(const QString& folder)

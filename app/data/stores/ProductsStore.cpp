@@ -24,8 +24,10 @@ QStringList ProductsStore::groupNames()
 std::vector<ProductRow> ProductsStore::named()
 {
     std::vector<ProductRow> rows;
-    const Query q = m_db.query(Sql("SELECT IdProduto, Digito, Descricao, Preco FROM T_Produtos "
-                                   "WHERE Descricao <> 'z' ORDER BY IdProduto;"));
+    const Query q =
+        m_db.query(Sql(QStringLiteral("SELECT IdProduto, Digito, Descricao, Preco FROM T_Produtos "
+                                      "WHERE Descricao <> ? ORDER BY IdProduto;"),
+                       {FreeSlot}));
     rows.reserve(size_t(q.size()));
     for (const QueryRow& r : q)
         rows.push_back({r.text(Fld::IdProduto), int(r.integer(Fld::Digito)), r.text(Fld::Descricao), r.money(Fld::Preco)});
@@ -141,6 +143,8 @@ int ProductsStore::openOrderLines(const QString& code)
 
 std::vector<ProductSlotRow> ProductsStore::stockList()
 {
-    return slotsOf(m_db.query(Sql("SELECT IdProduto, Descricao, Preco, Estoque, Vendas FROM T_Produtos "
-                                  "WHERE Descricao <> 'z' ORDER BY IdProduto;")));
+    return slotsOf(
+        m_db.query(Sql(QStringLiteral("SELECT IdProduto, Descricao, Preco, Estoque, Vendas FROM T_Produtos "
+                                      "WHERE Descricao <> ? ORDER BY IdProduto;"),
+                       {FreeSlot})));
 }

@@ -21,7 +21,7 @@ struct ProductRow
 };
 
 // A product slot whole, as the product register edits it and the stock
-// list prints it. A free slot has the description "z".
+// list prints it. A free slot has the description FreeSlot.
 struct ProductSlotRow
 {
     QString code;
@@ -36,11 +36,14 @@ struct ProductSlotRow
 class ProductsStore
 {
 public:
+    // The description of a slot that holds no product.
+    static inline const QString FreeSlot = QStringLiteral("z");
+
     explicit ProductsStore(Database& db) : m_db(db) {}
 
     // The group names by digit 0-9 (empty where no group is named).
     QStringList groupNames();
-    // Every slot whose description is not "z", in code order, in one query.
+    // Every slot that is not free, in code order, in one query.
     std::vector<ProductRow> named();
     bool exists(const QString& code);
 
@@ -66,7 +69,7 @@ public:
     void writeSlots(const std::vector<ProductSlotRow>& rows);
     // The item lines of open orders that carry the product.
     int openOrderLines(const QString& code);
-    // Every slot whose description is not "z", in code order.
+    // Every slot that is not free, in code order.
     std::vector<ProductSlotRow> stockList();
 
 private:

@@ -295,21 +295,26 @@ void TablesStore::writeTotal(const QString& orderNumber, Money total)
                      {total, false, orderNumber}));
 }
 
-bool TablesStore::freeTable(const QString& table, const QString& orderNumber)
+int TablesStore::freeRow(const QString& table, const QString& orderNumber)
 {
     // Zero dates and times, as a seeded row holds them; the printed mark of
-    // the closed order must not pass to the next one.
+    // the order gone must not pass to the next one.
     const QDate zeroDate = DbText::toDate(QString::fromLatin1(DbText::ZeroDate));
     const QTime zeroTime(0, 0);
-    const int changed = m_db.execute(Sql(
+    return m_db.execute(Sql(
         QStringLiteral("UPDATE T_Abertas SET IdPedido = ?, IdGarcom = ?, Abatimento = ?, Total = ?, "
                        "DataAbertura = ?, HoraAbertura = ?, HoraUltimoPedido = ?, Diferenca = ?, resp = ?, "
                        "Impressao = ? WHERE IdMesa = ? AND IdPedido = ? AND IdGarcom <> '';"),
         {QString(), QString(), Money(), Money(), zeroDate, zeroTime, zeroTime, zeroTime, QString(), false,
          table, orderNumber}));
-    if (changed == 1)
+}
+
+bool TablesStore::freeTable(const QString& table, const QString& orderNumber)
+{
+    const bool freed = freeRow(table, orderNumber) == 1;
+    if (freed)
         announce();
-    return changed == 1;
+    return freed;
 }
 
 void TablesStore::deleteLines(const QString& orderNumber)
@@ -447,15 +452,9 @@ TransferResult TablesStore::transfer(const QString& source, const QString& targe
                           from->time(Fld::Diferenca), from->yesNo(Fld::Impressao), target}));
     }
 
-    // The source row is freed as a closing frees it: its printed mark must
-    // not pass to the next order opened there.
-    const QDate zeroDate = DbText::toDate(QString::fromLatin1(DbText::ZeroDate));
-    const QTime zeroTime(0, 0);
-    m_db.execute(Sql(QStringLiteral("UPDATE T_Abertas SET IdPedido = ?, IdGarcom = ?, resp = ?, Abatimento = ?, "
-                                    "Total = ?, DataAbertura = ?, HoraAbertura = ?, HoraUltimoPedido = ?, "
-                                    "Diferenca = ?, Impressao = ? WHERE IdMesa = ?;"),
-                     {QString(), QString(), QString(), Money(), Money(), zeroDate, zeroTime, zeroTime, zeroTime,
-                      false, source}));
+    // The source row is freed as a closing frees it; it still holds its
+    // order, checked above with the row held.
+    freeRow(source, s);
     if (merge)
         freeNumber(s.toLongLong());
     announce();

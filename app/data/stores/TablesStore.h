@@ -206,6 +206,8 @@ public:
 
 private:
     void announce();
+    // Empties the table's row while it holds the order open; the rows changed.
+    int freeRow(const QString& table, const QString& orderNumber);
 
     Database& m_db;
 };

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Fields.h"
+#include "ProductsStore.h"
 #include "Transaction.h"
 
 namespace {
@@ -103,13 +104,14 @@ void TillStore::buildProductSales(QDate from, QDate to, const Sql& condition)
     Transaction transaction(m_db);
     clearProductSales();
     // Emptied slots lose their sales records of every date once the period meets one.
-    m_db.execute(around(Sql("DELETE FROM T_Vendas1 WHERE IdProduto IN "
-                            "(SELECT IdProduto FROM T_Produtos WHERE Descricao = 'z') "
-                            "AND IdProduto IN (SELECT IdProduto FROM T_Vendas1 "),
+    m_db.execute(around(Sql(QStringLiteral("DELETE FROM T_Vendas1 WHERE IdProduto IN "
+                                           "(SELECT IdProduto FROM T_Produtos WHERE Descricao = ?) "
+                                           "AND IdProduto IN (SELECT IdProduto FROM T_Vendas1 "),
+                            {ProductsStore::FreeSlot}),
                         condition, QStringLiteral(");")));
     // One row per product and day: the first day under the condition names
     // the sales record whose digit is kept.
-    m_db.execute(around(
+    Sql insert = around(
         Sql(QStringLiteral(
                 "INSERT INTO T_Vendas2 (IdProduto, Digito, Descricao, Qtde) "
                 "SELECT s.IdProduto, "
@@ -120,7 +122,9 @@ void TillStore::buildProductSales(QDate from, QDate to, const Sql& condition)
             {from, to}),
         condition,
         QStringLiteral(" GROUP BY IdProduto) s JOIN T_Produtos p ON p.IdProduto = s.IdProduto "
-                       "WHERE p.Descricao <> 'z';")));
+                       "WHERE p.Descricao <> ?;"));
+    insert.params.push_back(ProductsStore::FreeSlot);
+    m_db.execute(insert);
     transaction.commit();
 }
 

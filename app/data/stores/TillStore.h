@@ -80,7 +80,7 @@ public:
     // condition: its group digit from its first such day, its current
     // description, and the units it sold over the whole period from..to
     // (the hours choose the products, not the units). Every sales record of
-    // a product whose slot is empty ("z") and that the condition meets is
+    // a product whose slot is free and that the condition meets is
     // deleted, of any date. All in one transaction.
     void buildProductSales(QDate from, QDate to, const Sql& condition);
     // T_Vendas2 by group digit then units, or by units alone; most units first.

@@ -1,7 +1,8 @@
 // Impress: prints the commission receipt "file.tmp" of its working folder,
 // where the till leaves it, and ends. The PDF folder of tavolaria.conf (the
 // one in that folder, else the one the main program would find) stands in
-// for a printer as it does for the main program.
+// for a printer as it does for the main program, and its ReceiptPrinter
+// names the queue. A receipt that cannot be printed ends it with 1 and why.
 #include "Config.h"
 #include "ReceiptPrint.h"
 #include "printer/Printers.h"
@@ -39,7 +40,9 @@ int main(int argc, char** argv)
         conf = Config::find({}, program);
     if (!conf.isEmpty()) {
         try {
-            Printers::setPdfFolder(Config::loadFile(conf, program).pdfFolder);
+            const Config config = Config::loadFile(conf, program);
+            Printers::setPdfFolder(config.pdfFolder);
+            Printers::setQueues(config.receiptPrinter, config.reportPrinter);
         } catch (const ConfigError& e) {
             return fail(e.message());
         }
