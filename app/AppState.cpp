@@ -17,14 +17,21 @@ bool AppState::allows(int n) const
     return n >= 1 && n <= rights.size() && rights.at(n - 1) != QLatin1Char('0');
 }
 
-bool AppState::administrator() const { return PasswordUserCount == 0 || CurrentUser == 0; }
+bool AppState::administrator() const
+{
+    return PasswordUserCount == 0 || CurrentUser == 0;
+}
 
 QString AppState::userCode() const
 {
-    return PasswordUserCount > 0 ? QStringLiteral("%1").arg(CurrentUser, 2, 10, QLatin1Char('0')) : QStringLiteral("--");
+    return PasswordUserCount > 0 ? QStringLiteral("%1").arg(CurrentUser, 2, 10, QLatin1Char('0'))
+                                 : QStringLiteral("--");
 }
 
-QString AppState::versionText() { return QString::number(MajorVersion) + QString::number(MinorVersion); }
+QString AppState::versionText()
+{
+    return QString::number(MajorVersion) + QString::number(MinorVersion);
+}
 
 int AppState::takeUsers(const std::vector<UserSlot>& rows)
 {

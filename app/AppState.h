@@ -15,8 +15,13 @@
 #include <optional>
 
 // The screen the tools window chose; the map opens it when it is active again.
-enum class ToolsChoice { None = 0, Security = 1, Backup = 2, Parameters = 3 };
-
+enum class ToolsChoice
+{
+    None = 0,
+    Security = 1,
+    Backup = 2,
+    Parameters = 3
+};
 
 // The table the table screen hands to the transfer screen.
 struct TransferRequest

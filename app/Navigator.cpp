@@ -14,9 +14,15 @@ TableMap* currentMap = nullptr;
 
 } // namespace
 
-void Navigator::registerScreen(Screen screen, Factory factory) { factories().insert(int(screen), std::move(factory)); }
+void Navigator::registerScreen(Screen screen, Factory factory)
+{
+    factories().insert(int(screen), std::move(factory));
+}
 
-bool Navigator::has(Screen screen) { return factories().contains(int(screen)); }
+bool Navigator::has(Screen screen)
+{
+    return factories().contains(int(screen));
+}
 
 QWidget* Navigator::open(Screen screen, QWidget* opener)
 {
@@ -26,8 +32,17 @@ QWidget* Navigator::open(Screen screen, QWidget* opener)
     return it.value()(opener);
 }
 
-void Navigator::clear() { factories().clear(); }
+void Navigator::clear()
+{
+    factories().clear();
+}
 
-TableMap* TableMap::current() { return currentMap; }
+TableMap* TableMap::current()
+{
+    return currentMap;
+}
 
-void TableMap::setCurrent(TableMap* map) { currentMap = map; }
+void TableMap::setCurrent(TableMap* map)
+{
+    currentMap = map;
+}

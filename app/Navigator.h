@@ -9,7 +9,8 @@
 #include <type_traits>
 
 // The screens one screen may open without knowing another's library.
-enum class Screen {
+enum class Screen
+{
     Login,
     Splash,
     Map,
@@ -50,8 +51,7 @@ public:
 // else W()), runs its load() if it has one, then shows it (a Form as a screen
 // over its opener). When loading raises DbError the failure is shown, the
 // window is thrown away and nullptr returned, the opener left as it was.
-template <class W>
-void registerForm(Screen screen, std::function<W*(QWidget* opener)> make = {})
+template <class W> void registerForm(Screen screen, std::function<W*(QWidget* opener)> make = {})
 {
     Navigator::registerScreen(screen, [make](QWidget* opener) -> QWidget* {
         W* window = nullptr;

@@ -15,8 +15,9 @@ const char SupplierKey[] = "SupplierAccessCode";
 
 QByteArray secretsOf(const Config& config)
 {
-    return (QString::fromLatin1(PasswordKey) + QLatin1Char('=') + config.databasePassword + QLatin1Char('\n') +
-            QString::fromLatin1(SupplierKey) + QLatin1Char('=') + config.supplierAccessCode + QLatin1Char('\n'))
+    return (QString::fromLatin1(PasswordKey) + QLatin1Char('=') + config.databasePassword +
+            QLatin1Char('\n') + QString::fromLatin1(SupplierKey) + QLatin1Char('=') +
+            config.supplierAccessCode + QLatin1Char('\n'))
         .toUtf8();
 }
 
@@ -29,7 +30,8 @@ QString renew(Config& config)
     try {
         wrapped = Recovery::wrap(code, secretsOf(config));
     } catch (const std::runtime_error&) {
-        throw ConfigError(QStringLiteral("Não foi possível gerar o código de recuperação (biblioteca de criptografia)."));
+        throw ConfigError(
+            QStringLiteral("Não foi possível gerar o código de recuperação (biblioteca de criptografia)."));
     }
     Config::storeValue(config.file, "RecoveryKey", wrapped);
     config.recoveryKey = wrapped;

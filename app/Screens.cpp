@@ -3,4 +3,7 @@
 #include "Navigator.h"
 #include "frmSplash.h"
 
-void registerCoreScreens() { registerForm<frmSplash>(Screen::Splash); }
+void registerCoreScreens()
+{
+    registerForm<frmSplash>(Screen::Splash);
+}

@@ -12,12 +12,12 @@
 #include "printer/Printers.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QLocale>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
 #include <QLockFile>
 #include <QLoggingCategory>
 #include <QStandardPaths>
@@ -57,8 +57,14 @@ void loadParameters(AppState& s)
     }
 }
 
-bool writable(const QString& path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
-bool readable(const QString& path) { return ::access(QFile::encodeName(path).constData(), R_OK) == 0; }
+bool writable(const QString& path)
+{
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+bool readable(const QString& path)
+{
+    return ::access(QFile::encodeName(path).constData(), R_OK) == 0;
+}
 
 // The folder or the file that cannot be written, empty when both can.
 QString notWritable(const QString& file)
@@ -82,10 +88,14 @@ QStringList setAsideCopies(const QString& file)
 {
     const QFileInfo info(file);
     return QDir(info.absolutePath())
-        .entryList({info.completeBaseName() + QStringLiteral("-*.") + info.suffix()}, QDir::Files, QDir::Name);
+        .entryList({info.completeBaseName() + QStringLiteral("-*.") + info.suffix()}, QDir::Files,
+                   QDir::Name);
 }
 
-QString configLine() { return QStringLiteral("Configuração: ") + app().config.file; }
+QString configLine()
+{
+    return QStringLiteral("Configuração: ") + app().config.file;
+}
 
 void failWith(const QString& text)
 {
@@ -95,20 +105,25 @@ void failWith(const QString& text)
 
 QString notWritableText(const QString& what)
 {
-    return QStringLiteral("O Banco de Dados não pode ser gravado:\n%1\n\n%2\n\n"
-                          "Verifique se a pasta e o arquivo permitem gravação (permissões, disco somente leitura) "
-                          "e abra o programa de novo.")
+    return QStringLiteral(
+               "O Banco de Dados não pode ser gravado:\n%1\n\n%2\n\n"
+               "Verifique se a pasta e o arquivo permitem gravação (permissões, disco somente leitura) "
+               "e abra o programa de novo.")
         .arg(what, configLine());
 }
 
 QString diskFullText(const QString& folder, const QString& configFile)
 {
-    return QStringLiteral("O disco do Banco de Dados está cheio:\n%1\n\nConfiguração: %2\n\nLibere espaço no disco e "
-                          "abra o programa de novo.")
+    return QStringLiteral(
+               "O disco do Banco de Dados está cheio:\n%1\n\nConfiguração: %2\n\nLibere espaço no disco e "
+               "abra o programa de novo.")
         .arg(folder, configFile);
 }
 
-QString diskFullText(const QString& folder) { return diskFullText(folder, app().config.file); }
+QString diskFullText(const QString& folder)
+{
+    return diskFullText(folder, app().config.file);
+}
 
 Q_LOGGING_CATEGORY(startLog, "tavolaria.start")
 
@@ -150,24 +165,28 @@ Result failedOn(const DbError& error)
                    .arg(file, app().config.file);
         break;
     case Database::Failure::Other:
-        text = QStringLiteral("Ocorreu um erro ao abrir o Banco de Dados:\n%1\n\n%2\n\n(erro %3; detalhes no registro do "
-                              "sistema)")
-                   .arg(file, configLine())
-                   .arg(error.number());
+        text =
+            QStringLiteral(
+                "Ocorreu um erro ao abrir o Banco de Dados:\n%1\n\n%2\n\n(erro %3; detalhes no registro do "
+                "sistema)")
+                .arg(file, configLine())
+                .arg(error.number());
         break;
     }
     logDetail(error);
     Platform::dialogs().error(text, OpenTitle);
-    if (!Platform::dialogs().question(QStringLiteral("Deseja restaurar a cópia de segurança do disquete?\n\n"
-                                                     "O arquivo atual não será apagado: antes ele é renomeado com "
-                                                     "a data e a hora no nome."),
-                                      OpenTitle, Dialogs::Answer::No)) {
+    if (!Platform::dialogs().question(
+            QStringLiteral("Deseja restaurar a cópia de segurança do disquete?\n\n"
+                           "O arquivo atual não será apagado: antes ele é renomeado com "
+                           "a data e a hora no nome."),
+            OpenTitle, Dialogs::Answer::No)) {
         EndProgram();
         return Result::Failed;
     }
     const QString aside = SetDatabaseAside(file);
     if (aside.isEmpty()) {
-        failWith(QStringLiteral("Não foi possível renomear o arquivo atual, e nada foi restaurado:\n%1").arg(file));
+        failWith(QStringLiteral("Não foi possível renomear o arquivo atual, e nada foi restaurado:\n%1")
+                     .arg(file));
         return Result::Failed;
     }
     RestoreFromArchive(aside);
@@ -260,8 +279,9 @@ bool hasDisplay()
 
 QString noDisplayMessage()
 {
-    return QStringLiteral("tavolaria: não há tela gráfica (DISPLAY e WAYLAND_DISPLAY vazias ou inacessíveis); "
-                          "abra-o numa sessão gráfica.");
+    return QStringLiteral(
+        "tavolaria: não há tela gráfica (DISPLAY e WAYLAND_DISPLAY vazias ou inacessíveis); "
+        "abra-o numa sessão gráfica.");
 }
 
 void prepareApplication()
@@ -284,10 +304,11 @@ Result Begin(const QString& configFile)
         QStringList places;
         for (const QString& place : Config::searchedPlaces(configFile, program))
             places << QStringLiteral("  ") + place;
-        Platform::dialogs().error(QStringLiteral("O arquivo de configuração não foi encontrado. Procurado em:\n%1\n\n"
-                                                 "Execute tavolaria-setup para criá-lo.")
-                                      .arg(places.join(QLatin1Char('\n'))),
-                                  ProgramTitle);
+        Platform::dialogs().error(
+            QStringLiteral("O arquivo de configuração não foi encontrado. Procurado em:\n%1\n\n"
+                           "Execute tavolaria-setup para criá-lo.")
+                .arg(places.join(QLatin1Char('\n'))),
+            ProgramTitle);
         EndProgram();
         return Result::Failed;
     }
@@ -323,12 +344,13 @@ Result startOnServer(AppState& s)
         s.Database.connect(s.config.databaseUrl);
         const QStringList missing = Schema::missingTables(s.Database);
         if (!missing.isEmpty())
-            throw DbError(DbError::NotOurDatabase,
-                          missing.size() == int(Schema::tables().size())
-                              ? QStringLiteral("O banco de dados do servidor não tem as tabelas do sistema; prepare-o "
-                                               "com tavolaria-setup --server")
-                              : QStringLiteral("O banco de dados do servidor não é do sistema (falta a tabela ") +
-                                    missing.first() + QLatin1Char(')'));
+            throw DbError(
+                DbError::NotOurDatabase,
+                missing.size() == int(Schema::tables().size())
+                    ? QStringLiteral("O banco de dados do servidor não tem as tabelas do sistema; prepare-o "
+                                     "com tavolaria-setup --server")
+                    : QStringLiteral("O banco de dados do servidor não é do sistema (falta a tabela ") +
+                          missing.first() + QLatin1Char(')'));
         prepareOpenDatabase(s);
     } catch (const DbError& e) {
         s.Database.close();
@@ -362,27 +384,30 @@ bool archiverReady(const Config& c)
 Result offerWhatExists(AppState& s)
 {
     const QStringList copies = setAsideCopies(s.DatabasePath);
-    QString text = QStringLiteral("O Banco de Dados não foi encontrado:\n%1\n\n%2\n").arg(s.DatabasePath, configLine());
+    QString text =
+        QStringLiteral("O Banco de Dados não foi encontrado:\n%1\n\n%2\n").arg(s.DatabasePath, configLine());
     if (!copies.isEmpty())
         text += QStringLiteral("\nArquivos guardados ao lado em restaurações anteriores:\n  ") +
                 copies.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
     Platform::dialogs().information(text, OpenTitle);
-    if (Platform::dialogs().question(QStringLiteral("Deseja restaurar uma cópia de segurança de um pendrive ou de "
-                                                    "outro drive?"),
-                                     OpenTitle, Dialogs::Answer::Yes)) {
+    if (Platform::dialogs().question(
+            QStringLiteral("Deseja restaurar uma cópia de segurança de um pendrive ou de "
+                           "outro drive?"),
+            OpenTitle, Dialogs::Answer::Yes)) {
         if (Navigator::open(Screen::BackUp))
             return Result::Running;
     }
-    if (Platform::dialogs().question(QStringLiteral("Deseja começar com um Banco de Dados novo, vazio?\n\n%1")
-                                         .arg(s.DatabasePath),
-                                     OpenTitle, Dialogs::Answer::No)) {
+    if (Platform::dialogs().question(
+            QStringLiteral("Deseja começar com um Banco de Dados novo, vazio?\n\n%1").arg(s.DatabasePath),
+            OpenTitle, Dialogs::Answer::No)) {
         try {
             s.Database.create(s.DatabasePath, s.config.databasePassword);
             Schema::create(s.Database);
             s.Database.close();
         } catch (const DbError& e) {
             s.Database.close();
-            for (const QString& f : {s.DatabasePath, Backup::walOf(s.DatabasePath), Backup::shmOf(s.DatabasePath)})
+            for (const QString& f :
+                 {s.DatabasePath, Backup::walOf(s.DatabasePath), Backup::shmOf(s.DatabasePath)})
                 QFile::remove(f);
             return failedOn(e);
         }
@@ -410,16 +435,18 @@ Result StartDatabase()
     if (!QFileInfo::exists(s.DatabasePath)) {
         // Made here, the folder would hide a DataFolder that names the wrong place.
         if (!QFileInfo(s.config.dataFolder).isDir()) {
-            failWith(QStringLiteral("A pasta de dados não existe:\n%1\n\n%2\n\nVerifique DataFolder no arquivo de "
-                                    "configuração (um disco que não foi montado?) e abra o programa de novo.")
-                         .arg(s.config.dataFolder, configLine()));
+            failWith(
+                QStringLiteral("A pasta de dados não existe:\n%1\n\n%2\n\nVerifique DataFolder no arquivo de "
+                               "configuração (um disco que não foi montado?) e abra o programa de novo.")
+                    .arg(s.config.dataFolder, configLine()));
             return Result::Failed;
         }
         return offerWhatExists(s);
     }
     if (!readable(s.DatabasePath)) {
-        failWith(QStringLiteral("O Banco de Dados não pode ser lido:\n%1\n\n%2\n\nVerifique as permissões do arquivo e "
-                                "abra o programa de novo.")
+        failWith(QStringLiteral(
+                     "O Banco de Dados não pode ser lido:\n%1\n\n%2\n\nVerifique as permissões do arquivo e "
+                     "abra o programa de novo.")
                      .arg(s.DatabasePath, configLine()));
         return Result::Failed;
     }
@@ -485,13 +512,14 @@ void RestoreFromArchive(const QString& setAside)
     Platform::dialogs().information(text, OpenTitle);
     // The archive is extracted where the database file lives.
     QDir().mkpath(c.dataFolder);
-    if (!Platform::shell().start(c.archiverCommand,
-                                 {QStringLiteral("e"), c.restoreArchive, QStringLiteral("-va"), c.dataFolder})) {
-        QString failed = QStringLiteral("O programa de restauração não pôde ser iniciado:\n%1\n\n"
-                                        "Ele não está instalado ou não foi encontrado, e nada foi restaurado. "
-                                        "Instale-o, ou indique outro em ArchiverCommand no arquivo de "
-                                        "configuração:\n%2")
-                             .arg(c.archiverCommand, c.file);
+    if (!Platform::shell().start(c.archiverCommand, {QStringLiteral("e"), c.restoreArchive,
+                                                     QStringLiteral("-va"), c.dataFolder})) {
+        QString failed =
+            QStringLiteral("O programa de restauração não pôde ser iniciado:\n%1\n\n"
+                           "Ele não está instalado ou não foi encontrado, e nada foi restaurado. "
+                           "Instale-o, ou indique outro em ArchiverCommand no arquivo de "
+                           "configuração:\n%2")
+                .arg(c.archiverCommand, c.file);
         if (!setAside.isEmpty())
             failed += QStringLiteral("\n\nO arquivo anterior continua guardado em:\n") + setAside;
         Platform::dialogs().error(failed, OpenTitle);
@@ -501,7 +529,8 @@ void RestoreFromArchive(const QString& setAside)
 
 QString SetDatabaseAside(const QString& path)
 {
-    const QString target = Backup::datedName(path, QDateTime(Platform::clock().today(), Platform::clock().now()));
+    const QString target =
+        Backup::datedName(path, QDateTime(Platform::clock().today(), Platform::clock().now()));
     if (!QFile::rename(path, target))
         return {};
     // The journal holds committed writes: it goes with its file.
@@ -544,12 +573,13 @@ bool LockDataFolder(const Config& config, QString* error)
     }
     switch (lock->error()) {
     case QLockFile::LockFailedError: {
-        *error = QStringLiteral("O Tavolaria já está aberto nesta pasta de dados:\n%1\n\n(processo %2 em %3)\n\n"
-                                "Use o programa que já está aberto. Vários terminais num só banco de dados "
-                                "pedem um servidor de banco de dados, não dois programas no mesmo arquivo.")
-                     .arg(folder)
-                     .arg(pid)
-                     .arg(host);
+        *error =
+            QStringLiteral("O Tavolaria já está aberto nesta pasta de dados:\n%1\n\n(processo %2 em %3)\n\n"
+                           "Use o programa que já está aberto. Vários terminais num só banco de dados "
+                           "pedem um servidor de banco de dados, não dois programas no mesmo arquivo.")
+                .arg(folder)
+                .arg(pid)
+                .arg(host);
         return false;
     }
     case QLockFile::PermissionError:
@@ -564,7 +594,10 @@ bool LockDataFolder(const Config& config, QString* error)
     }
 }
 
-void UnlockDataFolder() { heldLock().reset(); }
+void UnlockDataFolder()
+{
+    heldLock().reset();
+}
 
 void CloseMap()
 {

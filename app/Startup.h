@@ -8,7 +8,12 @@ class Config;
 // Start-up and the ways the program ends.
 namespace Startup {
 
-enum class Result { Running, Ended, Failed };
+enum class Result
+{
+    Running,
+    Ended,
+    Failed
+};
 
 // What the command line of the program asks for.
 struct Options

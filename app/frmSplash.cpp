@@ -56,7 +56,10 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
     m_timer.start();
 }
 
-void frmSplash::mousePressEvent(QMouseEvent*) { close(); }
+void frmSplash::mousePressEvent(QMouseEvent*)
+{
+    close();
+}
 
 void frmSplash::keyPressEvent(QKeyEvent* event)
 {

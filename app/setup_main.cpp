@@ -2,17 +2,17 @@
 // configuration and the database on first use, or the tables of a server
 // database that several terminals share. Never overwrites a file, and never writes a new
 // configuration next to a database it would orphan.
+#include "Backup.h"
 #include "Config.h"
 #include "CopyData.h"
 #include "Database.h"
 #include "DemoRestaurant.h"
-#include "Schema.h"
-#include "Seeding.h"
-#include "Transaction.h"
-#include "Startup.h"
-#include "Backup.h"
 #include "Recovery.h"
 #include "RecoverySheet.h"
+#include "Schema.h"
+#include "Seeding.h"
+#include "Startup.h"
+#include "Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,47 +27,52 @@ namespace {
 
 QString usage()
 {
-    return QStringLiteral(
-        "Uso: tavolaria-setup [--demo] [PASTA]\n"
-        "     tavolaria-setup [--demo] --server URL\n"
-        "     tavolaria-setup --copy-to URL [PASTA]\n"
-        "     tavolaria-setup --restore DRIVE-OU-ARQUIVO [PASTA]\n"
-        "     tavolaria-setup --recovery-sheet [PASTA]\n"
-        "\n"
-        "Prepara, na primeira vez, a configuração e o banco de dados do Tavolaria.\n"
-        "\n"
-        "Sem PASTA, a configuração vai para $XDG_CONFIG_HOME/tavolaria/tavolaria.conf\n"
-        "(normalmente ~/.config/tavolaria/) e os dados para $XDG_DATA_HOME/tavolaria\n"
-        "(normalmente ~/.local/share/tavolaria); havendo já um tavolaria.conf na pasta\n"
-        "do programa, é ele o usado, como o programa faz.\n"
-        "Com PASTA, configuração e dados ficam lado a lado nessa pasta (instalação\n"
-        "portátil); abra o programa então com --config PASTA/tavolaria.conf, ou ponha\n"
-        "o programa na mesma pasta.\n"
-        "\n"
-        "Opções:\n"
-        "  --demo      o banco de dados novo já traz um restaurante de exemplo\n"
-        "  --server URL  cria as tabelas num banco de dados PostgreSQL vazio (URL:\n"
-        "              cadeia de conexão da libpq, como \"host=servidor dbname=tavolaria\n"
-        "              user=tavolaria sslmode=verify-full\") e as preenche como a\n"
-        "              primeira abertura do programa; cada terminal leva então\n"
-        "              DatabaseUrl=URL no seu tavolaria.conf\n"
-        "  --copy-to URL  copia o Dados.mdb desta configuração para um banco de\n"
-        "              dados PostgreSQL vazio, numa só transação, conferindo as\n"
-        "              linhas e as somas de dinheiro de cada tabela antes de gravar\n"
-        "  --restore DRIVE-OU-ARQUIVO  num computador novo, restaura a cópia de\n"
-        "              segurança (dados.mdb e dados.chave) do pendrive ou da pasta\n"
-        "              DRIVE, ou do arquivo dado; pede o código da folha de\n"
-        "              recuperação e grava a configuração e os dados\n"
-        "  --recovery-sheet  gera um código de recuperação novo e mostra a folha;\n"
-        "              as cópias seguintes levam a chave com esse código\n"
-        "  -h, --help  mostra esta ajuda e sai\n"
-        "  --version   mostra a versão e sai\n"
-        "\n"
-        "Nada que já exista é sobrescrito.\n");
+    return QStringLiteral("Uso: tavolaria-setup [--demo] [PASTA]\n"
+                          "     tavolaria-setup [--demo] --server URL\n"
+                          "     tavolaria-setup --copy-to URL [PASTA]\n"
+                          "     tavolaria-setup --restore DRIVE-OU-ARQUIVO [PASTA]\n"
+                          "     tavolaria-setup --recovery-sheet [PASTA]\n"
+                          "\n"
+                          "Prepara, na primeira vez, a configuração e o banco de dados do Tavolaria.\n"
+                          "\n"
+                          "Sem PASTA, a configuração vai para $XDG_CONFIG_HOME/tavolaria/tavolaria.conf\n"
+                          "(normalmente ~/.config/tavolaria/) e os dados para $XDG_DATA_HOME/tavolaria\n"
+                          "(normalmente ~/.local/share/tavolaria); havendo já um tavolaria.conf na pasta\n"
+                          "do programa, é ele o usado, como o programa faz.\n"
+                          "Com PASTA, configuração e dados ficam lado a lado nessa pasta (instalação\n"
+                          "portátil); abra o programa então com --config PASTA/tavolaria.conf, ou ponha\n"
+                          "o programa na mesma pasta.\n"
+                          "\n"
+                          "Opções:\n"
+                          "  --demo      o banco de dados novo já traz um restaurante de exemplo\n"
+                          "  --server URL  cria as tabelas num banco de dados PostgreSQL vazio (URL:\n"
+                          "              cadeia de conexão da libpq, como \"host=servidor dbname=tavolaria\n"
+                          "              user=tavolaria sslmode=verify-full\") e as preenche como a\n"
+                          "              primeira abertura do programa; cada terminal leva então\n"
+                          "              DatabaseUrl=URL no seu tavolaria.conf\n"
+                          "  --copy-to URL  copia o Dados.mdb desta configuração para um banco de\n"
+                          "              dados PostgreSQL vazio, numa só transação, conferindo as\n"
+                          "              linhas e as somas de dinheiro de cada tabela antes de gravar\n"
+                          "  --restore DRIVE-OU-ARQUIVO  num computador novo, restaura a cópia de\n"
+                          "              segurança (dados.mdb e dados.chave) do pendrive ou da pasta\n"
+                          "              DRIVE, ou do arquivo dado; pede o código da folha de\n"
+                          "              recuperação e grava a configuração e os dados\n"
+                          "  --recovery-sheet  gera um código de recuperação novo e mostra a folha;\n"
+                          "              as cópias seguintes levam a chave com esse código\n"
+                          "  -h, --help  mostra esta ajuda e sai\n"
+                          "  --version   mostra a versão e sai\n"
+                          "\n"
+                          "Nada que já exista é sobrescrito.\n");
 }
 
-void say(const QString& text) { std::fputs(qPrintable(text + QLatin1Char('\n')), stdout); }
-void complain(const QString& text) { std::fputs(qPrintable(QStringLiteral("tavolaria-setup: ") + text + QLatin1Char('\n')), stderr); }
+void say(const QString& text)
+{
+    std::fputs(qPrintable(text + QLatin1Char('\n')), stdout);
+}
+void complain(const QString& text)
+{
+    std::fputs(qPrintable(QStringLiteral("tavolaria-setup: ") + text + QLatin1Char('\n')), stderr);
+}
 
 bool makePrivateFolder(const QString& folder)
 {
@@ -88,15 +93,17 @@ int prepareServer(const QString& url, bool demo)
     const QStringList missing = Schema::missingTables(db);
     if (missing.isEmpty()) {
         if (demo) {
-            complain(QStringLiteral("o banco de dados do servidor já tem as tabelas. O exemplo só é gravado num banco "
-                                    "de dados novo. Nada foi alterado."));
+            complain(QStringLiteral(
+                "o banco de dados do servidor já tem as tabelas. O exemplo só é gravado num banco "
+                "de dados novo. Nada foi alterado."));
             return 1;
         }
         say(QStringLiteral("Já preparado: ") + db.serverVersion());
         return 0;
     }
     if (missing.size() != int(Schema::tables().size())) {
-        complain(QStringLiteral("o banco de dados do servidor tem só parte das tabelas (falta %1). Nada foi alterado.")
+        complain(QStringLiteral(
+                     "o banco de dados do servidor tem só parte das tabelas (falta %1). Nada foi alterado.")
                      .arg(missing.join(QStringLiteral(", "))));
         return 1;
     }
@@ -108,8 +115,9 @@ int prepareServer(const QString& url, bool demo)
     if (demo)
         DemoRestaurant::write(db);
     transaction.commit();
-    say(QStringLiteral("Banco de dados preparado%1 no servidor (%2).\nPonha DatabaseUrl= com a mesma cadeia de "
-                       "conexão no tavolaria.conf de cada terminal.")
+    say(QStringLiteral(
+            "Banco de dados preparado%1 no servidor (%2).\nPonha DatabaseUrl= com a mesma cadeia de "
+            "conexão no tavolaria.conf de cada terminal.")
             .arg(demo ? QStringLiteral(" com o exemplo") : QString(), db.serverVersion()));
     return 0;
 }
@@ -128,23 +136,25 @@ void printNewSheet(const QString& confFile)
 // typed on the standard input.
 int restoreOnNewMachine(const QString& source, const QString& confFile, const QString& dataFolder)
 {
-    const QString file =
-        QFileInfo(source).isDir() ? QDir(source).filePath(QStringLiteral("dados.mdb")) : QFileInfo(source).absoluteFilePath();
+    const QString file = QFileInfo(source).isDir() ? QDir(source).filePath(QStringLiteral("dados.mdb"))
+                                                   : QFileInfo(source).absoluteFilePath();
     if (!QFileInfo(file).isFile()) {
         complain(QStringLiteral("a cópia de segurança não foi encontrada: ") + file);
         return 1;
     }
     const QString wrapped = Backup::readKey(file);
     if (wrapped.isEmpty()) {
-        complain(QStringLiteral("a cópia %1 não traz a chave (%2): ela só abre no computador em que foi feita, com a "
-                                "configuração de lá. Nada foi alterado.")
+        complain(QStringLiteral(
+                     "a cópia %1 não traz a chave (%2): ela só abre no computador em que foi feita, com a "
+                     "configuração de lá. Nada foi alterado.")
                      .arg(file, Backup::keyFileOf(file)));
         return 1;
     }
     if (QFileInfo::exists(confFile)) {
-        complain(QStringLiteral("já existe uma configuração em\n  %1\nRestaure pela tela de cópia de segurança do "
-                                "programa, que guarda os dados atuais antes. Nada foi alterado.")
-                     .arg(confFile));
+        complain(
+            QStringLiteral("já existe uma configuração em\n  %1\nRestaure pela tela de cópia de segurança do "
+                           "programa, que guarda os dados atuais antes. Nada foi alterado.")
+                .arg(confFile));
         return 1;
     }
     const QString database = QDir(dataFolder).filePath(QStringLiteral("Dados.mdb"));
@@ -156,14 +166,16 @@ int restoreOnNewMachine(const QString& source, const QString& confFile, const QS
     std::fflush(stderr);
     const QString typed = QTextStream(stdin).readLine();
     if (Recovery::normalized(typed).isEmpty()) {
-        complain(QStringLiteral("isto não é um código de recuperação (%1 letras e números). Nada foi alterado.")
-                     .arg(Recovery::CodeLength));
+        complain(
+            QStringLiteral("isto não é um código de recuperação (%1 letras e números). Nada foi alterado.")
+                .arg(Recovery::CodeLength));
         return 1;
     }
     const std::optional<Config::Secrets> secrets = RecoverySheet::open(typed, wrapped);
     if (!secrets) {
-        complain(QStringLiteral("o código de recuperação não abre esta cópia: confira a folha (a de quando a cópia "
-                                "foi feita). Nada foi alterado."));
+        complain(QStringLiteral(
+            "o código de recuperação não abre esta cópia: confira a folha (a de quando a cópia "
+            "foi feita). Nada foi alterado."));
         return 1;
     }
     const QString confFolder = QFileInfo(confFile).absolutePath();
@@ -175,14 +187,16 @@ int restoreOnNewMachine(const QString& source, const QString& confFile, const QS
     try {
         Backup::install(file, database, secrets->databasePassword);
     } catch (const DbError& e) {
-        complain(QStringLiteral("a cópia não pôde ser restaurada: ") + e.numbered() + QStringLiteral(" Nada foi alterado."));
+        complain(QStringLiteral("a cópia não pôde ser restaurada: ") + e.numbered() +
+                 QStringLiteral(" Nada foi alterado."));
         if (madeConfFolder)
             QDir().rmdir(confFolder);
         return 1;
     }
     // The same wrapped key: the owner's sheet stays good for the backups made here.
     try {
-        Config::writeRestoredFile(confFile, dataFolder == confFolder ? QString() : dataFolder, *secrets, wrapped);
+        Config::writeRestoredFile(confFile, dataFolder == confFolder ? QString() : dataFolder, *secrets,
+                                  wrapped);
     } catch (const ConfigError&) {
         // Data without its configuration would be refused by the next setup.
         for (const char* tail : {"", "-wal", "-shm"})
@@ -284,7 +298,8 @@ int main(int argc, char** argv)
     if (!restoreFrom.isEmpty()) {
         try {
             return restoreOnNewMachine(restoreFrom, confFile,
-                                       newDataFolder.isEmpty() ? QFileInfo(confFile).absolutePath() : newDataFolder);
+                                       newDataFolder.isEmpty() ? QFileInfo(confFile).absolutePath()
+                                                               : newDataFolder);
         } catch (const ConfigError& e) {
             complain(e.message());
             return 1;
@@ -309,8 +324,9 @@ int main(int argc, char** argv)
             target.connect(copyTo);
             for (const CopyData::Copied& c : CopyData::copy(file, target))
                 say(QStringLiteral("%1: %2 linhas").arg(c.table).arg(c.rows));
-            say(QStringLiteral("Cópia conferida e gravada no servidor (%1). Ponha DatabaseUrl= no tavolaria.conf de "
-                               "cada terminal.")
+            say(QStringLiteral(
+                    "Cópia conferida e gravada no servidor (%1). Ponha DatabaseUrl= no tavolaria.conf de "
+                    "cada terminal.")
                     .arg(target.serverVersion()));
             return 0;
         } catch (const ConfigError& e) {
@@ -327,17 +343,19 @@ int main(int argc, char** argv)
             const QString database = data + QStringLiteral("/Dados.mdb");
             // A new key would make the existing file unreadable for good.
             if (QFileInfo::exists(database)) {
-                complain(QStringLiteral("já existe um banco de dados em\n  %1\nmas a configuração dele não foi "
-                                        "encontrada:\n  %2\n"
-                                        "Uma configuração nova teria outra senha, e esse banco de dados não "
-                                        "poderia mais ser aberto.\n"
-                                        "Restaure o tavolaria.conf da cópia de segurança (ele é copiado junto "
-                                        "com o Dados.mdb) e rode o programa de novo. Nada foi alterado.")
-                             .arg(database, confFile));
+                complain(
+                    QStringLiteral("já existe um banco de dados em\n  %1\nmas a configuração dele não foi "
+                                   "encontrada:\n  %2\n"
+                                   "Uma configuração nova teria outra senha, e esse banco de dados não "
+                                   "poderia mais ser aberto.\n"
+                                   "Restaure o tavolaria.conf da cópia de segurança (ele é copiado junto "
+                                   "com o Dados.mdb) e rode o programa de novo. Nada foi alterado.")
+                        .arg(database, confFile));
                 return 1;
             }
             if (!folders.isEmpty() && !QDir().mkpath(QFileInfo(confFile).absolutePath())) {
-                complain(QStringLiteral("não foi possível criar a pasta ") + QFileInfo(confFile).absolutePath());
+                complain(QStringLiteral("não foi possível criar a pasta ") +
+                         QFileInfo(confFile).absolutePath());
                 return 1;
             }
             Config::writeNewFile(confFile, newDataFolder);
@@ -348,9 +366,10 @@ int main(int argc, char** argv)
         const QString database = config.databasePath();
         if (QFileInfo::exists(database)) {
             if (demo) {
-                complain(QStringLiteral("o banco de dados já existe:\n  %1\nO exemplo só é gravado num banco de "
-                                        "dados novo. Nada foi alterado.")
-                             .arg(database));
+                complain(
+                    QStringLiteral("o banco de dados já existe:\n  %1\nO exemplo só é gravado num banco de "
+                                   "dados novo. Nada foi alterado.")
+                        .arg(database));
                 return 1;
             }
             say(QStringLiteral("Já preparado. Configuração: %1\nBanco de dados: %2").arg(confFile, database));
@@ -374,7 +393,8 @@ int main(int argc, char** argv)
                 QFile::remove(database + QLatin1String(tail));
             throw;
         }
-        say(QStringLiteral("Banco de dados criado%1: %2").arg(demo ? QStringLiteral(" com o exemplo") : QString(), database));
+        say(QStringLiteral("Banco de dados criado%1: %2")
+                .arg(demo ? QStringLiteral(" com o exemplo") : QString(), database));
     } catch (const ConfigError& e) {
         complain(e.message());
         return 1;

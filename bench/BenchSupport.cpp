@@ -61,7 +61,10 @@ public:
     void operator()() { write(double(++m_counter % 2)); }
 
 private:
-    void write(double margin) { m_db.execute(Sql(QStringLiteral("UPDATE T_Parametros SET MargemEsquerda = ?;"), {margin})); }
+    void write(double margin)
+    {
+        m_db.execute(Sql(QStringLiteral("UPDATE T_Parametros SET MargemEsquerda = ?;"), {margin}));
+    }
 
     Database& m_db;
     double m_kept;
@@ -79,7 +82,8 @@ Figure durableCommit(Database& db, int runs)
 Beside besideCommit(Database& db, const std::function<void()>& work, int runs)
 {
     CommitBaseline commit(db);
-    return timedBeside(work, [&]() { commit(); }, runs);
+    return timedBeside(
+        work, [&]() { commit(); }, runs);
 }
 
 int plainQuery(Database& db, const Sql& select)
@@ -170,11 +174,17 @@ void raiseFiltered(QtMsgType type, const QMessageLogContext&, const QString& mes
         std::fprintf(stderr, "%d %s\n", int(type), qPrintable(message));
 }
 
-const char* mark(bool ok) { return ok ? "ok" : "MISSED"; }
+const char* mark(bool ok)
+{
+    return ok ? "ok" : "MISSED";
+}
 
 } // namespace
 
-void quietRaise() { qInstallMessageHandler(raiseFiltered); }
+void quietRaise()
+{
+    qInstallMessageHandler(raiseFiltered);
+}
 
 Table::Table()
 {
@@ -187,8 +197,8 @@ void Table::row(const QString& operation, Figure f, double baseline, const QStri
     const QByteArray name = operation.toUtf8();
     const QByteArray aim = target.toUtf8();
     if (baseline > 0)
-        std::printf("%-42s %9.3f %9.3f %9.3f %7.2f  %-18s %s\n", name.constData(), f.median, f.worst, baseline,
-                    f.median / baseline, aim.constData(), mark(ok));
+        std::printf("%-42s %9.3f %9.3f %9.3f %7.2f  %-18s %s\n", name.constData(), f.median, f.worst,
+                    baseline, f.median / baseline, aim.constData(), mark(ok));
     else
         std::printf("%-42s %9.3f %9.3f %9s %7s  %-18s %s\n", name.constData(), f.median, f.worst, "-", "-",
                     aim.constData(), mark(ok));

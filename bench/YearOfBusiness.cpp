@@ -53,71 +53,82 @@ const Group Groups[10] = {
      {"ÁGUA MINERAL", "REFRIGERANTE", "SUCO", "CHÁ GELADO", "ÁGUA DE COCO", "ENERGÉTICO", "CAFÉ",
       "CHOCOLATE QUENTE", "LIMONADA", "VITAMINA"},
      {"300 ML", "500 ML", "LATA", "GARRAFA", "JARRA", "COM GELO", "ZERO", "NATURAL", "DIET", "GRANDE"},
-     400, 1200},
+     400,
+     1200},
     {"CERVEJAS",
      {"CERVEJA PILSEN", "CERVEJA LAGER", "CERVEJA IPA", "CERVEJA WEISS", "CERVEJA STOUT", "CERVEJA BOCK",
       "CERVEJA PALE ALE", "CERVEJA RED ALE", "CERVEJA WITBIER", "CERVEJA SEM ÁLCOOL"},
-     {"LATA", "LONG NECK", "600 ML", "1 LITRO", "CHOPE 300 ML", "CHOPE 500 ML", "CANECA", "TORRE",
-      "BALDE", "GARRAFA"},
-     800, 2500},
+     {"LATA", "LONG NECK", "600 ML", "1 LITRO", "CHOPE 300 ML", "CHOPE 500 ML", "CANECA", "TORRE", "BALDE",
+      "GARRAFA"},
+     800,
+     2500},
     {"DRINQUES",
      {"CAIPIRINHA", "CAIPIROSKA", "MOJITO", "NEGRONI", "GIN TÔNICA", "MARGARITA", "PINA COLADA",
       "COSMOPOLITAN", "APEROL SPRITZ", "BATIDA"},
      {"DE LIMÃO", "DE MORANGO", "DE MARACUJÁ", "DE KIWI", "DE ABACAXI", "DE UVA", "DE MANGA", "DE CAJU",
       "DE TANGERINA", "DE FRUTAS VERMELHAS"},
-     1500, 3500},
+     1500,
+     3500},
     {"VINHOS",
      {"VINHO TINTO", "VINHO BRANCO", "VINHO ROSÉ", "ESPUMANTE", "PROSECCO", "VINHO VERDE", "MALBEC",
       "CABERNET", "MERLOT", "CHARDONNAY"},
-     {"TAÇA", "MEIA GARRAFA", "GARRAFA", "SAFRA 2018", "SAFRA 2019", "SAFRA 2020", "SAFRA 2021",
-      "SAFRA 2022", "SAFRA 2023", "RESERVA"},
-     2000, 25000},
+     {"TAÇA", "MEIA GARRAFA", "GARRAFA", "SAFRA 2018", "SAFRA 2019", "SAFRA 2020", "SAFRA 2021", "SAFRA 2022",
+      "SAFRA 2023", "RESERVA"},
+     2000,
+     25000},
     {"ENTRADAS",
      {"BRUSCHETTA", "CARPACCIO", "SALADA", "CALDO", "SOPA", "CEVICHE", "TÁBUA DE FRIOS", "PÃO DE ALHO",
       "BOLINHO", "PASTEL"},
      {"DE QUEIJO", "DE CARNE", "DE FRANGO", "DE PALMITO", "DE CAMARÃO", "DE BACALHAU", "DE COGUMELOS",
       "DA CASA", "DE LEGUMES", "ESPECIAL"},
-     1500, 4500},
+     1500,
+     4500},
     {"PORÇÕES",
-     {"PORÇÃO DE FRITAS", "PORÇÃO DE MANDIOCA", "PORÇÃO DE CALABRESA", "PORÇÃO DE FRANGO",
-      "PORÇÃO DE PEIXE", "PORÇÃO DE CAMARÃO", "PORÇÃO DE POLENTA", "PORÇÃO DE ANÉIS", "PORÇÃO DE TORRESMO",
-      "PORÇÃO DE ISCAS"},
+     {"PORÇÃO DE FRITAS", "PORÇÃO DE MANDIOCA", "PORÇÃO DE CALABRESA", "PORÇÃO DE FRANGO", "PORÇÃO DE PEIXE",
+      "PORÇÃO DE CAMARÃO", "PORÇÃO DE POLENTA", "PORÇÃO DE ANÉIS", "PORÇÃO DE TORRESMO", "PORÇÃO DE ISCAS"},
      {"PEQUENA", "MÉDIA", "GRANDE", "COM QUEIJO", "COM BACON", "ACEBOLADA", "À PASSARINHO", "COM ALHO",
       "APIMENTADA", "MISTA"},
-     2000, 6000},
+     2000,
+     6000},
     {"PRATOS",
      {"FILÉ", "FRANGO", "PEIXE", "CAMARÃO", "LOMBO", "COSTELA", "BACALHAU", "SALMÃO", "PICANHA", "FRALDINHA"},
      {"À PARMEGIANA", "GRELHADO", "AO MOLHO MADEIRA", "À MILANESA", "NA MANTEIGA", "COM FRITAS",
       "AO ALHO E ÓLEO", "COM LEGUMES", "À MODA DA CASA", "NA BRASA"},
-     3500, 9900},
+     3500,
+     9900},
     {"MASSAS",
      {"ESPAGUETE", "TALHARIM", "PENNE", "LASANHA", "NHOQUE", "RAVIÓLI", "FETTUCCINE", "CANELONE", "RISOTO",
       "CAPELETTI"},
      {"À BOLONHESA", "AO SUGO", "QUATRO QUEIJOS", "AO PESTO", "CARBONARA", "AO FUNGHI", "COM CAMARÃO",
       "À PRIMAVERA", "ALFREDO", "À PUTANESCA"},
-     3000, 7500},
+     3000,
+     7500},
     {"GRELHADOS",
      {"ESPETO DE ALCATRA", "ESPETO DE FRANGO", "ESPETO DE CORAÇÃO", "ESPETO DE LINGUIÇA", "ESPETO DE QUEIJO",
       "HAMBÚRGUER", "CHEESEBÚRGUER", "LINGUIÇA TOSCANA", "ASINHA DE FRANGO", "MAMINHA"},
      {"SIMPLES", "DUPLO", "COM FAROFA", "COM VINAGRETE", "COM MANDIOCA", "COM ARROZ", "COM SALADA",
       "COM BATATA", "COM PÃO DE ALHO", "COMPLETO"},
-     1200, 6500},
+     1200,
+     6500},
     {"SOBREMESAS",
-     {"PUDIM", "MOUSSE", "SORVETE", "TORTA", "PETIT GÂTEAU", "BROWNIE", "CHEESECAKE", "PAVÊ", "TAÇA",
-      "AÇAÍ"},
+     {"PUDIM", "MOUSSE", "SORVETE", "TORTA", "PETIT GÂTEAU", "BROWNIE", "CHEESECAKE", "PAVÊ", "TAÇA", "AÇAÍ"},
      {"DE CHOCOLATE", "DE MORANGO", "DE MARACUJÁ", "DE LIMÃO", "DE DOCE DE LEITE", "DE COCO", "DE NOZES",
       "DE BAUNILHA", "DE CAFÉ", "DE FRUTAS"},
-     900, 3000},
+     900,
+     3000},
 };
 
-const char* const FirstNames[Waiters] = {"JOÃO",   "MARIA",  "CARLOS", "ANA",     "PEDRO",  "JULIANA",
-                                         "LUCAS",  "FERNANDA", "RAFAEL", "BEATRIZ", "MARCOS", "CAMILA",
-                                         "TIAGO",  "LETÍCIA", "BRUNO",  "PATRÍCIA", "DIEGO",  "RENATA",
-                                         "FELIPE", "LARISSA", "GUSTAVO", "VANESSA", "ANDRÉ",  "SIMONE"};
-const char* const LastNames[8] = {"DA SILVA", "SOUZA", "PEREIRA", "OLIVEIRA", "SANTOS", "COSTA", "RODRIGUES",
-                                  "ALMEIDA"};
+const char* const FirstNames[Waiters] = {"JOÃO",   "MARIA",    "CARLOS",  "ANA",      "PEDRO",  "JULIANA",
+                                         "LUCAS",  "FERNANDA", "RAFAEL",  "BEATRIZ",  "MARCOS", "CAMILA",
+                                         "TIAGO",  "LETÍCIA",  "BRUNO",   "PATRÍCIA", "DIEGO",  "RENATA",
+                                         "FELIPE", "LARISSA",  "GUSTAVO", "VANESSA",  "ANDRÉ",  "SIMONE"};
+const char* const LastNames[8] = {"DA SILVA", "SOUZA", "PEREIRA",   "OLIVEIRA",
+                                  "SANTOS",   "COSTA", "RODRIGUES", "ALMEIDA"};
 
-QString utf8(const char* text) { return QString::fromUtf8(text); }
+QString utf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 class Random
 {
@@ -222,7 +233,8 @@ std::vector<Day> closedYear(Random& random, const std::array<Money, Products>& p
             r.waiter = zeroPadded(waiter, 2);
             r.user = QStringLiteral("--");
             r.consumption = consumption;
-            r.service = Bill::compute(lines, consumption, waiter, servicePercent, Money(), Money(), Money()).service;
+            r.service =
+                Bill::compute(lines, consumption, waiter, servicePercent, Money(), Money(), Money()).service;
             const bool paid = day.date.daysTo(today) >= UnpaidDays;
             r.serviceStatus = paid ? QStringLiteral("X") : QStringLiteral("-");
             r.coverStatus = r.serviceStatus;
@@ -243,8 +255,8 @@ std::vector<Day> closedYear(Random& random, const std::array<Money, Products>& p
 void expect(const Outcome& o, const char* what)
 {
     if (!o.done())
-        throw std::runtime_error(std::string("the year's open tables: ") + what + " refused: " +
-                                 (o.notice ? o.notice->text.toStdString() : std::string()));
+        throw std::runtime_error(std::string("the year's open tables: ") + what +
+                                 " refused: " + (o.notice ? o.notice->text.toStdString() : std::string()));
 }
 
 // A table opened some time before now, its lines recorded one by one as the
@@ -274,7 +286,10 @@ void serve(Database& db, FixedClock& clock, Random& random, int table, const std
 
 } // namespace
 
-QDate firstDay(QDate today) { return today.addDays(-(Days - 1)); }
+QDate firstDay(QDate today)
+{
+    return today.addDays(-(Days - 1));
+}
 
 void copyProgramFolder(const QString& fromFolder, const QString& toFolder)
 {
@@ -316,7 +331,8 @@ void write(Database& db, FixedClock& clock)
         if (name.size() > 35)
             throw std::runtime_error("product name longer than its field: " + name.toStdString());
         // Prices to the half real.
-        prices[size_t(p)] = Money::fromCents(random.between(int(g.lowCents / 50), int(g.highCents / 50)) * 50);
+        prices[size_t(p)] =
+            Money::fromCents(random.between(int(g.lowCents / 50), int(g.highCents / 50)) * 50);
         digits[size_t(p)] = p / 100;
         catalogue.push_back({zeroPadded(p, 3), name, prices[size_t(p)], 0, 0});
     }
@@ -346,7 +362,8 @@ void write(Database& db, FixedClock& clock)
     db.execute(Sql(QStringLiteral("UPDATE T_Parametros SET IdMaxPedido = ?, NomeFantasia = ?, Endereco1 = ?, "
                                   "Endereco2 = ?, Frase1 = ?, Frase2 = ?;"),
                    {double(orders), QStringLiteral("CANTINA DO PORTO"),
-                    QStringLiteral("RUA DAS FLORES, 120 - CENTRO"), QStringLiteral("SÃO PAULO - SP - (11) 5555-0100"),
+                    QStringLiteral("RUA DAS FLORES, 120 - CENTRO"),
+                    QStringLiteral("SÃO PAULO - SP - (11) 5555-0100"),
                     QStringLiteral("OBRIGADO PELA PREFERÊNCIA"), QStringLiteral("VOLTE SEMPRE!")}));
     app().Settings.businessName = QStringLiteral("CANTINA DO PORTO");
 
@@ -359,7 +376,9 @@ void write(Database& db, FixedClock& clock)
     tables.resize(OpenTables - 2);
     tables.insert(tables.begin(), {FiveHundredLineTable, FiftyLineTable});
     for (int table : tables) {
-        const int lines = table == FiveHundredLineTable ? 500 : table == FiftyLineTable ? 50 : random.between(3, 9);
+        const int lines = table == FiveHundredLineTable ? 500
+                          : table == FiftyLineTable     ? 50
+                                                        : random.between(3, 9);
         std::vector<int> order;
         while (int(order.size()) < lines) {
             const int p = random.below(Products);
@@ -373,7 +392,8 @@ void write(Database& db, FixedClock& clock)
 
 double install(TestEnvironment& env, const QString& cacheRoot)
 {
-    const QString cache = QDir(cacheRoot).filePath(QStringLiteral("year-of-business-v%1-seed%2").arg(Version).arg(Seed));
+    const QString cache =
+        QDir(cacheRoot).filePath(QStringLiteral("year-of-business-v%1-seed%2").arg(Version).arg(Seed));
     if (QFileInfo::exists(QDir(cache).filePath(QStringLiteral("Dados.mdb")))) {
         app().Database.close();
         copyProgramFolder(cache, env.folder());

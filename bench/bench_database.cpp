@@ -19,7 +19,10 @@ private slots:
     {
         TestEnvironment env;
         env.start();
-        QBENCHMARK { app().Database.reopen(); }
+        QBENCHMARK
+        {
+            app().Database.reopen();
+        }
     }
 
     void readCatalogueSorted()
@@ -41,12 +44,14 @@ private slots:
         QBENCHMARK
         {
             Transaction t(app().Database);
-            Recordset rs = app().Database.openRecordset(Sql("SELECT * FROM T_Pedidos WHERE IdPedido = ?;", {QStringLiteral("000001")}));
+            Recordset rs = app().Database.openRecordset(
+                Sql("SELECT * FROM T_Pedidos WHERE IdPedido = ?;", {QStringLiteral("000001")}));
             rs.addNew();
             rs.set(QStringLiteral("IdPedido"), QStringLiteral("000001"));
             rs.set(QStringLiteral("IdOrdem"), ++line);
             rs.update();
-            Recordset product = app().Database.openRecordset(Sql("SELECT * FROM T_Produtos WHERE IdProduto = ?;", {QStringLiteral("101")}));
+            Recordset product = app().Database.openRecordset(
+                Sql("SELECT * FROM T_Produtos WHERE IdProduto = ?;", {QStringLiteral("101")}));
             product.edit();
             product.set(QStringLiteral("Estoque"), product.number(QStringLiteral("Estoque")) - 1);
             product.update();

@@ -25,8 +25,10 @@ int main(int argc, char** argv)
     Database& db = app().Database;
     // 600 named products in six groups.
     for (int n = 0; n < 600; ++n)
-        db.execute(Sql(QStringLiteral("UPDATE T_Produtos SET Descricao = ?, Preco = ?, Estoque = 100000 WHERE IdProduto = ?;"),
-                       {QStringLiteral("PRODUTO %1").arg(599 - n), Money::fromCents(100 + n), zeroPadded(n, 3)}));
+        db.execute(
+            Sql(QStringLiteral(
+                    "UPDATE T_Produtos SET Descricao = ?, Preco = ?, Estoque = 100000 WHERE IdProduto = ?;"),
+                {QStringLiteral("PRODUTO %1").arg(599 - n), Money::fromCents(100 + n), zeroPadded(n, 3)}));
     const Bench::Figure commit = Bench::durableCommit(db);
     Bench::Table out;
     out.row(QStringLiteral("one durable single-row commit"), commit, 0, {}, true);
@@ -50,8 +52,9 @@ int main(int argc, char** argv)
                 session.chooseProduct(zeroPadded(lines / 2, 3), (lines / 2) / 100);
                 session.recordQuantity(++i % 2 ? QStringLiteral("1") : QStringLiteral("-1"));
             });
-            out.row(QStringLiteral("record one item, %1 lines").arg(lines), record.figure, record.baseline.median,
-                    QStringLiteral("<= 3x commit"), record.figure.median <= 3 * record.baseline.median);
+            out.row(QStringLiteral("record one item, %1 lines").arg(lines), record.figure,
+                    record.baseline.median, QStringLiteral("<= 3x commit"),
+                    record.figure.median <= 3 * record.baseline.median);
             if (ServerConnection* server = TestServer::connectionOf(db)) {
                 // Where the time goes on a server: the trips to it.
                 const qint64 before = server->roundTrips();
@@ -67,7 +70,8 @@ int main(int argc, char** argv)
                 reading.load();
             });
             out.row(QStringLiteral("open table data, %1 lines").arg(lines), open, commit.median,
-                    lines == 500 ? QStringLiteral("worst <= 10 ms") : QString(), lines != 500 || open.worst <= 10);
+                    lines == 500 ? QStringLiteral("worst <= 10 ms") : QString(),
+                    lines != 500 || open.worst <= 10);
         }
         if (lines == 500) {
             QWidget opener;
@@ -82,8 +86,8 @@ int main(int argc, char** argv)
             const Bench::Figure first = Bench::timed(openAndClose, 1);
             out.row(QStringLiteral("first table screen of the process"), first, 0, {}, true);
             const Bench::Figure shown = Bench::timed(openAndClose);
-            out.row(QStringLiteral("open table screen shown, 500 lines"), shown, 0, QStringLiteral("worst <= 30 ms"),
-                    shown.worst <= 30);
+            out.row(QStringLiteral("open table screen shown, 500 lines"), shown, 0,
+                    QStringLiteral("worst <= 30 ms"), shown.worst <= 30);
         }
     }
     return out.misses() == 0 ? 0 : 1;

@@ -15,13 +15,13 @@
 #include "Platform.h"
 #include "RecordingPrinter.h"
 #include "Screens.h"
-#include "StockList.h"
 #include "Startup.h"
+#include "StockList.h"
 #include "TablesStore.h"
+#include "TestEnvironment.h"
 #include "TillModel.h"
 #include "TillReports.h"
 #include "TillStore.h"
-#include "TestEnvironment.h"
 #include "TransferModel.h"
 #include "YearOfBusiness.h"
 
@@ -153,8 +153,8 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     TestEnvironment env;
-    const double written =
-        YearOfBusiness::install(env, QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("year-cache")));
+    const double written = YearOfBusiness::install(
+        env, QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("year-cache")));
     // A copy for the programs started anew, before this process writes to its own.
     QTemporaryDir startFolder;
     YearOfBusiness::copyProgramFolder(env.folder(), startFolder.path());
@@ -224,16 +224,18 @@ int main(int argc, char** argv)
     };
     // The first of the process also lays out its fonts and styles once.
     app().CurrentTable = YearOfBusiness::FiftyLineTable;
-    table.row(QStringLiteral("first table screen of the process"), Bench::of({openTableScreen()}), 0, {}, true);
+    table.row(QStringLiteral("first table screen of the process"), Bench::of({openTableScreen()}), 0, {},
+              true);
     for (int tableNumber : {YearOfBusiness::FiftyLineTable, YearOfBusiness::FiveHundredLineTable}) {
         app().CurrentTable = tableNumber;
-        const int lines = int(TablesStore(db).lines(TablesStore(db).table(zeroPadded(tableNumber, 3))->orderNumber).size());
+        const int lines =
+            int(TablesStore(db).lines(TablesStore(db).table(zeroPadded(tableNumber, 3))->orderNumber).size());
         std::vector<double> ms;
         for (int i = 0; i < Bench::Runs; ++i)
             ms.push_back(openTableScreen());
         const Figure open = Bench::of(ms);
-        table.row(QStringLiteral("open table screen, %1 lines").arg(lines), open, 0, QStringLiteral("worst <= 30 ms"),
-                  open.worst <= 30);
+        table.row(QStringLiteral("open table screen, %1 lines").arg(lines), open, 0,
+                  QStringLiteral("worst <= 30 ms"), open.worst <= 30);
     }
 
     // ---- Recording, closing, transferring ---------------------------------------
@@ -268,8 +270,8 @@ int main(int argc, char** argv)
         }
         const Figure close = Bench::of(ms);
         const Figure baseline = Bench::of(commits);
-        table.row(QStringLiteral("close a table, 6 lines"), close, baseline.median, QStringLiteral("<= 5x commit"),
-                  close.median <= 5 * baseline.median);
+        table.row(QStringLiteral("close a table, 6 lines"), close, baseline.median,
+                  QStringLiteral("<= 5x commit"), close.median <= 5 * baseline.median);
     }
 
     {
@@ -314,13 +316,15 @@ int main(int argc, char** argv)
         const Bench::Beside refresh = Bench::timedBeside(
             [&]() { till.refreshCashMovement(); },
             [&]() {
-                Bench::plainQuery(db, Sql(QStringLiteral("SELECT %1 FROM T_Caixa WHERE DataEncerramento BETWEEN ? AND ? "
-                                                         "ORDER BY DataEncerramento, IdPedido;")
-                                              .arg(columns),
-                                          {first, last}));
-                Bench::plainQuery(db, Sql(QStringLiteral("SELECT SUM(Consumo), SUM(ValorGarcom), SUM(ValorCover), "
-                                                         "COUNT(*) FROM T_Caixa WHERE DataEncerramento BETWEEN ? AND ?;"),
-                                          {first, last}));
+                Bench::plainQuery(
+                    db, Sql(QStringLiteral("SELECT %1 FROM T_Caixa WHERE DataEncerramento BETWEEN ? AND ? "
+                                           "ORDER BY DataEncerramento, IdPedido;")
+                                .arg(columns),
+                            {first, last}));
+                Bench::plainQuery(
+                    db, Sql(QStringLiteral("SELECT SUM(Consumo), SUM(ValorGarcom), SUM(ValorCover), "
+                                           "COUNT(*) FROM T_Caixa WHERE DataEncerramento BETWEEN ? AND ?;"),
+                            {first, last}));
             },
             YearRuns);
         table.row(QStringLiteral("till refresh, %1 cash records").arg(till.cashRowCount()), refresh.figure,
@@ -330,19 +334,23 @@ int main(int argc, char** argv)
         const Bench::Beside sales = Bench::timedBeside(
             [&]() { till.buildProductSales(); },
             [&]() {
-                Bench::plainQuery(db, Sql(QStringLiteral("SELECT v.IdProduto, MIN(v.Digito), p.Descricao, SUM(v.Qtde) "
-                                                         "FROM T_Vendas1 v JOIN T_Produtos p ON p.IdProduto = v.IdProduto "
-                                                         "WHERE v.DataVenda BETWEEN ? AND ? AND p.Descricao <> 'z' "
-                                                         "GROUP BY v.IdProduto ORDER BY MIN(v.Digito), SUM(v.Qtde) DESC;"),
-                                          {first, last}));
+                Bench::plainQuery(
+                    db, Sql(QStringLiteral("SELECT v.IdProduto, MIN(v.Digito), p.Descricao, SUM(v.Qtde) "
+                                           "FROM T_Vendas1 v JOIN T_Produtos p ON p.IdProduto = v.IdProduto "
+                                           "WHERE v.DataVenda BETWEEN ? AND ? AND p.Descricao <> 'z' "
+                                           "GROUP BY v.IdProduto ORDER BY MIN(v.Digito), SUM(v.Qtde) DESC;"),
+                            {first, last}));
             },
             YearRuns);
-        const int salesRows = int(Stored::integer(db.scalar(
-            Sql(QStringLiteral("SELECT COUNT(*) FROM T_Vendas1 WHERE DataVenda BETWEEN ? AND ?;"), {first, last}))));
+        const int salesRows = int(Stored::integer(
+            db.scalar(Sql(QStringLiteral("SELECT COUNT(*) FROM T_Vendas1 WHERE DataVenda BETWEEN ? AND ?;"),
+                          {first, last}))));
         table.row(QStringLiteral("product sales build, %1 sales rows").arg(salesRows), sales.figure,
-                  sales.baseline.median, QStringLiteral("<= 2x plain"), sales.figure.median <= 2 * sales.baseline.median);
+                  sales.baseline.median, QStringLiteral("<= 2x plain"),
+                  sales.figure.median <= 2 * sales.baseline.median);
 
-        table.value(QStringLiteral("peak memory after the till's lists (MB)"), Bench::peakMemoryMb(), {}, true);
+        table.value(QStringLiteral("peak memory after the till's lists (MB)"), Bench::peakMemoryMb(), {},
+                    true);
 
         PrinterRecorder printers;
         int pages = 0;
@@ -382,7 +390,8 @@ int main(int argc, char** argv)
     }
 
     const double peak = Bench::peakMemoryMb();
-    table.value(QStringLiteral("peak memory of the process (MB)"), peak, QStringLiteral("<= 100 MB"), peak <= 100);
+    table.value(QStringLiteral("peak memory of the process (MB)"), peak, QStringLiteral("<= 100 MB"),
+                peak <= 100);
 
     delete map;
     return table.misses() == 0 ? 0 : 1;

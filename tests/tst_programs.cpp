@@ -41,8 +41,8 @@ Run run(const char* name, const QStringList& arguments, const QString& home,
         p.waitForFinished();
         return {};
     }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
 // Every file under a folder with its bytes: "nothing changed" is this, equal.
@@ -82,7 +82,10 @@ bool validCpf(const QString& cpf)
     return check(9) == d.at(9).digitValue() && check(10) == d.at(10).digitValue();
 }
 
-int count(Database& db, const QString& sql) { return db.scalar(Sql(sql)).toInt(); }
+int count(Database& db, const QString& sql)
+{
+    return db.scalar(Sql(sql)).toInt();
+}
 
 } // namespace
 
@@ -112,7 +115,8 @@ private slots:
         QTemporaryDir home;
         // Neither needs a display, a configuration or a database.
         const Run r = run(qPrintable(program), {argument}, home.path(), {},
-                          {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("QT_QPA_PLATFORM")});
+                          {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
+                           QStringLiteral("QT_QPA_PLATFORM")});
         QCOMPARE(r.code, 0);
         QVERIFY2(r.out.startsWith(expected), qPrintable(r.out));
         if (argument == QLatin1String("--version")) {
@@ -268,23 +272,27 @@ private slots:
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM T_Seguranca;")), 11);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM T_Seguranca WHERE Senha <> '';")), 0);
 
-        const int named = count(db, QStringLiteral("SELECT COUNT(*) FROM T_Produtos WHERE Descricao <> 'z';"));
+        const int named =
+            count(db, QStringLiteral("SELECT COUNT(*) FROM T_Produtos WHERE Descricao <> 'z';"));
         QVERIFY2(named >= 25 && named <= 40, qPrintable(QString::number(named)));
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM T_Produtos WHERE Descricao <> 'z' AND "
                                           "(Preco <= 0 OR Estoque <= 0);")),
                  0);
         // Each product in a named group of its own digit.
-        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM T_Produtos p WHERE p.Descricao <> 'z' AND NOT "
-                                          "EXISTS (SELECT 1 FROM T_Grupos g WHERE g.Digito = p.Digito AND "
-                                          "g.Descricao <> '');")),
-                 0);
+        QCOMPARE(
+            count(db, QStringLiteral("SELECT COUNT(*) FROM T_Produtos p WHERE p.Descricao <> 'z' AND NOT "
+                                     "EXISTS (SELECT 1 FROM T_Grupos g WHERE g.Digito = p.Digito AND "
+                                     "g.Descricao <> '');")),
+            0);
         QVERIFY(count(db, QStringLiteral("SELECT COUNT(*) FROM T_Grupos WHERE Descricao <> '';")) >= 3);
 
-        const Query waiters(db, Sql("SELECT IdGarcom, Nome, CPF FROM T_Garcons WHERE Nome <> '' AND IdGarcom > 0;"));
+        const Query waiters(
+            db, Sql("SELECT IdGarcom, Nome, CPF FROM T_Garcons WHERE Nome <> '' AND IdGarcom > 0;"));
         QCOMPARE(waiters.size(), 5);
         for (const QueryRow& w : waiters)
             QVERIFY2(validCpf(w.text(QStringLiteral("CPF"))), qPrintable(w.text(QStringLiteral("CPF"))));
-        QCOMPARE(db.scalar(Sql("SELECT Nome FROM T_Garcons WHERE IdGarcom = 0;")).toString(), QStringLiteral("CASA"));
+        QCOMPARE(db.scalar(Sql("SELECT Nome FROM T_Garcons WHERE IdGarcom = 0;")).toString(),
+                 QStringLiteral("CASA"));
         const Query settings(db, Sql("SELECT NomeFantasia, Endereco1, PercGarcom FROM T_Parametros;"));
         QVERIFY(!settings[0].text(QStringLiteral("NomeFantasia")).isEmpty());
         QVERIFY(!settings[0].text(QStringLiteral("Endereco1")).isEmpty());

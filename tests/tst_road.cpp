@@ -114,11 +114,15 @@ Query rows(const QString& select, std::initializer_list<SqlValue> values = {})
 
 int count(const QString& table)
 {
-    return int(app().Database.scalar(Sql(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(table))).toLongLong());
+    return int(
+        app().Database.scalar(Sql(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(table))).toLongLong());
 }
 
 // Start-up made the table's row; it is never deleted.
-QueryRow tableRow() { return rows(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = ?;"), {Table})[0]; }
+QueryRow tableRow()
+{
+    return rows(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = ?;"), {Table})[0];
+}
 
 } // namespace
 
@@ -154,9 +158,10 @@ class TestRoad : public QObject
         db.execute(Sql(QStringLiteral("UPDATE T_Grupos SET Descricao = ? WHERE Digito = ?;"),
                        {QStringLiteral("PRATOS"), qint64(2)}));
         const auto product = [&db](const QString& code, const QString& name, Money price) {
-            db.execute(Sql(QStringLiteral("UPDATE T_Produtos SET Descricao = ?, Preco = ?, Estoque = 48, Vendas = 0 "
-                                          "WHERE IdProduto = ?;"),
-                           {name, price, code}));
+            db.execute(
+                Sql(QStringLiteral("UPDATE T_Produtos SET Descricao = ?, Preco = ?, Estoque = 48, Vendas = 0 "
+                                   "WHERE IdProduto = ?;"),
+                    {name, price, code}));
         };
         product(QStringLiteral("101"), QStringLiteral("CERVEJA"), Money::fromCents(650));
         product(QStringLiteral("205"), QStringLiteral("PICANHA"), Money::fromCents(4290));
@@ -277,15 +282,17 @@ private slots:
         QStringList sales;
         for (const QueryRow& r : rows(QStringLiteral("SELECT * FROM T_Vendas1 ORDER BY IdProduto;")))
             sales << QStringLiteral("%1 %2 %3 %4 %5")
-                         .arg(r.date(QStringLiteral("DataVenda")).toString(Qt::ISODate), r.text(QStringLiteral("IdProduto")))
+                         .arg(r.date(QStringLiteral("DataVenda")).toString(Qt::ISODate),
+                              r.text(QStringLiteral("IdProduto")))
                          .arg(r.integer(QStringLiteral("Digito")))
                          .arg(r.number(QStringLiteral("Qtde")))
                          .arg(r.time(QStringLiteral("Horavenda")).toString());
         QCOMPARE(sales, (QStringList{QStringLiteral("2026-12-31 101 1 3 20:32:00"),
                                      QStringLiteral("2026-12-31 205 2 1 20:32:00")}));
         QStringList stock;
-        for (const QueryRow& r : rows(QStringLiteral("SELECT * FROM T_Produtos WHERE IdProduto IN ('101', '205') "
-                                                     "ORDER BY IdProduto;")))
+        for (const QueryRow& r :
+             rows(QStringLiteral("SELECT * FROM T_Produtos WHERE IdProduto IN ('101', '205') "
+                                 "ORDER BY IdProduto;")))
             stock << QStringLiteral("%1 %2 %3")
                          .arg(r.text(QStringLiteral("IdProduto")))
                          .arg(r.number(QStringLiteral("Estoque")))
@@ -303,8 +310,8 @@ private slots:
         QTRY_VERIFY(mesa.isNull());
         QVERIFY(map->isEnabled());
         QStringList lines;
-        for (const QueryRow& r : rows(QStringLiteral("SELECT * FROM T_Pedidos WHERE IdPedido = ? ORDER BY IdOrdem;"),
-                                      {Order}))
+        for (const QueryRow& r :
+             rows(QStringLiteral("SELECT * FROM T_Pedidos WHERE IdPedido = ? ORDER BY IdOrdem;"), {Order}))
             lines << QStringLiteral("%1 %2 %3")
                          .arg(r.text(QStringLiteral("IdProduto")))
                          .arg(r.number(QStringLiteral("Qtde")))
@@ -315,7 +322,8 @@ private slots:
         QCOMPARE(t.money(QStringLiteral("Total")), Money::fromCents(6240));
         QCOMPARE(t.time(QStringLiteral("HoraUltimoPedido")), Ordered);
         QVERIFY(!t.yesNo(QStringLiteral("Impressao")));
-        QCOMPARE(map->findChild<QLabel*>(QStringLiteral("imgMesa(12)"))->toolTip(), QStringLiteral("CONSUMO R$ 62,40"));
+        QCOMPARE(map->findChild<QLabel*>(QStringLiteral("imgMesa(12)"))->toolTip(),
+                 QStringLiteral("CONSUMO R$ 62,40"));
 
         QVERIFY(openTable());
         QCOMPARE(textOf(mesa, QStringLiteral("lblStatus")), QStringLiteral("ABERTA"));
@@ -361,12 +369,15 @@ private slots:
             printed << line.simplified();
         const QString bill = printed.join(QLatin1Char('\n'));
         for (const QString& expected :
-             {QStringLiteral("TAVOLARIA\n"), QStringLiteral("\nPedido: 000001 Data/Hora: 31/12/2026 20:32:00\n"),
+             {QStringLiteral("TAVOLARIA\n"),
+              QStringLiteral("\nPedido: 000001 Data/Hora: 31/12/2026 20:32:00\n"),
               QStringLiteral("\nMesa: 012 Garcom: 05 JOAO CARLOS Itens: 2\n"),
               QStringLiteral("\n101 CERVEJA\n3 x 6,50 = 19,50\n205 PICANHA\n1 x 42,90 = 42,90\n"),
               QStringLiteral("\n(=) SUB-TOTAL R$ 62,40\n(+) SERVIÇOS R$ 6,24\n"),
-              QStringLiteral("\n(+) 4% DE COVER ARTISTICO R$ 4,00\n"), QStringLiteral("\n(=) ---> TOTAL A PAGAR R$ 72,64\n")})
-            QVERIFY2(bill.contains(expected), qPrintable(QStringLiteral("\"%1\" not printed in:\n%2").arg(expected, bill)));
+              QStringLiteral("\n(+) 4% DE COVER ARTISTICO R$ 4,00\n"),
+              QStringLiteral("\n(=) ---> TOTAL A PAGAR R$ 72,64\n")})
+            QVERIFY2(bill.contains(expected),
+                     qPrintable(QStringLiteral("\"%1\" not printed in:\n%2").arg(expected, bill)));
     }
 
     void closingTheTable()
@@ -424,7 +435,8 @@ private slots:
         QVERIFY(cashGrid->isVisible());
         const QStringList listed = rowsOf(cashGrid);
         QCOMPARE(listed.size(), 1);
-        QVERIFY2(listed.first().startsWith(QStringLiteral("000001|012|05|--|62,40|6,24|")), qPrintable(listed.first()));
+        QVERIFY2(listed.first().startsWith(QStringLiteral("000001|012|05|--|62,40|6,24|")),
+                 qPrintable(listed.first()));
         QCOMPARE(textOf(till, QStringLiteral("lblTotal(0)")), QStringLiteral("62,40"));
         QCOMPARE(textOf(till, QStringLiteral("lblTotal(1)")), QStringLiteral("6,24"));
         QCOMPARE(textOf(till, QStringLiteral("lblTotal(2)")), QStringLiteral("4,00"));
@@ -434,7 +446,8 @@ private slots:
         press(Qt::Key_F5);
         QVERIFY(salesGrid->isVisible());
         QVERIFY(!cashGrid->isVisible());
-        QCOMPARE(rowsOf(salesGrid), (QStringList{QStringLiteral("101|CERVEJA|3"), QStringLiteral("205|PICANHA|1")}));
+        QCOMPARE(rowsOf(salesGrid),
+                 (QStringList{QStringLiteral("101|CERVEJA|3"), QStringLiteral("205|PICANHA|1")}));
         QCOMPARE(textOf(till, QStringLiteral("lblTotal(4)")), QStringLiteral("2"));
         snapshot(till, QStringLiteral("road-7-sales"));
 
@@ -466,7 +479,8 @@ private slots:
         env->dialogs.answers = {true};
         press(Qt::Key_F1);
         QCOMPARE(env->dialogs.messages().size(), 1);
-        QCOMPARE(env->dialogs.lastText(), QStringLiteral("Deseja realmente Dar Baixa nas comissões selecionadas?"));
+        QCOMPARE(env->dialogs.lastText(),
+                 QStringLiteral("Deseja realmente Dar Baixa nas comissões selecionadas?"));
         const QueryRow c = rows(QStringLiteral("SELECT * FROM T_Caixa WHERE IdPedido = ?;"), {Order})[0];
         QCOMPARE(c.text(QStringLiteral("StatusGarcom")), QStringLiteral("X"));
         QCOMPARE(c.text(QStringLiteral("StatusCover")), QStringLiteral("-"));

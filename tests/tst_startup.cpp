@@ -3,9 +3,9 @@
 #include "Navigator.h"
 #include "Platform.h"
 #include "Recordset.h"
-#include "Startup.h"
 #include "SmallDisk.h"
 #include "Snapshot.h"
+#include "Startup.h"
 #include "TestEnvironment.h"
 #include "frmSplash.h"
 
@@ -23,7 +23,10 @@ namespace {
 
 const QString OpenTitle = QStringLiteral("Impossível Abrir Banco de Dados");
 
-QString program(const char* name) { return QStringLiteral(TAVOLARIA_PROGRAMS "/") + QLatin1String(name); }
+QString program(const char* name)
+{
+    return QStringLiteral(TAVOLARIA_PROGRAMS "/") + QLatin1String(name);
+}
 
 QByteArray readBytes(const QString& path)
 {
@@ -93,7 +96,9 @@ void copyDatabase(const TestEnvironment& env, const QString& folder)
 
 int count(const char* table)
 {
-    return app().Database.scalar(Sql(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(QLatin1String(table)))).toInt();
+    return app()
+        .Database.scalar(Sql(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(QLatin1String(table))))
+        .toInt();
 }
 
 // Records which of the first screens start-up asked for.
@@ -139,11 +144,13 @@ private slots:
         Recordset waiters = app().Database.openRecordset(Sql("SELECT * FROM T_Garcons WHERE IdGarcom = 0;"));
         QCOMPARE(waiters.text(QStringLiteral("Nome")), QStringLiteral("CASA"));
         QCOMPARE(waiters.integer(QStringLiteral("IdOrdem")), 1);
-        Recordset product = app().Database.openRecordset(Sql("SELECT * FROM T_Produtos WHERE IdProduto = '000';"));
+        Recordset product =
+            app().Database.openRecordset(Sql("SELECT * FROM T_Produtos WHERE IdProduto = '000';"));
         QCOMPARE(product.integer(QStringLiteral("Digito")), 0);
         QCOMPARE(product.integer(QStringLiteral("IdOrdem")), 1);
         QCOMPARE(product.text(QStringLiteral("Descricao")), QStringLiteral("z"));
-        Recordset last = app().Database.openRecordset(Sql("SELECT * FROM T_Produtos WHERE IdProduto = '999';"));
+        Recordset last =
+            app().Database.openRecordset(Sql("SELECT * FROM T_Produtos WHERE IdProduto = '999';"));
         QCOMPARE(last.integer(QStringLiteral("Digito")), 9);
         Recordset users = app().Database.openRecordset(Sql("SELECT * FROM T_Seguranca ORDER BY IdUsuario;"));
         QCOMPARE(users.text(QStringLiteral("IdUsuario")), QStringLiteral("00"));
@@ -256,12 +263,14 @@ private slots:
         QTest::addColumn<bool>("archiverRun");
         const QList<Screen> backup{Screen::BackUp};
         const QList<Screen> splash{Screen::Splash};
-        QTest::newRow("restore from a drive") << QList<bool>{true} << false << false << backup << false << false;
+        QTest::newRow("restore from a drive")
+            << QList<bool>{true} << false << false << backup << false << false;
         QTest::newRow("restore, copies set aside before")
             << QList<bool>{true} << false << true << backup << false << false;
-        QTest::newRow("a new empty database") << QList<bool>{false, true} << false << false << splash << true << false;
-        QTest::newRow("neither, no archiver") << QList<bool>{false, false} << false << false << QList<Screen>{} << false
-                                              << false;
+        QTest::newRow("a new empty database")
+            << QList<bool>{false, true} << false << false << splash << true << false;
+        QTest::newRow("neither, no archiver")
+            << QList<bool>{false, false} << false << false << QList<Screen>{} << false << false;
         QTest::newRow("neither, the archiver set up")
             << QList<bool>{false, false} << true << false << QList<Screen>{} << false << true;
     }
@@ -280,7 +289,8 @@ private slots:
         if (archiver) {
             app().config.archiverCommand = env.folder() + QStringLiteral("/arj");
             writeBytes(app().config.archiverCommand, "#!/bin/sh\n");
-            QVERIFY(QFile::setPermissions(app().config.archiverCommand, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            QVERIFY(QFile::setPermissions(app().config.archiverCommand,
+                                          QFileDevice::ReadOwner | QFileDevice::ExeOwner));
             app().config.restoreArchive = env.folder() + QStringLiteral("/Dados.arj");
             writeBytes(app().config.restoreArchive, "arj");
         }
@@ -293,7 +303,8 @@ private slots:
         QCOMPARE(watched.screens, opened);
         const auto box = env.dialogs.messages().first();
         QCOMPARE(box.title, OpenTitle);
-        QVERIFY2(box.text.startsWith(QStringLiteral("O Banco de Dados não foi encontrado")), qPrintable(box.text));
+        QVERIFY2(box.text.startsWith(QStringLiteral("O Banco de Dados não foi encontrado")),
+                 qPrintable(box.text));
         QVERIFY(box.text.contains(env.databasePath()));
         QVERIFY(box.text.contains(env.configFile()));
         QCOMPARE(box.text.contains(QStringLiteral("Dados-2026-12-30-101500.mdb")), copiesAside);
@@ -303,7 +314,8 @@ private slots:
         QCOMPARE(env.shell.started.size(), archiverRun ? 1 : 0);
         if (archiverRun)
             QCOMPARE(env.shell.started[0].arguments,
-                     (QStringList{QStringLiteral("e"), app().config.restoreArchive, QStringLiteral("-va"), env.folder()}));
+                     (QStringList{QStringLiteral("e"), app().config.restoreArchive, QStringLiteral("-va"),
+                                  env.folder()}));
         if (created)
             QCOMPARE(count("T_Seguranca"), AppState::UserSlots);
     }
@@ -347,12 +359,14 @@ private slots:
         QCOMPARE(boxes.size(), 2);
         QCOMPARE(boxes[0].kind, ScriptedDialogs::Kind::Error);
         QCOMPARE(boxes[0].title, OpenTitle);
-        QVERIFY2(boxes[0].text.startsWith(QStringLiteral("O Banco de Dados não pôde ser aberto")), qPrintable(boxes[0].text));
+        QVERIFY2(boxes[0].text.startsWith(QStringLiteral("O Banco de Dados não pôde ser aberto")),
+                 qPrintable(boxes[0].text));
         QVERIFY(boxes[0].text.contains(env.databasePath()));
         QVERIFY(boxes[0].text.contains(env.configFile()));
         QVERIFY(boxes[0].text.contains(QStringLiteral("DatabasePassword")));
         // The engine's English report goes to the log, not after the message.
-        QVERIFY2(boxes[0].text.endsWith(QStringLiteral("ou o arquivo está danificado.")), qPrintable(boxes[0].text));
+        QVERIFY2(boxes[0].text.endsWith(QStringLiteral("ou o arquivo está danificado.")),
+                 qPrintable(boxes[0].text));
         QCOMPARE(boxes[1].kind, ScriptedDialogs::Kind::Question);
         QCOMPARE(boxes[1].defaultAnswer, Dialogs::Answer::No);
         QVERIFY(boxes[1].text.contains(QStringLiteral("restaurar")));
@@ -377,7 +391,8 @@ private slots:
         QCOMPARE(boxes.size(), 3);
         QCOMPARE(boxes[2].kind, ScriptedDialogs::Kind::Information);
         QVERIFY2(boxes[2].text.contains(aside), qPrintable(boxes[2].text));
-        QVERIFY(boxes[2].text.endsWith(QStringLiteral("Coloque o disquete com a cópia, clique OK e tente novamente.")));
+        QVERIFY(boxes[2].text.endsWith(
+            QStringLiteral("Coloque o disquete com a cópia, clique OK e tente novamente.")));
         QCOMPARE(env.shell.started.size(), 1);
         QCOMPARE(env.shell.started[0].arguments.last(), env.folder());
     }
@@ -396,7 +411,8 @@ private slots:
         QCOMPARE(readBytes(aside), bytes);
         QCOMPARE(readBytes(aside + QStringLiteral("-wal")), QByteArray("wal"));
         QCOMPARE(readBytes(aside + QStringLiteral("-shm")), QByteArray("shm"));
-        QCOMPARE(readBytes(env.folder() + QStringLiteral("/Dados-2026-12-31-201500.mdb")), QByteArray("earlier"));
+        QCOMPARE(readBytes(env.folder() + QStringLiteral("/Dados-2026-12-31-201500.mdb")),
+                 QByteArray("earlier"));
         for (const char* tail : {"", "-wal", "-shm"})
             QVERIFY(!QFileInfo::exists(file + QLatin1String(tail)));
     }
@@ -453,7 +469,8 @@ private slots:
         QCOMPARE(env.dialogs.messages().size(), 1);
         const auto box = env.dialogs.messages().first();
         QCOMPARE(box.kind, ScriptedDialogs::Kind::Error);
-        QVERIFY2(box.text.startsWith(QStringLiteral("O Banco de Dados não pode ser gravado")), qPrintable(box.text));
+        QVERIFY2(box.text.startsWith(QStringLiteral("O Banco de Dados não pode ser gravado")),
+                 qPrintable(box.text));
         QVERIFY(box.text.contains(target + QLatin1Char('\n')));
         QVERIFY(box.text.contains(env.configFile()));
         QVERIFY(env.shell.started.isEmpty());
@@ -480,10 +497,12 @@ private slots:
         Config::storeValue(env.configFile(), "DataFolder", data);
         app().config.dataFolder = data;
         disk.fill();
-        QCOMPARE(fromTheLock ? Startup::Begin(env.configFile()) : Startup::StartDatabase(), Startup::Result::Failed);
+        QCOMPARE(fromTheLock ? Startup::Begin(env.configFile()) : Startup::StartDatabase(),
+                 Startup::Result::Failed);
         QCOMPARE(env.dialogs.messages().size(), 1);
         const auto box = env.dialogs.messages().first();
-        QVERIFY2(box.text.startsWith(QStringLiteral("O disco do Banco de Dados está cheio")), qPrintable(box.text));
+        QVERIFY2(box.text.startsWith(QStringLiteral("O disco do Banco de Dados está cheio")),
+                 qPrintable(box.text));
         QVERIFY(box.text.contains(data));
         QVERIFY(env.shell.started.isEmpty());
         QVERIFY(!app().Database.isOpen());
@@ -496,7 +515,8 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("refusedRow");
-        QTest::newRow("a dining table") << QStringLiteral("T_Abertas") << QStringLiteral("NEW.IdMesa = '040'");
+        QTest::newRow("a dining table")
+            << QStringLiteral("T_Abertas") << QStringLiteral("NEW.IdMesa = '040'");
         QTest::newRow("a waiter") << QStringLiteral("T_Garcons") << QStringLiteral("NEW.IdGarcom = 12");
         QTest::newRow("a group") << QStringLiteral("T_Grupos") << QStringLiteral("NEW.Digito = 9");
         QTest::newRow("a product") << QStringLiteral("T_Produtos") << QStringLiteral("NEW.IdProduto = '500'");
@@ -521,12 +541,14 @@ private slots:
         QCOMPARE(env.dialogs.messages().first().title, OpenTitle);
         // The engine's words go to the log; the user gets its number.
         const QString said = env.dialogs.messages().first().text;
-        QVERIFY2(said.endsWith(QStringLiteral("(erro 19; detalhes no registro do sistema)")), qPrintable(said));
+        QVERIFY2(said.endsWith(QStringLiteral("(erro 19; detalhes no registro do sistema)")),
+                 qPrintable(said));
         QVERIFY(!said.contains(QStringLiteral("refused")));
         QCOMPARE(env.dialogs.messages().last().defaultAnswer, Dialogs::Answer::No);
         QVERIFY(env.shell.started.isEmpty());
         env.open();
-        for (const char* t : {"T_Abertas", "T_Garcons", "T_Grupos", "T_Produtos", "T_Parametros", "T_Seguranca"})
+        for (const char* t :
+             {"T_Abertas", "T_Garcons", "T_Grupos", "T_Produtos", "T_Parametros", "T_Seguranca"})
             QVERIFY2(count(t) == 0, t);
     }
 
@@ -539,7 +561,8 @@ private slots:
         db.execute(Sql("DROP TABLE T_Garcons;"));
         db.execute(Sql("CREATE TABLE T_Garcons (IdOrdem INTEGER DEFAULT 0, IdGarcom INTEGER DEFAULT 0, "
                        "Nome TEXT COLLATE PTBR, CPF TEXT, Telefone TEXT);"));
-        db.execute(Sql("INSERT INTO T_Garcons (IdOrdem, IdGarcom, Nome) VALUES (1, 0, 'CASA'), (2, 1, 'ÉDER');"));
+        db.execute(
+            Sql("INSERT INTO T_Garcons (IdOrdem, IdGarcom, Nome) VALUES (1, 0, 'CASA'), (2, 1, 'ÉDER');"));
         env.start();
         const QString sql =
             app().Database.scalar(Sql("SELECT sql FROM sqlite_master WHERE name = 'T_Garcons';")).toString();
@@ -570,7 +593,8 @@ private slots:
         QVERIFY(app().ProgramEnded);
         QCOMPARE(env.dialogs.messages().size(), 1);
         const QString said = env.dialogs.messages().first().text;
-        QVERIFY2(said.startsWith(QStringLiteral("O Tavolaria já está aberto nesta pasta de dados")), qPrintable(said));
+        QVERIFY2(said.startsWith(QStringLiteral("O Tavolaria já está aberto nesta pasta de dados")),
+                 qPrintable(said));
         QVERIFY(said.contains(env.folder()));
         QVERIFY(said.contains(QString::number(first.processId())));
         QVERIFY(!app().Database.isOpen());
@@ -658,14 +682,30 @@ private slots:
         QTest::addColumn<QString>("display");
         QTest::addColumn<QString>("wayland");
         QTest::addColumn<bool>("has");
-        QTest::newRow("nothing") << "" << "" << "" << false;
-        QTest::newRow("X11") << "" << ":0" << "" << true;
-        QTest::newRow("Wayland") << "" << "" << "wayland-0" << true;
-        QTest::newRow("xcb without DISPLAY") << "xcb" << "" << "wayland-0" << false;
-        QTest::newRow("wayland without its socket") << "wayland" << ":0" << "" << false;
-        QTest::newRow("a list, the second works") << "wayland;xcb" << ":0" << "" << true;
-        QTest::newRow("offscreen needs none") << "offscreen" << "" << "" << true;
-        QTest::newRow("vnc with arguments") << "vnc:size=800x600" << "" << "" << true;
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << "" << false;
+        QTest::newRow("X11") << ""
+                             << ":0"
+                             << "" << true;
+        QTest::newRow("Wayland") << ""
+                                 << ""
+                                 << "wayland-0" << true;
+        QTest::newRow("xcb without DISPLAY") << "xcb"
+                                             << ""
+                                             << "wayland-0" << false;
+        QTest::newRow("wayland without its socket") << "wayland"
+                                                    << ":0"
+                                                    << "" << false;
+        QTest::newRow("a list, the second works") << "wayland;xcb"
+                                                  << ":0"
+                                                  << "" << true;
+        QTest::newRow("offscreen needs none") << "offscreen"
+                                              << ""
+                                              << "" << true;
+        QTest::newRow("vnc with arguments") << "vnc:size=800x600"
+                                            << ""
+                                            << "" << true;
     }
     void displayIsJudgedFromTheEnvironment()
     {
@@ -673,7 +713,8 @@ private slots:
         QFETCH(QString, display);
         QFETCH(QString, wayland);
         QFETCH(bool, has);
-        const QByteArray saved[] = {qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")};
+        const QByteArray saved[] = {qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"),
+                                    qgetenv("WAYLAND_DISPLAY")};
         qputenv("QT_QPA_PLATFORM", platform.toUtf8());
         qputenv("DISPLAY", display.toUtf8());
         qputenv("WAYLAND_DISPLAY", wayland.toUtf8());
@@ -729,9 +770,12 @@ private slots:
         opened.watch(Screen::Map);
         auto* splash = new frmSplash;
         splash->show();
-        QCOMPARE(splash->findChild<QLabel*>(QStringLiteral("lblTitulo"))->text(), QStringLiteral("TAVOLARIA"));
-        QCOMPARE(splash->findChild<QLabel*>(QStringLiteral("lblProduto"))->text(), QStringLiteral("Tavolaria"));
-        QCOMPARE(splash->findChild<QLabel*>(QStringLiteral("lblVersao"))->text(), QStringLiteral("Versão 2014"));
+        QCOMPARE(splash->findChild<QLabel*>(QStringLiteral("lblTitulo"))->text(),
+                 QStringLiteral("TAVOLARIA"));
+        QCOMPARE(splash->findChild<QLabel*>(QStringLiteral("lblProduto"))->text(),
+                 QStringLiteral("Tavolaria"));
+        QCOMPARE(splash->findChild<QLabel*>(QStringLiteral("lblVersao"))->text(),
+                 QStringLiteral("Versão 2014"));
         QVERIFY(splash->windowFlags() & Qt::FramelessWindowHint);
         snapshot(splash, QStringLiteral("splash"));
         QPointer<frmSplash> guard(splash);

@@ -7,8 +7,8 @@
 #include "AppState.h"
 #include "Navigator.h"
 #include "Platform.h"
-#include "Query.h"
 #include "QtDialogs.h"
+#include "Query.h"
 #include "RecordingPrinter.h"
 #include "Screens.h"
 #include "Startup.h"
@@ -19,8 +19,9 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QKeyEvent>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -28,7 +29,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <QElapsedTimer>
 
 #include <memory>
 
@@ -62,7 +62,8 @@ QList<Key> keysOf(const QString& road)
                 keys.append(named.value(name));
             continue;
         }
-        const Qt::Key key = c.isLetter() ? Qt::Key(Qt::Key_A + (c.toLower().unicode() - 'a')) : Qt::Key(c.unicode());
+        const Qt::Key key =
+            c.isLetter() ? Qt::Key(Qt::Key_A + (c.toLower().unicode() - 'a')) : Qt::Key(c.unicode());
         keys.append({key, QString(c)});
     }
     return keys;
@@ -88,7 +89,10 @@ void rejectShownBoxes()
             box->reject();
 }
 
-bool idleNow() { return TypeAhead::instance().held() == 0 && !TypeAhead::instance().holding(); }
+bool idleNow()
+{
+    return TypeAhead::instance().held() == 0 && !TypeAhead::instance().holding();
+}
 
 // Types from the event loop, as a person does, so that a box a key opens
 // runs its own loop and still gets the keys after it: slowly, each key once
@@ -199,9 +203,10 @@ class TestTypeAhead : public QObject
         db.execute(Sql(QStringLiteral("UPDATE T_Grupos SET Descricao = 'PRATOS' WHERE Digito = 2;")));
         db.execute(Sql(QStringLiteral("UPDATE T_Grupos SET Descricao = 'SOBREMESAS' WHERE Digito = 3;")));
         const auto product = [&db](const char* code, const char* name, qint64 cents) {
-            db.execute(Sql(QStringLiteral("UPDATE T_Produtos SET Descricao = ?, Preco = ?, Estoque = 50, Vendas = 0 "
-                                          "WHERE IdProduto = ?;"),
-                           {QString::fromLatin1(name), Money::fromCents(cents), QString::fromLatin1(code)}));
+            db.execute(
+                Sql(QStringLiteral("UPDATE T_Produtos SET Descricao = ?, Preco = ?, Estoque = 50, Vendas = 0 "
+                                   "WHERE IdProduto = ?;"),
+                    {QString::fromLatin1(name), Money::fromCents(cents), QString::fromLatin1(code)}));
         };
         product("101", "CERVEJA", 650);
         product("205", "PICANHA", 4290);
@@ -212,19 +217,21 @@ class TestTypeAhead : public QObject
     Outcome outcome(const PrinterRecorder& printers, const TestEnvironment& env) const
     {
         Outcome o;
-        o.tables = rowsText(QStringLiteral("SELECT IdMesa, IdPedido, IdGarcom, Total, Abatimento, Impressao FROM T_Abertas "
-                                           "WHERE IdPedido IS NOT NULL AND IdPedido <> '' ORDER BY IdMesa;"));
+        o.tables = rowsText(
+            QStringLiteral("SELECT IdMesa, IdPedido, IdGarcom, Total, Abatimento, Impressao FROM T_Abertas "
+                           "WHERE IdPedido IS NOT NULL AND IdPedido <> '' ORDER BY IdMesa;"));
         o.lines = rowsText(QStringLiteral("SELECT IdPedido, IdProduto, Qtde, VlUnitario FROM T_Pedidos "
                                           "ORDER BY IdPedido, IdOrdem;"));
-        o.cash = rowsText(QStringLiteral("SELECT IdPedido, IdMesa, IdGarcom, Consumo, ValorGarcom, ValorCover, "
-                                         "StatusGarcom, StatusCover FROM T_Caixa ORDER BY IdPedido;"));
+        o.cash =
+            rowsText(QStringLiteral("SELECT IdPedido, IdMesa, IdGarcom, Consumo, ValorGarcom, ValorCover, "
+                                    "StatusGarcom, StatusCover FROM T_Caixa ORDER BY IdPedido;"));
         o.sales = rowsText(QStringLiteral("SELECT IdProduto, Qtde FROM T_Vendas1 ORDER BY IdProduto;"));
         o.stock = rowsText(QStringLiteral("SELECT IdProduto, Estoque, Vendas FROM T_Produtos "
                                           "WHERE IdProduto IN ('101', '205', '302') ORDER BY IdProduto;"));
         QStringList printed;
         for (int i = 0; i < printers.size(); ++i)
-            printed << printers.at(i).kind + QLatin1Char(':') + (printers.at(i).ended() ? QString() : "not ended ") +
-                           printers.at(i).text();
+            printed << printers.at(i).kind + QLatin1Char(':') +
+                           (printers.at(i).ended() ? QString() : "not ended ") + printers.at(i).text();
         o.printed = printed.join(QStringLiteral("\n----\n"));
         QStringList started;
         for (const auto& s : env.shell.started)
@@ -234,8 +241,8 @@ class TestTypeAhead : public QObject
         QWidget* f = TypeAhead::instance().front();
         o.front = f ? f->objectName() : QStringLiteral("<none>");
         if (QWidget* box = shownBox())
-            o.front += QStringLiteral(" under a box: ") + box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))
-                                                              ->text();
+            o.front += QStringLiteral(" under a box: ") +
+                       box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
         return o;
     }
 
@@ -312,7 +319,8 @@ private slots:
         // the bill printed and the table closed, each question answered.
         QTest::newRow("a table from the splash to its close")
             << QString() << QStringLiteral("{Space}02001{Enter}1013{Enter}2051{Enter}3022{Enter}{F2}s{F1}s")
-            << QStringLiteral("frmPrincipal") << QStringLiteral("000001|020|01|864000|86400|40000|-|-") << QString();
+            << QStringLiteral("frmPrincipal") << QStringLiteral("000001|020|01|864000|86400|40000|-|-")
+            << QString();
         // Waiter 03 does not exist: its message takes the Enter after it,
         // and the house (00) is typed again.
         QTest::newRow("a wrong waiter, its message, then the house")
@@ -325,8 +333,9 @@ private slots:
         // A closed table, then the till: the write-off screen, the
         // commissions written off and their receipt, back to the map.
         QTest::newRow("the till's write-off and receipt")
-            << QStringLiteral("{Space}05001{Enter}2051{Enter}{F1}s") << QStringLiteral("{F5}{F3}{F1}s{F5}{Esc}{Esc}")
-            << QStringLiteral("frmPrincipal") << QStringLiteral("000001|050|01|429000|42900|40000|X|-") << QString();
+            << QStringLiteral("{Space}05001{Enter}2051{Enter}{F1}s")
+            << QStringLiteral("{F5}{F3}{F1}s{F5}{Esc}{Esc}") << QStringLiteral("frmPrincipal")
+            << QStringLiteral("000001|050|01|429000|42900|40000|X|-") << QString();
         // The till's delete key and its question, answered by Enter.
         QTest::newRow("the till's delete answered by Enter")
             << QStringLiteral("{Space}05001{Enter}2051{Enter}{F1}s") << QStringLiteral("{F5}{F7}{Enter}{Esc}")
@@ -337,9 +346,8 @@ private slots:
             << QStringLiteral("{Space}") << QStringLiteral("{F5}{Tab}25:99{Enter}{Enter}{Esc}")
             << QStringLiteral("frmPrincipal") << QString() << QString();
         // The tools window and its third button, then back.
-        QTest::newRow("the tools window's F3")
-            << QStringLiteral("{Space}") << QStringLiteral("{F7}{F3}{Esc}") << QStringLiteral("frmPrincipal")
-            << QString() << QString();
+        QTest::newRow("the tools window's F3") << QStringLiteral("{Space}") << QStringLiteral("{F7}{F3}{Esc}")
+                                               << QStringLiteral("frmPrincipal") << QString() << QString();
     }
     void aRoadTypedAtOnceDoesWhatItDoesTypedSlowly()
     {

@@ -67,7 +67,8 @@ Qt::Key keyOf(qint16 key)
 } // namespace
 
 CbCompleta::CbCompleta(QWidget* parent)
-    : QWidget(parent), m_corGanhaFoco(ColourNumber::WindowBackground), m_corPerdeFoco(ColourNumber::WindowBackground)
+    : QWidget(parent), m_corGanhaFoco(ColourNumber::WindowBackground),
+      m_corPerdeFoco(ColourNumber::WindowBackground)
 {
     ControlServer::controlCreated();
     auto* dropDown = new DropDownCombo(this);
@@ -160,8 +161,8 @@ qint32 CbCompleta::ListIndex() const
 void CbCompleta::setListIndex(qint32 index)
 {
     if (index < -1)
-        throw ControlError::custom(QStringLiteral("O Valor atribuido  de (") + QString::number(index)
-                                   + QStringLiteral(") não existe."));
+        throw ControlError::custom(QStringLiteral("O Valor atribuido  de (") + QString::number(index) +
+                                   QStringLiteral(") não existe."));
     box().select(index);
     if (index >= 0)
         emit Click();
@@ -236,16 +237,16 @@ void CbCompleta::setAntevisar(sText antevisar)
 qint32 CbCompleta::ItemData(qint32 Index) const
 {
     if (Index < 0)
-        throw ControlError::custom(QStringLiteral("O Índice de entrada (") + QString::number(Index)
-                                   + QStringLiteral(") não existe."));
+        throw ControlError::custom(QStringLiteral("O Índice de entrada (") + QString::number(Index) +
+                                   QStringLiteral(") não existe."));
     return box().itemData(Index);
 }
 
 void CbCompleta::setItemData(qint32 Index, qint32 value)
 {
     if (Index == -1)
-        throw ControlError::custom(QStringLiteral("O Índice de entrada (") + QString::number(Index)
-                                   + QStringLiteral(") não existe."));
+        throw ControlError::custom(QStringLiteral("O Índice de entrada (") + QString::number(Index) +
+                                   QStringLiteral(") não existe."));
     box().setItemData(Index, value);
     notify("ItemData");
 }
@@ -485,7 +486,8 @@ bool CbCompleta::typed(QKeyEvent* event)
     const bool control = c.unicode() < 0x20 && key != Backspace;
 
     if (m_completionOn) {
-        const QString typedSoFar = field->hasSelectedText() ? field->text().left(field->selectionStart()) : field->text();
+        const QString typedSoFar =
+            field->hasSelectedText() ? field->text().left(field->selectionStart()) : field->text();
         const QString candidate = typedSoFar + c;
         const int row = b.findPrefix(candidate);
         if (row >= 0) {

@@ -47,11 +47,23 @@ class ANTEVISAR_EXPORT CbCompleta : public QWidget
 
 public:
     // Names that carry an accent ("Não", "Padão") drop it here; displayName() gives them back.
-    enum class sText { Sim = 0, Nao = 1 };
+    enum class sText
+    {
+        Sim = 0,
+        Nao = 1
+    };
     Q_ENUM(sText)
-    enum class mEst { Padao = 0, Caixa_Texto = 1 };
+    enum class mEst
+    {
+        Padao = 0,
+        Caixa_Texto = 1
+    };
     Q_ENUM(mEst)
-    enum class sCor { Nao = 0, Sim = 1 };
+    enum class sCor
+    {
+        Nao = 0,
+        Sim = 1
+    };
     Q_ENUM(sCor)
 
     explicit CbCompleta(QWidget* parent = nullptr);

@@ -50,11 +50,12 @@ QString CbCompleta::description(const QString& member)
         {QStringLiteral("ForeColor"), QStringLiteral("Seleciona a cor da fonte")},
         {QStringLiteral("Estilo"),
          QStringLiteral("Configua o cbcompleta para modo de combo padrãoo ou como uma cisa de texto.")},
-        {QStringLiteral("Antevisar"), QStringLiteral("Habilita ou Desabilita o recurso de antevisar no combo.")},
-        {QStringLiteral("CorGanhaFoco"),
-         QStringLiteral("Se a propriedade muda_cor estiver como \"sim\" quando o controle ganhar foco a cor será mudada")},
-        {QStringLiteral("CorPerdeFoco"),
-         QStringLiteral("Se a propriedade muda_cor estiver como \"sim\" quando o controle perder foco a cor será mudada")},
+        {QStringLiteral("Antevisar"),
+         QStringLiteral("Habilita ou Desabilita o recurso de antevisar no combo.")},
+        {QStringLiteral("CorGanhaFoco"), QStringLiteral("Se a propriedade muda_cor estiver como \"sim\" "
+                                                        "quando o controle ganhar foco a cor será mudada")},
+        {QStringLiteral("CorPerdeFoco"), QStringLiteral("Se a propriedade muda_cor estiver como \"sim\" "
+                                                        "quando o controle perder foco a cor será mudada")},
     };
     return texts.value(member);
 }

@@ -30,7 +30,8 @@ void CbCompleta::ReadProperties(const PropertyBag& bag)
     setBoxEnabled(enabled);
     const QFont font = bag.readProperty(QStringLiteral("Font"), ambientFont()).value<QFont>();
     setBoxFont(font);
-    const quint32 foreColor = colourFrom(bag.readProperty(QStringLiteral("ForeColor"), ColourNumber::WindowText));
+    const quint32 foreColor =
+        colourFrom(bag.readProperty(QStringLiteral("ForeColor"), ColourNumber::WindowText));
     setForeColor(foreColor);
     setAntevisar(sText(bag.readProperty(QStringLiteral("Antevisar"), 0).toInt()));
     const int before = m_active;

@@ -211,7 +211,8 @@ int rowHeight(const QListView* list)
 } // namespace
 
 SimpleCombo::SimpleCombo(QWidget* parent)
-    : QWidget(parent), m_edit(new QLineEdit(this)), m_list(new QListView(this)), m_model(new QStandardItemModel(0, 1, this))
+    : QWidget(parent), m_edit(new QLineEdit(this)), m_list(new QListView(this)),
+      m_model(new QStandardItemModel(0, 1, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -89,8 +89,8 @@ QString ControlRegistry::path()
     const QString chosen = qEnvironmentVariable("TAVOLARIA_CONTROL_REGISTRY");
     if (!chosen.isEmpty())
         return chosen;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/tavolaria/controls.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/tavolaria/controls.ini");
 }
 
 std::optional<ControlRegistry::ClassRecord> ControlRegistry::find(const QUuid& classId)
@@ -106,7 +106,8 @@ std::optional<ControlRegistry::ClassRecord> ControlRegistry::find(const QUuid& c
     record.typeLibraryId = registry.value(QStringLiteral("TypeLibraryId")).toString();
     record.library = registry.value(QStringLiteral("Library")).toString();
     registry.endGroup();
-    const QString libraryGroup = QStringLiteral("TypeLibrary.") + QUuid(record.typeLibraryId).toString(QUuid::WithoutBraces).toUpper();
+    const QString libraryGroup =
+        QStringLiteral("TypeLibrary.") + QUuid(record.typeLibraryId).toString(QUuid::WithoutBraces).toUpper();
     registry.beginGroup(libraryGroup);
     record.typeLibrary = registry.value(QStringLiteral("Name")).toString();
     record.typeLibraryVersion = registry.value(QStringLiteral("Version")).toString();
@@ -130,8 +131,8 @@ qint32 DllRegisterServer()
 
     registry.beginGroup(classGroup());
     registry.setValue(QStringLiteral("Name"), QString::fromLatin1(Identity::ClassName));
-    registry.setValue(QStringLiteral("ProgId"), QString::fromLatin1(Identity::TypeLibraryName) + u'.'
-                                                    + QString::fromLatin1(Identity::ClassName));
+    registry.setValue(QStringLiteral("ProgId"), QString::fromLatin1(Identity::TypeLibraryName) + u'.' +
+                                                    QString::fromLatin1(Identity::ClassName));
     registry.setValue(QStringLiteral("ClassId"), Identity::text(Identity::ClassId));
     registry.setValue(QStringLiteral("TypeLibraryId"), Identity::text(Identity::TypeLibraryId));
     registry.setValue(QStringLiteral("Library"), library);

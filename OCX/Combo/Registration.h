@@ -34,7 +34,8 @@ public:
 class ANTEVISAR_EXPORT ControlRegistry
 {
 public:
-    struct ClassRecord {
+    struct ClassRecord
+    {
         QString className;
         QString classId;
         QString typeLibrary;

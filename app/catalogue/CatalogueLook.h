@@ -40,8 +40,8 @@ inline QFont typeface(int pointSize, bool bold = false)
     return f;
 }
 
-inline QLabel* label(QWidget* parent, const QString& name, const QRect& at, const QString& text = {}, int pointSize = 9,
-                     bool bold = false)
+inline QLabel* label(QWidget* parent, const QString& name, const QRect& at, const QString& text = {},
+                     int pointSize = 9, bool bold = false)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
@@ -52,7 +52,8 @@ inline QLabel* label(QWidget* parent, const QString& name, const QRect& at, cons
 }
 
 // A white heading bar over a column.
-inline QLabel* heading(QWidget* parent, const QRect& at, const QString& text, Qt::Alignment align = Qt::AlignCenter)
+inline QLabel* heading(QWidget* parent, const QRect& at, const QString& text,
+                       Qt::Alignment align = Qt::AlignCenter)
 {
     QLabel* l = label(parent, QString(), at, text, 8, true);
     setBackground(l, Bar);
@@ -76,7 +77,8 @@ inline QLineEdit* box(QWidget* parent, const QString& name, const QRect& at, int
 
 // A box the user never types into: locked, out of the Tab order.
 inline QLineEdit* lockedBox(QWidget* parent, const QString& name, const QRect& at, int maxLength,
-                            Qt::Alignment align = Qt::AlignHCenter, bool bold = true, const QColor& colour = Blue)
+                            Qt::Alignment align = Qt::AlignHCenter, bool bold = true,
+                            const QColor& colour = Blue)
 {
     QLineEdit* b = box(parent, name, at, maxLength, align);
     b->setReadOnly(true);

@@ -118,12 +118,21 @@ QPixmap printMenu()
 
 namespace {
 
-QPixmap arrowPicture(qreal turn, const QColor& colour) { return PictureButton::arrow(ArrowSize, turn, colour); }
+QPixmap arrowPicture(qreal turn, const QColor& colour)
+{
+    return PictureButton::arrow(ArrowSize, turn, colour);
+}
 
 } // namespace
 
-QPixmap arrow(bool up) { return arrowPicture(up ? 0 : 180, QColor(0x1f, 0x4e, 0x9a)); }
+QPixmap arrow(bool up)
+{
+    return arrowPicture(up ? 0 : 180, QColor(0x1f, 0x4e, 0x9a));
+}
 
-QPixmap idleArrow(bool left) { return arrowPicture(left ? 270 : 90, QColor(0xb0, 0xb0, 0xb0)); }
+QPixmap idleArrow(bool left)
+{
+    return arrowPicture(left ? 270 : 90, QColor(0xb0, 0xb0, 0xb0));
+}
 
 } // namespace CataloguePictures

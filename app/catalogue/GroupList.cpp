@@ -176,7 +176,8 @@ Reply GroupList::deleteGroup()
 {
     m_deleteAsked = false;
     if (!anyNamed())
-        return Reply::refused(QStringLiteral("Não há grupos cadastrados."), QStringLiteral("Impossível Excluir Grupo"));
+        return Reply::refused(QStringLiteral("Não há grupos cadastrados."),
+                              QStringLiteral("Impossível Excluir Grupo"));
     const QString& name = m_rows[size_t(m_currentRow)].name;
     // A row without a group has nothing to delete.
     if (name.isEmpty())

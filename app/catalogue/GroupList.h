@@ -27,7 +27,11 @@ class GroupList
 {
 public:
     static constexpr int Rows = 10;
-    enum Field : int { Position, Name };
+    enum Field : int
+    {
+        Position,
+        Name
+    };
 
     struct Row
     {

@@ -30,7 +30,8 @@ std::vector<Section> sections(Database& db, const QList<MenuGroup>& groups)
                 keyed.emplace_back(wordSortKey(p.description), p);
         if (keyed.empty())
             continue;
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         Section s{g.name, {}};
         for (auto& [key, p] : keyed)
             s.products.push_back(std::move(p));
@@ -51,10 +52,11 @@ void centred(Printer& printer, const QString& text, int left, int width)
 Notice PrintMenu(Database& db, const HouseSettings& house, const QList<MenuGroup>& groups, bool withPrices)
 {
     const auto failed = [](const QString& why = {}) {
-        return Notice{Notice::Kind::Information,
-                      Printers::explained(
-                          QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"), why),
-                      QStringLiteral("Impossível Imprimir Cardápio")};
+        return Notice{
+            Notice::Kind::Information,
+            Printers::explained(
+                QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"), why),
+            QStringLiteral("Impossível Imprimir Cardápio")};
     };
     std::vector<Section> menu;
     try {
@@ -95,7 +97,8 @@ Notice PrintMenu(Database& db, const HouseSettings& house, const QList<MenuGroup
             }
             // The price closes the line, joined to the name by dots.
             const QString price = Format::money(p.price);
-            const QString leader = (p.description + QLatin1Char(' ')).leftJustified(Columns - int(price.size()) - 1, QLatin1Char('.'));
+            const QString leader = (p.description + QLatin1Char(' '))
+                                       .leftJustified(Columns - int(price.size()) - 1, QLatin1Char('.'));
             printer->print({Tab(left, leader + QLatin1Char(' ') + price)});
         }
     }

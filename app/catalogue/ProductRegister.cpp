@@ -61,7 +61,10 @@ std::optional<qint64> wholeNumber(const QString& text)
     return negative ? -value : value;
 }
 
-QString priceText(Money price) { return Format::pattern(price, Format::PlainPattern); }
+QString priceText(Money price)
+{
+    return Format::pattern(price, Format::PlainPattern);
+}
 
 const QString FailedFigures = QStringLiteral("Ocorreram erros confira os dados informados\n\n");
 
@@ -111,11 +114,15 @@ QString ProductRegister::groupCaption() const
     return name;
 }
 
-QString ProductRegister::itemsCaption() const { return QStringLiteral("ITENS: ") + QString::number(m_itemCount); }
+QString ProductRegister::itemsCaption() const
+{
+    return QStringLiteral("ITENS: ") + QString::number(m_itemCount);
+}
 
 QString ProductRegister::pageCaption() const
 {
-    return QStringLiteral("PÁG.: ") + QString::number(m_groupPage) + QStringLiteral("/") + QString::number(m_half);
+    return QStringLiteral("PÁG.: ") + QString::number(m_groupPage) + QStringLiteral("/") +
+           QString::number(m_half);
 }
 
 void ProductRegister::load()
@@ -337,8 +344,8 @@ Reply ProductRegister::leaveStock(int r)
                               QStringLiteral("Aviso"));
     }
     m_pendingStock = PendingStock{r, m_focusValue};
-    return Reply::ask(QStringLiteral("Confirma o estoque de ") + b.description + QStringLiteral(" de ") + b.stock +
-                          QStringLiteral(" unidades?"),
+    return Reply::ask(QStringLiteral("Confirma o estoque de ") + b.description + QStringLiteral(" de ") +
+                          b.stock + QStringLiteral(" unidades?"),
                       QStringLiteral("Atualizar Estoque"));
 }
 
@@ -457,7 +464,9 @@ Reply ProductRegister::deleteProduct()
     if (b.missing)
         return {};
     const Slot& s = slotOf(r);
-    const QString name = !b.description.isEmpty() ? b.description : isProduct(s.description) ? s.description : QString();
+    const QString name = !b.description.isEmpty()   ? b.description
+                         : isProduct(s.description) ? s.description
+                                                    : QString();
     // A free row has nothing to delete.
     if (name.isEmpty())
         return {};
@@ -468,9 +477,10 @@ Reply ProductRegister::deleteProduct()
                                                       "aguarde o fechamento da mesa e tente novamente."),
                               QStringLiteral("Excluir Produto"));
     if (lines > 1)
-        return Reply::refused(prefix + QStringLiteral(", ele está sendo servido em ") + QString::number(lines) +
-                                  QStringLiteral(" mesas,\naguarde o fechamento das mesas e tente novamente."),
-                              QStringLiteral("Excluir Produto"));
+        return Reply::refused(
+            prefix + QStringLiteral(", ele está sendo servido em ") + QString::number(lines) +
+                QStringLiteral(" mesas,\naguarde o fechamento das mesas e tente novamente."),
+            QStringLiteral("Excluir Produto"));
     m_pendingDelete = r;
     return Reply::ask(QStringLiteral("Deseja realmente excluir o Produto ") + name + QStringLiteral("?"),
                       QStringLiteral("Excluir Produto"));

@@ -29,8 +29,21 @@ public:
     static constexpr int StockWidth = 5;
     static constexpr Money MaxPrice = Money::fromCents(99999);
 
-    enum Field : int { Description, Price, Stock, Sales };
-    enum class Order { Code, Description, Price, Stock, Sales };
+    enum Field : int
+    {
+        Description,
+        Price,
+        Stock,
+        Sales
+    };
+    enum class Order
+    {
+        Code,
+        Description,
+        Price,
+        Stock,
+        Sales
+    };
 
     // A slot in the texts the screen shows; missing when the file lacks the code.
     struct Slot

@@ -20,7 +20,12 @@ struct BoxRef
 // question, which the model's answer() takes.
 struct Reply
 {
-    enum class Kind { Done, Refused, Ask };
+    enum class Kind
+    {
+        Done,
+        Refused,
+        Ask
+    };
     Kind kind = Kind::Done;
     std::optional<Notice> message;
     // The box the rules move the focus to.

@@ -22,17 +22,21 @@ QString withSign(double value)
 }
 
 // A count of units taken as an amount, to four decimals.
-Money asAmount(double units) { return Money::fromRaw(std::llround(units * Money::Scale)); }
+Money asAmount(double units)
+{
+    return Money::fromRaw(std::llround(units * Money::Scale));
+}
 
 } // namespace
 
 Notice PrintStockList(Database& db, const HouseSettings& house)
 {
     const auto failed = [](const QString& why = {}) {
-        return Notice{Notice::Kind::Information,
-                      Printers::explained(
-                          QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"), why),
-                      QStringLiteral("Impossível Imprimir Nota")};
+        return Notice{
+            Notice::Kind::Information,
+            Printers::explained(
+                QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"), why),
+            QStringLiteral("Impossível Imprimir Nota")};
     };
     QString why;
     std::unique_ptr<Printer> printer = Printers::open(QStringLiteral("Estoque"), &why);
@@ -40,7 +44,8 @@ Notice PrintStockList(Database& db, const HouseSettings& house)
         return failed(why);
     try {
         const Parameters& settings = house.print();
-        const QString dashes = QString(qBound(0, settings.leftMargin, 5), QLatin1Char('#')) + QString(48, QLatin1Char('-'));
+        const QString dashes =
+            QString(qBound(0, settings.leftMargin, 5), QLatin1Char('#')) + QString(48, QLatin1Char('-'));
 
         printer->setFontName(QStringLiteral("Courier new"));
         printer->setFontSize(10);
@@ -51,8 +56,8 @@ Notice PrintStockList(Database& db, const HouseSettings& house)
         printer->setFontSize(8);
         printer->print({dashes});
         printer->print({});
-        printer->print({Tab(1, QStringLiteral("Cod.")), Tab(6, QStringLiteral("Descricao")), Tab(32, QStringLiteral("Est.")),
-                        Tab(42, QStringLiteral("Vendas"))});
+        printer->print({Tab(1, QStringLiteral("Cod.")), Tab(6, QStringLiteral("Descricao")),
+                        Tab(32, QStringLiteral("Est.")), Tab(42, QStringLiteral("Vendas"))});
         printer->print({dashes});
 
         Money stock;
@@ -65,7 +70,8 @@ Notice PrintStockList(Database& db, const HouseSettings& house)
         }
         printer->print({});
         printer->print({Tab(32, QStringLiteral("Total")), Tab(42, QStringLiteral("Total"))});
-        printer->print({Tab(32, Format::pattern(stock, "#,##0.00")), Tab(42, Format::pattern(sold, "#,##0.00"))});
+        printer->print(
+            {Tab(32, Format::pattern(stock, "#,##0.00")), Tab(42, Format::pattern(sold, "#,##0.00"))});
         if (!printer->endDocument()) {
             why = printer->errorString();
             printer->killDocument();

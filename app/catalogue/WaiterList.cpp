@@ -94,7 +94,8 @@ Reply WaiterList::typeCpf(int r, const QString& text)
     // Pasted or dropped text keeps only what a CPF is written with.
     cpf.clear();
     for (QChar c : text)
-        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || c == QLatin1Char('-'))
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
+            c == QLatin1Char('-'))
             cpf += c;
     if (m_erasing)
         return {};
@@ -176,11 +177,13 @@ Reply WaiterList::deleteWaiter()
                                                       "aguarde o fechamento da mesa e tente novamente."),
                               Title);
     if (tables > 1)
-        return Reply::refused(prefix + QStringLiteral(", ele está servindo a ") + QString::number(tables) +
-                                  QStringLiteral(" mesas,\naguarde o fechamento das mesas e tente novamente."),
-                              Title);
+        return Reply::refused(
+            prefix + QStringLiteral(", ele está servindo a ") + QString::number(tables) +
+                QStringLiteral(" mesas,\naguarde o fechamento das mesas e tente novamente."),
+            Title);
     m_deleteAsked = true;
-    return Reply::ask(QStringLiteral("Deseja realmente excluir o Garçom ") + row.name + QStringLiteral("?"), Title);
+    return Reply::ask(QStringLiteral("Deseja realmente excluir o Garçom ") + row.name + QStringLiteral("?"),
+                      Title);
 }
 
 Reply WaiterList::answer(bool yes)

@@ -20,7 +20,12 @@ class WaiterList
 {
 public:
     static constexpr int Rows = 25;
-    enum Field : int { Name, Cpf, Phone };
+    enum Field : int
+    {
+        Name,
+        Cpf,
+        Phone
+    };
 
     struct Row
     {

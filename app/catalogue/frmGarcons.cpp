@@ -41,13 +41,15 @@ frmGarcons::frmGarcons(QWidget* opener) : Form(opener), m_list(app().Database)
     buildWidgets();
     for (int r = 0; r < Rows; ++r) {
         const std::pair<QLineEdit*, WaiterList::Field> boxes[] = {
-            {txtNome[size_t(r)], WaiterList::Name}, {txtCPF[size_t(r)], WaiterList::Cpf},
+            {txtNome[size_t(r)], WaiterList::Name},
+            {txtCPF[size_t(r)], WaiterList::Cpf},
             {txtTelefone[size_t(r)], WaiterList::Phone}};
         for (const auto& [b, field] : boxes) {
             if (field == WaiterList::Cpf)
                 connect(b, &QLineEdit::textEdited, this, [this, r]() { cpfChanged(r); });
             else
-                connect(b, &QLineEdit::textEdited, this, [this, b, r, field]() { m_list.type(r, field, b->text()); });
+                connect(b, &QLineEdit::textEdited, this,
+                        [this, b, r, field]() { m_list.type(r, field, b->text()); });
             onEnter(b, [this, r, field]() { m_list.enter(r, field); });
             onLeave(b, [this, r, field]() {
                 Reply reply;
@@ -92,11 +94,12 @@ void frmGarcons::buildWidgets()
         int width;
         const char* title;
     };
-    static const Column columns[6] = {{12, 36, "CÓD."},   {50, 292, " NOME DO GARÇOM"}, {344, 120, "CPF"},
-                                      {466, 120, "TELEFONE"}, {588, 96, "COMISSÃO"},   {686, 60, "MESAS"}};
+    static const Column columns[6] = {{12, 36, "CÓD."},      {50, 292, " NOME DO GARÇOM"},
+                                      {344, 120, "CPF"},     {466, 120, "TELEFONE"},
+                                      {588, 96, "COMISSÃO"}, {686, 60, "MESAS"}};
     for (int c = 0; c < 6; ++c)
-        heading(this, QRect(columns[c].x, RowTop - 24, columns[c].width, 22), QString::fromUtf8(columns[c].title),
-                c == 1 ? Qt::AlignLeft : Qt::AlignCenter);
+        heading(this, QRect(columns[c].x, RowTop - 24, columns[c].width, 22),
+                QString::fromUtf8(columns[c].title), c == 1 ? Qt::AlignLeft : Qt::AlignCenter);
     for (int r = 0; r < Rows; ++r) {
         const int y = RowTop + RowHeight * r;
         auto at = [&](int c) { return QRect(columns[c].x, y, columns[c].width, RowHeight - 1); };
@@ -108,8 +111,10 @@ void frmGarcons::buildWidgets()
         txtCPF[size_t(r)] = box(this, indexed("txtCPF", r), at(2), 14, Qt::AlignHCenter);
         txtTelefone[size_t(r)] = box(this, indexed("txtTelefone", r), at(3), 14, Qt::AlignHCenter);
         setBoxFilter(txtTelefone[size_t(r)], KeyPhone);
-        txtComissao[size_t(r)] = lockedBox(this, indexed("txtComissao", r), at(4), 8, Qt::AlignRight, false, Black);
-        txtMesas[size_t(r)] = lockedBox(this, indexed("txtMesas", r), at(5), 3, Qt::AlignHCenter, true, Black);
+        txtComissao[size_t(r)] =
+            lockedBox(this, indexed("txtComissao", r), at(4), 8, Qt::AlignRight, false, Black);
+        txtMesas[size_t(r)] =
+            lockedBox(this, indexed("txtMesas", r), at(5), 3, Qt::AlignHCenter, true, Black);
         if (WaiterList::locked(r))
             for (QLineEdit* b : {txtNome[size_t(r)], txtCPF[size_t(r)], txtTelefone[size_t(r)]}) {
                 b->setReadOnly(true);

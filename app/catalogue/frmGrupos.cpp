@@ -30,11 +30,13 @@ frmGrupos::frmGrupos(QWidget* opener) : Form(opener), m_list(app().Database)
         const std::pair<QLineEdit*, GroupList::Field> boxes[] = {{txtIdGrupo[size_t(r)], GroupList::Position},
                                                                  {txtDescricao[size_t(r)], GroupList::Name}};
         for (const auto& [b, field] : boxes) {
-            connect(b, &QLineEdit::textEdited, this, [this, b, r, field]() { m_list.type(r, field, b->text()); });
+            connect(b, &QLineEdit::textEdited, this,
+                    [this, b, r, field]() { m_list.type(r, field, b->text()); });
             onEnter(b, [this, r, field]() { m_list.enter(r, field); });
             onLeave(b, [this, r, field]() { follow(m_list.leave(r, field)); });
         }
-        connect(chkImprimir[size_t(r)], &QCheckBox::toggled, this, [this, r](bool on) { m_list.setPrint(r, on); });
+        connect(chkImprimir[size_t(r)], &QCheckBox::toggled, this,
+                [this, r](bool on) { m_list.setPrint(r, on); });
     }
     connect(chkComPreco, &QCheckBox::toggled, this, [this](bool on) { m_list.setWithPrices(on); });
 }
@@ -49,7 +51,8 @@ void frmGrupos::buildWidgets()
     heading(this, QRect(370, 12, 88, 22), QStringLiteral("IMPRIMIR"));
     for (int r = 0; r < GroupList::Rows; ++r) {
         const int y = RowTop + RowHeight * r;
-        txtIdGrupo[size_t(r)] = box(this, indexed("txtIdGrupo", r), QRect(12, y, 44, 24), 2, Qt::AlignHCenter);
+        txtIdGrupo[size_t(r)] =
+            box(this, indexed("txtIdGrupo", r), QRect(12, y, 44, 24), 2, Qt::AlignHCenter);
         txtDigito[size_t(r)] = lockedBox(this, indexed("txtDigito", r), QRect(60, y, 40, 24), 1);
         txtDescricao[size_t(r)] = box(this, indexed("txtDescricao", r), QRect(104, y, 262, 24), 25);
         auto* tick = new QCheckBox(this);
@@ -75,7 +78,8 @@ void frmGrupos::buildWidgets()
         b->setObjectName(indexed("imgBotao", i));
         b->setPixmap(pictures[i]);
         b->setToolTip(QString::fromUtf8(tips[i]));
-        b->setGeometry(310 + 52 * i, 346, CataloguePictures::ButtonSize.width(), CataloguePictures::ButtonSize.height());
+        b->setGeometry(310 + 52 * i, 346, CataloguePictures::ButtonSize.width(),
+                       CataloguePictures::ButtonSize.height());
         connect(b, &PictureButton::clicked, this, [this, i]() { button(i); });
         imgBotao[size_t(i)] = b;
     }
@@ -163,7 +167,10 @@ void frmGrupos::PrintMenu()
     tell(::PrintMenu(app().Database, app(), m_list.menuGroups(), m_list.withPrices()));
 }
 
-void frmGrupos::DeleteGroup() { follow(m_list.deleteGroup()); }
+void frmGrupos::DeleteGroup()
+{
+    follow(m_list.deleteGroup());
+}
 
 void frmGrupos::closeEvent(QCloseEvent* event)
 {

@@ -51,7 +51,8 @@ frmProdutos::frmProdutos(QWidget* opener) : Form(opener), m_register(app().Datab
             {txtEstoque[size_t(r)], ProductRegister::Stock},
             {txtVendas[size_t(r)], ProductRegister::Sales}};
         for (const auto& [b, field] : boxes) {
-            connect(b, &QLineEdit::textEdited, this, [this, b, r, field]() { m_register.type(r, field, b->text()); });
+            connect(b, &QLineEdit::textEdited, this,
+                    [this, b, r, field]() { m_register.type(r, field, b->text()); });
             onEnter(b, [this, r, field]() { m_register.enter(r, field); });
             onLeave(b, [this, r, field]() {
                 Reply reply;
@@ -77,16 +78,18 @@ void frmProdutos::buildWidgets()
     lblGrupo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lblCadastrados = label(this, QStringLiteral("lblCadastrados"), QRect(450, 24, 130, 36), {}, 11, true);
     lblPagina = label(this, QStringLiteral("lblPagina"), QRect(590, 24, 130, 36), {}, 11, true);
-    label(this, QStringLiteral("lblOrdemCaption"), QRect(730, 8, 120, 16), QStringLiteral("ORDENADO POR"), 8, true);
-    lblOrdem = label(this, QStringLiteral("lblOrdem"), QRect(730, 24, 180, 36), QStringLiteral("CÓDIGO"), 11, true);
+    label(this, QStringLiteral("lblOrdemCaption"), QRect(730, 8, 120, 16), QStringLiteral("ORDENADO POR"), 8,
+          true);
+    lblOrdem =
+        label(this, QStringLiteral("lblOrdem"), QRect(730, 24, 180, 36), QStringLiteral("CÓDIGO"), 11, true);
     setColours(lblOrdem, Blue);
 
     for (int column = 0; column < 2; ++column) {
         const int left = 12 + column * (ColumnWidth + 16);
         const int y = RowTop - 24;
         heading(this, QRect(left + CodePlace.x, y, CodePlace.width, 22), QStringLiteral("CÓD."));
-        heading(this, QRect(left + DescriptionPlace.x, y, DescriptionPlace.width, 22), QStringLiteral(" DESCRIÇÃO"),
-                Qt::AlignLeft);
+        heading(this, QRect(left + DescriptionPlace.x, y, DescriptionPlace.width, 22),
+                QStringLiteral(" DESCRIÇÃO"), Qt::AlignLeft);
         heading(this, QRect(left + PricePlace.x, y, PricePlace.width, 22), QStringLiteral("PREÇO"));
         heading(this, QRect(left + StockPlace.x, y, StockPlace.width, 22), QStringLiteral("ESTOQ."));
         heading(this, QRect(left + SalesPlace.x, y, SalesPlace.width, 22), QStringLiteral("VENDAS"));
@@ -99,8 +102,8 @@ void frmProdutos::buildWidgets()
         txtDescricao[size_t(r)] = box(this, indexed("txtDescricao", r), at(DescriptionPlace), 35);
         txtPreco[size_t(r)] = box(this, indexed("txtPreco", r), at(PricePlace), 6, Qt::AlignRight);
         setBoxFilter(txtPreco[size_t(r)], KeyDecimal);
-        txtEstoque[size_t(r)] = box(this, indexed("txtEstoque", r), at(StockPlace), ProductRegister::StockWidth,
-                                    Qt::AlignRight);
+        txtEstoque[size_t(r)] =
+            box(this, indexed("txtEstoque", r), at(StockPlace), ProductRegister::StockWidth, Qt::AlignRight);
         setBoxFilter(txtEstoque[size_t(r)], KeyDigits);
         QLineEdit* sales = box(this, indexed("txtVendas", r), at(SalesPlace), 6, Qt::AlignRight);
         sales->setFont(typeface(9, true));
@@ -108,9 +111,9 @@ void frmProdutos::buildWidgets()
         txtVendas[size_t(r)] = sales;
     }
 
-    static const char* const tips[8] = {"ORDENAR POR CÓDIGO", "ORDENAR POR DESCRIÇÃO", "ORDENAR POR PREÇO",
-                                        "ORDENAR POR ESTOQUE", "ORDENAR POR VENDAS",   "ABRIR CALCULADORA",
-                                        "EXCLUIR PRODUTO",    "FECHAR TELA"};
+    static const char* const tips[8] = {
+        "ORDENAR POR CÓDIGO", "ORDENAR POR DESCRIÇÃO", "ORDENAR POR PREÇO", "ORDENAR POR ESTOQUE",
+        "ORDENAR POR VENDAS", "ABRIR CALCULADORA",     "EXCLUIR PRODUTO",   "FECHAR TELA"};
     static const char* const sortCaptions[5] = {"CÓD", "ABC", "R$", "EST", "VND"};
     const int buttonsTop = RowTop + RowHeight * HalfRows + 14;
     for (int i = 0; i < 8; ++i) {
@@ -346,7 +349,8 @@ void frmProdutos::turnPage(bool next)
 void frmProdutos::adjustStock(int row, QChar sign)
 {
     const QString quantity = Platform::dialogs().inputBox(
-        QStringLiteral("Digite a quantidade a ser adicionada ou removida do estoque"), QStringLiteral("Controle de estoque"));
+        QStringLiteral("Digite a quantidade a ser adicionada ou removida do estoque"),
+        QStringLiteral("Controle de estoque"));
     Reply reply;
     if (run([&]() { reply = m_register.adjustStock(row, sign, quantity); }))
         follow(reply);
@@ -359,9 +363,15 @@ void frmProdutos::DeleteProduct()
         follow(reply);
 }
 
-void frmProdutos::OpenCalculator() { follow(m_register.openCalculator()); }
+void frmProdutos::OpenCalculator()
+{
+    follow(m_register.openCalculator());
+}
 
-void frmProdutos::PrintStock() { tell(PrintStockList(app().Database, app())); }
+void frmProdutos::PrintStock()
+{
+    tell(PrintStockList(app().Database, app()));
+}
 
 void frmProdutos::closeEvent(QCloseEvent* event)
 {

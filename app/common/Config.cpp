@@ -120,7 +120,10 @@ void writePrivate(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-QString Config::databasePath() const { return dataFolder + QStringLiteral("/Dados.mdb"); }
+QString Config::databasePath() const
+{
+    return dataFolder + QStringLiteral("/Dados.mdb");
+}
 
 QString Config::databaseUrlShown() const
 {
@@ -131,9 +134,15 @@ QString Config::databaseUrlShown() const
     return shown;
 }
 
-QString Config::receiptFile() const { return dataFolder + QStringLiteral("/file.tmp"); }
+QString Config::receiptFile() const
+{
+    return dataFolder + QStringLiteral("/file.tmp");
+}
 
-QString Config::filePath(const QString& folder) { return QDir(folder).filePath(QString::fromLatin1(FileName)); }
+QString Config::filePath(const QString& folder)
+{
+    return QDir(folder).filePath(QString::fromLatin1(FileName));
+}
 
 QString Config::userFile()
 {
@@ -161,7 +170,10 @@ QString Config::find(const QString& givenFile, const QString& programFolder)
     return {};
 }
 
-Config Config::load(const QString& folder) { return loadFile(filePath(folder), folder); }
+Config Config::load(const QString& folder)
+{
+    return loadFile(filePath(folder), folder);
+}
 
 Config Config::loadFile(const QString& file, const QString& programFolder)
 {
@@ -179,8 +191,8 @@ Config Config::loadFile(const QString& file, const QString& programFolder)
     if (!values)
         throw ConfigError(QStringLiteral("O arquivo de configuração está danificado:\n%1").arg(path));
     // Secrets live here: keep the file private even if someone loosened it.
-    if (info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
-                              QFileDevice::WriteOther))
+    if (info.permissions() &
+        (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther))
         QFile::setPermissions(path, OwnerOnly);
 
     auto value = [&](const char* key) { return values->value(QString::fromLatin1(key).toLower()); };
@@ -206,7 +218,8 @@ Config Config::loadFile(const QString& file, const QString& programFolder)
         c.restoreArchive = QStringLiteral("/media/floppy/Dados.arj");
     c.restoreArchive = absoluteIn(home, c.restoreArchive);
     c.calculatorCommand = value("CalculatorCommand");
-    c.calculatorCommand = c.calculatorCommand.isEmpty() ? firstCalculator() : commandIn(home, c.calculatorCommand);
+    c.calculatorCommand =
+        c.calculatorCommand.isEmpty() ? firstCalculator() : commandIn(home, c.calculatorCommand);
     c.receiptPrintCommand = value("ReceiptPrintCommand");
     c.receiptPrintCommand = c.receiptPrintCommand.isEmpty() ? c.programFolder + QStringLiteral("/Impress")
                                                             : commandIn(home, c.receiptPrintCommand);
@@ -223,7 +236,10 @@ Config Config::loadFile(const QString& file, const QString& programFolder)
     return c;
 }
 
-void Config::writeNew(const QString& folder) { writeNewFile(filePath(folder), QString()); }
+void Config::writeNew(const QString& folder)
+{
+    writeNewFile(filePath(folder), QString());
+}
 
 void Config::writeNewFile(const QString& path, const QString& dataFolder)
 {
@@ -243,24 +259,26 @@ void Config::writeRestoredFile(const QString& path, const QString& dataFolder, c
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo::exists(folder)) {
         if (!QDir().mkpath(folder))
-            throw ConfigError(QStringLiteral("Não foi possível criar a pasta da configuração:\n%1").arg(folder));
+            throw ConfigError(
+                QStringLiteral("Não foi possível criar a pasta da configuração:\n%1").arg(folder));
         QFile::setPermissions(folder, OwnerFolder);
     }
 
     checkWritable("DatabasePassword", secrets.databasePassword, path);
     checkWritable("SupplierAccessCode", secrets.supplierAccessCode, path);
-    const QString text = QStringLiteral("[General]\n"
-                                        "DatabasePassword=%1\n"
-                                        "SupplierAccessCode=%2\n"
-                                        "DataFolder=%3\n"
-                                        "ArchiverCommand=arj\n"
-                                        "RestoreArchive=/media/floppy/Dados.arj\n"
-                                        "CalculatorCommand=\n"
-                                        "ReceiptPrintCommand=\n"
-                                        "FallbackDatabase=\n"
-                                        "PdfFolder=\n"
-                                        "RecoveryKey=%4\n")
-                             .arg(secrets.databasePassword, secrets.supplierAccessCode, dataFolder, recoveryKey);
+    const QString text =
+        QStringLiteral("[General]\n"
+                       "DatabasePassword=%1\n"
+                       "SupplierAccessCode=%2\n"
+                       "DataFolder=%3\n"
+                       "ArchiverCommand=arj\n"
+                       "RestoreArchive=/media/floppy/Dados.arj\n"
+                       "CalculatorCommand=\n"
+                       "ReceiptPrintCommand=\n"
+                       "FallbackDatabase=\n"
+                       "PdfFolder=\n"
+                       "RecoveryKey=%4\n")
+            .arg(secrets.databasePassword, secrets.supplierAccessCode, dataFolder, recoveryKey);
     writePrivate(path, text.toUtf8());
 }
 
@@ -285,7 +303,8 @@ void Config::storeValue(const QString& path, const char* key, const QString& val
                 header = i;
             continue;
         }
-        if (ours && trimmed.section(QLatin1Char('='), 0, 0).trimmed().compare(name, Qt::CaseInsensitive) == 0 &&
+        if (ours &&
+            trimmed.section(QLatin1Char('='), 0, 0).trimmed().compare(name, Qt::CaseInsensitive) == 0 &&
             trimmed.contains(QLatin1Char('='))) {
             lines[i] = line;
             writePrivate(path, lines.join(QLatin1Char('\n')).toUtf8());

@@ -7,7 +7,12 @@
 #include <QString>
 
 // Which window the access-denied notice enables again.
-enum class DeniedReturn : int { None = 0, TableScreen = 1, TableMap = 2 };
+enum class DeniedReturn : int
+{
+    None = 0,
+    TableScreen = 1,
+    TableMap = 2
+};
 
 // Who is at the keyboard, as a model is given it when built. The running
 // program answers from its live state; a test may answer for itself.

@@ -17,11 +17,16 @@ public:
     // No icon at all, just the text and OK.
     virtual void message(const QString& text, const QString& title = {}) { information(text, title); }
     // The answer Enter gives in a question box.
-    enum class Answer { Yes, No };
+    enum class Answer
+    {
+        Yes,
+        No
+    };
 
     // Question icon with "Sim" and "Não"; true only for "Sim". S or Alt+S
     // answers Sim, N or Alt+N and Esc answer Não, Enter the default answer.
-    virtual bool question(const QString& text, const QString& title = {}, Answer defaultAnswer = Answer::Yes) = 0;
+    virtual bool question(const QString& text, const QString& title = {},
+                          Answer defaultAnswer = Answer::Yes) = 0;
     // Returns the typed text; the empty text when cancelled.
     virtual QString inputBox(const QString& prompt, const QString& title = {},
                              const QString& defaultText = {}) = 0;

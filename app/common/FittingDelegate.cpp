@@ -5,7 +5,8 @@
 #include <QApplication>
 #include <QStyle>
 
-QStyleOptionViewItem FittingDelegate::drawnWith(const QStyleOptionViewItem& option, const QModelIndex& index) const
+QStyleOptionViewItem FittingDelegate::drawnWith(const QStyleOptionViewItem& option,
+                                                const QModelIndex& index) const
 {
     QStyleOptionViewItem o = option;
     initStyleOption(&o, index);

@@ -112,7 +112,10 @@ bool Form::tell(const Notice& notice)
     return true;
 }
 
-bool Form::tell(const std::optional<Notice>& notice) { return !notice || tell(*notice); }
+bool Form::tell(const std::optional<Notice>& notice)
+{
+    return !notice || tell(*notice);
+}
 
 void Form::tell(const std::vector<Notice>& notices)
 {
@@ -206,8 +209,8 @@ int typedCode(const QKeyEvent* event)
 bool isTyped(const QKeyEvent* event)
 {
     const QString text = event->text();
-    return text.size() == 1 && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\b') ||
-                                text.at(0) == QLatin1Char('\r'));
+    return text.size() == 1 &&
+           (text.at(0).isPrint() || text.at(0) == QLatin1Char('\b') || text.at(0) == QLatin1Char('\r'));
 }
 
 } // namespace
@@ -225,8 +228,8 @@ bool Form::filterKey(QWidget* receiver, QKeyEvent* event)
             return false;
         if (result != code) {
             const QString text(fromLatin1Code(result));
-            changed = std::make_unique<QKeyEvent>(QEvent::KeyPress, current->key(), current->modifiers(), text,
-                                                  current->isAutoRepeat(), ushort(current->count()));
+            changed = std::make_unique<QKeyEvent>(QEvent::KeyPress, current->key(), current->modifiers(),
+                                                  text, current->isAutoRepeat(), ushort(current->count()));
             current = changed.get();
         }
         return true;
@@ -362,9 +365,15 @@ void Form::advanceIfFilled(QLineEdit* box, const QString& before)
 
 // ---- Focus handlers -----------------------------------------------------
 
-void Form::onEnter(QWidget* box, std::function<void()> handler) { setHandler(box, Turn::Enter, std::move(handler)); }
+void Form::onEnter(QWidget* box, std::function<void()> handler)
+{
+    setHandler(box, Turn::Enter, std::move(handler));
+}
 
-void Form::onLeave(QWidget* box, std::function<void()> handler) { setHandler(box, Turn::Leave, std::move(handler)); }
+void Form::onLeave(QWidget* box, std::function<void()> handler)
+{
+    setHandler(box, Turn::Leave, std::move(handler));
+}
 
 void Form::setHandler(QWidget* box, Turn turn, std::function<void()> run)
 {
@@ -405,7 +414,10 @@ void Form::focusMoved(QWidget* now, bool byRefocus)
     queue(Turn::Enter, now);
 }
 
-void Form::followFocusWidget(bool byRefocus) { focusMoved(focusWidget(), byRefocus); }
+void Form::followFocusWidget(bool byRefocus)
+{
+    focusMoved(focusWidget(), byRefocus);
+}
 
 void Form::queue(Turn turn, QWidget* box)
 {
@@ -422,7 +434,8 @@ void Form::schedule()
     if (m_scheduled || m_running)
         return;
     m_scheduled = true;
-    QMetaObject::invokeMethod(this, [this]() { runPending(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this]() { runPending(); }, Qt::QueuedConnection);
 }
 
 void Form::runPending()
@@ -508,6 +521,12 @@ void centreOnScreen(QWidget* window)
         window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
-WaitCursor::WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+WaitCursor::WaitCursor()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
 
-WaitCursor::~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+WaitCursor::~WaitCursor()
+{
+    QGuiApplication::restoreOverrideCursor();
+}

@@ -92,7 +92,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    enum class Turn { Enter, Leave };
+    enum class Turn
+    {
+        Enter,
+        Leave
+    };
     struct Pending
     {
         Turn turn;

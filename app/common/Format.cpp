@@ -109,8 +109,8 @@ QString formatRaw(qint64 raw, const NumberPattern& form)
 {
     const int shown = qMin(form.decimals, 4);
     const Money rounded = Money::fromRaw(raw).rounded(shown);
-    quint64 magnitude = rounded.raw() < 0 ? 0 - static_cast<quint64>(rounded.raw())
-                                          : static_cast<quint64>(rounded.raw());
+    quint64 magnitude =
+        rounded.raw() < 0 ? 0 - static_cast<quint64>(rounded.raw()) : static_cast<quint64>(rounded.raw());
     for (int i = shown; i < 4; ++i)
         magnitude /= 10;
     return layOut(rounded.raw() < 0, magnitude, shown, form);
@@ -188,7 +188,10 @@ QString pattern(double value, QAnyStringView format)
     return formatRaw(std::llround(value * Money::Scale), form);
 }
 
-QString code(qint64 value, int width) { return zeroPadded(value, width); }
+QString code(qint64 value, int width)
+{
+    return zeroPadded(value, width);
+}
 
 QString currency(Money amount)
 {

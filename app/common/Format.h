@@ -35,8 +35,7 @@ QString pattern(qint64 value, QAnyStringView format);
 QString pattern(double value, QAnyStringView format);
 // Any other whole number type (int, long) reads as qint64.
 template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, qint64>)
-QString pattern(T value, QAnyStringView format)
+requires(!std::same_as<T, bool> && !std::same_as<T, qint64>) QString pattern(T value, QAnyStringView format)
 {
     return pattern(static_cast<qint64>(value), format);
 }
@@ -53,11 +52,11 @@ QString currency(Money amount);
 QString yesNo(bool value);
 
 // Dates and times; an invalid value gives an empty text.
-QString date(QDate day);            // dd/MM/yyyy: 05/03/2024
-QString dateShortYear(QDate day);   // dd/MM/yy: 05/03/24
-QString sqlDate(QDate day);         // yyyy/mm/dd, year/month/day for SQL: 2024/03/05
-QString time(QTime moment);         // hh:mm:ss on a 24-hour clock: 18:05:09
-QString hourMinute(QTime moment);   // hh:mm: 18:05
+QString date(QDate day);          // dd/MM/yyyy: 05/03/2024
+QString dateShortYear(QDate day); // dd/MM/yy: 05/03/24
+QString sqlDate(QDate day);       // yyyy/mm/dd, year/month/day for SQL: 2024/03/05
+QString time(QTime moment);       // hh:mm:ss on a 24-hour clock: 18:05:09
+QString hourMinute(QTime moment); // hh:mm: 18:05
 
 // Typed money: an optional leading "-", digits with points between groups of
 // three ("1.234,5"; "1234,5" too), an optional comma and decimals. More than

@@ -8,10 +8,9 @@ constexpr int Apostrophe = 0x27;
 
 // Unicode of the Windows-1252 codes 0x80-0x9F; 0 marks the unassigned ones.
 constexpr std::array<char16_t, 32> HighControls = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
 bool inCodePage(int code)
@@ -33,11 +32,16 @@ int upperCaseCode(int code)
     if (code >= 0xE0 && code <= 0xFE && code != 0xF7) // à-þ, not the division sign
         return code - 0x20;
     switch (code) {
-    case 0x9A: return 0x8A; // š
-    case 0x9C: return 0x8C; // œ
-    case 0x9E: return 0x8E; // ž
-    case 0xFF: return 0x9F; // ÿ
-    default: return code;
+    case 0x9A:
+        return 0x8A; // š
+    case 0x9C:
+        return 0x8C; // œ
+    case 0x9E:
+        return 0x8E; // ž
+    case 0xFF:
+        return 0x9F; // ÿ
+    default:
+        return code;
     }
 }
 
@@ -57,16 +61,15 @@ int KeyDigits(int code)
 int KeyDecimal(int code)
 {
     code = KeyUpper(code);
-    return code == KeyCode::Backspace || isDigit(code) || code == ',' || code == '.'
-        ? code
-        : KeyCode::Dropped;
+    return code == KeyCode::Backspace || isDigit(code) || code == ',' || code == '.' ? code
+                                                                                     : KeyCode::Dropped;
 }
 
 int KeyQuantity(int code)
 {
     return code == KeyCode::Backspace || code == KeyCode::Enter || code == '-' || isDigit(code)
-        ? code
-        : KeyCode::Dropped;
+               ? code
+               : KeyCode::Dropped;
 }
 
 int KeyPhone(int code)
@@ -90,8 +93,8 @@ int KeyPhone(int code)
 int KeyAmount(int code)
 {
     return code == KeyCode::Backspace || code == KeyCode::Enter || code == ',' || isDigit(code)
-        ? code
-        : KeyCode::Dropped;
+               ? code
+               : KeyCode::Dropped;
 }
 
 int toLatin1Code(QChar c)

@@ -82,10 +82,22 @@ void Platform::keepKeyboardFocus()
         TypeAhead::instance();
 }
 
-void Platform::setDialogs(std::unique_ptr<Dialogs> dialogs) { services().dialogs = std::move(dialogs); }
-void Platform::setClock(std::unique_ptr<Clock> clock) { services().clock = std::move(clock); }
-void Platform::setShell(std::unique_ptr<Shell> shell) { services().shell = std::move(shell); }
-void Platform::setDefaultTitle(std::function<QString()> title) { services().title = std::move(title); }
+void Platform::setDialogs(std::unique_ptr<Dialogs> dialogs)
+{
+    services().dialogs = std::move(dialogs);
+}
+void Platform::setClock(std::unique_ptr<Clock> clock)
+{
+    services().clock = std::move(clock);
+}
+void Platform::setShell(std::unique_ptr<Shell> shell)
+{
+    services().shell = std::move(shell);
+}
+void Platform::setDefaultTitle(std::function<QString()> title)
+{
+    services().title = std::move(title);
+}
 
 QString Platform::defaultTitle()
 {

@@ -11,11 +11,13 @@
 
 namespace {
 
-QString titleOr(const QString& title) { return title.isEmpty() ? Platform::defaultTitle() : title; }
+QString titleOr(const QString& title)
+{
+    return title.isEmpty() ? Platform::defaultTitle() : title;
+}
 
 // A box that hands the keyboard to the window below before it is hidden.
-template <class Box>
-class Handing : public Box
+template <class Box> class Handing : public Box
 {
 public:
     using Box::Box;
@@ -34,8 +36,8 @@ protected:
 class AnswerBox final : public Handing<QMessageBox>
 {
 public:
-    AnswerBox(QMessageBox::Icon icon, const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
-              QWidget* parent)
+    AnswerBox(QMessageBox::Icon icon, const QString& title, const QString& text,
+              QMessageBox::StandardButtons buttons, QWidget* parent)
         : Handing<QMessageBox>(icon, title, text, buttons, parent)
     {
         // A button's answer hides the box without done().
@@ -76,7 +78,10 @@ protected:
     }
 };
 
-int runOver(QDialog& box) { return TypeAhead::instance().exec(box); }
+int runOver(QDialog& box)
+{
+    return TypeAhead::instance().exec(box);
+}
 
 void show(QMessageBox::Icon icon, const QString& text, const QString& title)
 {
@@ -92,11 +97,20 @@ void QtDialogs::information(const QString& text, const QString& title)
     show(QMessageBox::Information, text, title);
 }
 
-void QtDialogs::warning(const QString& text, const QString& title) { show(QMessageBox::Warning, text, title); }
+void QtDialogs::warning(const QString& text, const QString& title)
+{
+    show(QMessageBox::Warning, text, title);
+}
 
-void QtDialogs::error(const QString& text, const QString& title) { show(QMessageBox::Critical, text, title); }
+void QtDialogs::error(const QString& text, const QString& title)
+{
+    show(QMessageBox::Critical, text, title);
+}
 
-void QtDialogs::message(const QString& text, const QString& title) { show(QMessageBox::NoIcon, text, title); }
+void QtDialogs::message(const QString& text, const QString& title)
+{
+    show(QMessageBox::NoIcon, text, title);
+}
 
 bool QtDialogs::question(const QString& text, const QString& title, Answer defaultAnswer)
 {
@@ -124,4 +138,7 @@ QString QtDialogs::inputBox(const QString& prompt, const QString& title, const Q
     return dialog.textValue();
 }
 
-void QtDialogs::beep() { QApplication::beep(); }
+void QtDialogs::beep()
+{
+    QApplication::beep();
+}

@@ -10,7 +10,9 @@ public:
     void warning(const QString& text, const QString& title = {}) override;
     void error(const QString& text, const QString& title = {}) override;
     void message(const QString& text, const QString& title = {}) override;
-    bool question(const QString& text, const QString& title = {}, Answer defaultAnswer = Answer::Yes) override;
-    QString inputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {}) override;
+    bool question(const QString& text, const QString& title = {},
+                  Answer defaultAnswer = Answer::Yes) override;
+    QString inputBox(const QString& prompt, const QString& title = {},
+                     const QString& defaultText = {}) override;
     void beep() override;
 };

@@ -20,21 +20,55 @@ QString upperCased(const QString& text)
 QChar plainLetter(QChar c)
 {
     switch (c.unicode()) {
-    case u'Á': case u'À': case u'Ã': case u'Â': return u'A';
-    case u'á': case u'à': case u'ã': case u'â': return u'a';
-    case u'É': case u'È': case u'Ê': return u'E';
-    case u'é': case u'è': case u'ê': return u'e';
-    case u'Í': return u'I';
-    case u'í': return u'i';
-    case u'Ó': case u'Ò': case u'Ô': case u'Õ': return u'O';
-    case u'ó': case u'ò': case u'ô': case u'õ': return u'o';
-    case u'Ú': case u'Ü': return u'U';
-    case u'ú': case u'ü': case u'û': return u'u';
-    case u'Ç': return u'C';
-    case u'ç': return u'c';
-    case u'º': return u'o';
-    case u'ª': return u'a';
-    default: return c;
+    case u'Á':
+    case u'À':
+    case u'Ã':
+    case u'Â':
+        return u'A';
+    case u'á':
+    case u'à':
+    case u'ã':
+    case u'â':
+        return u'a';
+    case u'É':
+    case u'È':
+    case u'Ê':
+        return u'E';
+    case u'é':
+    case u'è':
+    case u'ê':
+        return u'e';
+    case u'Í':
+        return u'I';
+    case u'í':
+        return u'i';
+    case u'Ó':
+    case u'Ò':
+    case u'Ô':
+    case u'Õ':
+        return u'O';
+    case u'ó':
+    case u'ò':
+    case u'ô':
+    case u'õ':
+        return u'o';
+    case u'Ú':
+    case u'Ü':
+        return u'U';
+    case u'ú':
+    case u'ü':
+    case u'û':
+        return u'u';
+    case u'Ç':
+        return u'C';
+    case u'ç':
+        return u'c';
+    case u'º':
+        return u'o';
+    case u'ª':
+        return u'a';
+    default:
+        return c;
     }
 }
 
@@ -56,7 +90,10 @@ void UpperCaseInPlace(QLineEdit* box)
     box->setModified(modified);
 }
 
-QString UpperCase(const QString& text) { return upperCased(text); }
+QString UpperCase(const QString& text)
+{
+    return upperCased(text);
+}
 
 QString StripAccents(const QString& text)
 {

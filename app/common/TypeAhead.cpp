@@ -47,8 +47,8 @@ void TypeAhead::stayFirst()
 bool TypeAhead::takesKeys(const QWidget* w)
 {
     const Qt::WindowType type = w->windowType();
-    return w->isVisible() && w->isEnabled() && !w->isMinimized() && type != Qt::ToolTip && type != Qt::Popup &&
-           type != Qt::Desktop && !w->testAttribute(Qt::WA_ShowWithoutActivating);
+    return w->isVisible() && w->isEnabled() && !w->isMinimized() && type != Qt::ToolTip &&
+           type != Qt::Popup && type != Qt::Desktop && !w->testAttribute(Qt::WA_ShowWithoutActivating);
 }
 
 QWidget* TypeAhead::windowOf(QObject* receiver) const
@@ -84,9 +84,15 @@ QWidget* TypeAhead::frontExcept(const QWidget* leaving) const
     return nullptr;
 }
 
-QWidget* TypeAhead::front() const { return frontExcept(nullptr); }
+QWidget* TypeAhead::front() const
+{
+    return frontExcept(nullptr);
+}
 
-bool TypeAhead::eligible(const QWidget* w) const { return w && takesKeys(w) && !covered(w, nullptr); }
+bool TypeAhead::eligible(const QWidget* w) const
+{
+    return w && takesKeys(w) && !covered(w, nullptr);
+}
 
 QWidget* TypeAhead::keyTarget() const
 {
@@ -108,7 +114,10 @@ bool TypeAhead::settled() const
     return f && (QApplication::activeWindow() == f || m_waived == f) && !m_busy.contains(f);
 }
 
-bool TypeAhead::holding() const { return !m_held.empty() || !settled(); }
+bool TypeAhead::holding() const
+{
+    return !m_held.empty() || !settled();
+}
 
 void TypeAhead::setBusy(QWidget* window, bool busy)
 {
@@ -297,10 +306,9 @@ bool TypeAhead::filterKey(QObject* receiver, QKeyEvent* key)
             m_heldPresses.insert(key->key());
         else if (!m_heldPresses.remove(key->key()))
             return true; // its press went before the wait began
-        m_held.push_back(std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(),
-                                                     key->nativeScanCode(), key->nativeVirtualKey(),
-                                                     key->nativeModifiers(), key->text(), key->isAutoRepeat(),
-                                                     ushort(key->count())));
+        m_held.push_back(std::make_unique<QKeyEvent>(
+            key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+            key->nativeModifiers(), key->text(), key->isAutoRepeat(), ushort(key->count())));
         key->accept();
         schedule();
         return true;
@@ -327,7 +335,8 @@ void TypeAhead::schedule()
     if (m_scheduled || m_held.empty())
         return;
     m_scheduled = true;
-    QMetaObject::invokeMethod(this, [this]() { replay(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this]() { replay(); }, Qt::QueuedConnection);
 }
 
 void TypeAhead::replay()
@@ -354,7 +363,8 @@ void TypeAhead::queueCheck()
     if (m_checkQueued)
         return;
     m_checkQueued = true;
-    QMetaObject::invokeMethod(this, [this]() { check(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this]() { check(); }, Qt::QueuedConnection);
 }
 
 void TypeAhead::check()

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include <QDialog>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 class QWidget;
 class QWindow;

@@ -3,18 +3,18 @@
 #include "Database.h"
 #include "DbError.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
 #include <tuple>
 #include <vector>
-#include <system_error>
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -72,14 +72,16 @@ void copyFile(const QString& from, const QString& to)
     }
 }
 
-const std::filesystem::perms OwnerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+const std::filesystem::perms OwnerOnly =
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
 
 void makePrivate(const QString& file)
 {
     std::error_code error;
     std::filesystem::permissions(nativePath(file), OwnerOnly, error);
     if (error)
-        fileFailure(QStringLiteral("Não foi possível proteger ") + file, QString::fromStdString(error.message()));
+        fileFailure(QStringLiteral("Não foi possível proteger ") + file,
+                    QString::fromStdString(error.message()));
 }
 
 // A small file written whole or not at all, its owner's alone.
@@ -257,7 +259,8 @@ void restore(Database& db, const QString& source, const QString& password, const
     if (!keepOldAt.isEmpty() && QFileInfo::exists(live)) {
         try {
             if (!QDir().mkpath(QFileInfo(keepOldAt).absolutePath()))
-                fileFailure(QStringLiteral("Não foi possível criar a pasta ") + QFileInfo(keepOldAt).absolutePath(),
+                fileFailure(QStringLiteral("Não foi possível criar a pasta ") +
+                                QFileInfo(keepOldAt).absolutePath(),
                             QStringLiteral("sem permissão ou disco cheio"));
             copyFile(live, temporaryFor(keepOldAt));
             makePrivate(temporaryFor(keepOldAt));

@@ -7,6 +7,7 @@
 // products, waiters and users all use this one form.
 inline QString zeroPadded(qint64 value, int width)
 {
-    const QString digits = QString::number(value < 0 ? -value : value).rightJustified(width, QLatin1Char('0'));
+    const QString digits =
+        QString::number(value < 0 ? -value : value).rightJustified(width, QLatin1Char('0'));
     return value < 0 ? QLatin1Char('-') + digits : digits;
 }

@@ -10,11 +10,20 @@
 
 Database::Database() : m_statements(std::make_unique<StatementCache>()) {}
 
-Database::~Database() { close(); }
+Database::~Database()
+{
+    close();
+}
 
-void Database::open(const QString& path, const QString& password) { openFile(path, password, false); }
+void Database::open(const QString& path, const QString& password)
+{
+    openFile(path, password, false);
+}
 
-void Database::create(const QString& path, const QString& password) { openFile(path, password, true); }
+void Database::create(const QString& path, const QString& password)
+{
+    openFile(path, password, true);
+}
 
 void Database::connect(const QString& url)
 {
@@ -38,7 +47,10 @@ void Database::openFile(const QString& path, const QString& password, bool creat
     m_engine = std::move(file);
 }
 
-void Database::close() { m_engine.reset(); }
+void Database::close()
+{
+    m_engine.reset();
+}
 
 void Database::closeAndRepair()
 {
@@ -66,9 +78,15 @@ Engine& Database::engine() const
     return *m_engine;
 }
 
-Recordset Database::openRecordset(const Sql& select) { return Recordset(*this, select); }
+Recordset Database::openRecordset(const Sql& select)
+{
+    return Recordset(*this, select);
+}
 
-Query Database::query(const Sql& select) { return Query(*this, select); }
+Query Database::query(const Sql& select)
+{
+    return Query(*this, select);
+}
 
 int Database::execute(const Sql& statement)
 {
@@ -87,7 +105,8 @@ void Database::executeLater(const Sql& statement)
 void Database::holdRows(const Sql& select)
 {
     if (transactionDepth() == 0)
-        throw DbError(DbError::NotUpdatable, QStringLiteral("Linhas só são reservadas dentro de uma transação"));
+        throw DbError(DbError::NotUpdatable,
+                      QStringLiteral("Linhas só são reservadas dentro de uma transação"));
     Query::refuseWriting(select.text);
     m_engine->holdRows(select);
 }
@@ -101,12 +120,16 @@ void Database::expect(const Sql& select, const SqlValue& expected)
         throw DbError(DbError::Unexpected, QStringLiteral("Os dados foram alterados em outro terminal"));
 }
 
-Query Database::lockRows(const Sql& select) { return std::move(lockRows(std::vector<Sql>{select}, {}).front()); }
+Query Database::lockRows(const Sql& select)
+{
+    return std::move(lockRows(std::vector<Sql>{select}, {}).front());
+}
 
 std::vector<Query> Database::lockRows(const std::vector<Sql>& held, const std::vector<Sql>& thenRead)
 {
     if (transactionDepth() == 0)
-        throw DbError(DbError::NotUpdatable, QStringLiteral("Linhas só são reservadas dentro de uma transação"));
+        throw DbError(DbError::NotUpdatable,
+                      QStringLiteral("Linhas só são reservadas dentro de uma transação"));
     return m_engine->lockRows(*this, held, thenRead);
 }
 
@@ -148,13 +171,25 @@ void Database::listen(const QString& channel)
         m_engine->listen(channel);
 }
 
-QStringList Database::takeNotifications() { return m_engine ? m_engine->takeNotifications() : QStringList(); }
+QStringList Database::takeNotifications()
+{
+    return m_engine ? m_engine->takeNotifications() : QStringList();
+}
 
-int Database::notificationSocket() const { return m_engine ? m_engine->notificationSocket() : -1; }
+int Database::notificationSocket() const
+{
+    return m_engine ? m_engine->notificationSocket() : -1;
+}
 
-QString Database::serverVersion() const { return m_engine ? m_engine->serverVersion() : QString(); }
+QString Database::serverVersion() const
+{
+    return m_engine ? m_engine->serverVersion() : QString();
+}
 
-std::optional<qint64> Database::dataVersion() { return engine().dataVersion(); }
+std::optional<qint64> Database::dataVersion()
+{
+    return engine().dataVersion();
+}
 
 QVariant Database::scalar(const Sql& select)
 {
@@ -164,7 +199,10 @@ QVariant Database::scalar(const Sql& select)
     return s.column(0);
 }
 
-void Database::repair(const QString& path, const QString& password) { FileEngine::repair(path, password); }
+void Database::repair(const QString& path, const QString& password)
+{
+    FileEngine::repair(path, password);
+}
 
 Database::Failure Database::failureOf(const DbError& error)
 {
@@ -190,10 +228,22 @@ Database::Failure Database::failureOf(const DbError& error)
     }
 }
 
-QString Database::engineVersion() { return FileEngine::version(); }
+QString Database::engineVersion()
+{
+    return FileEngine::version();
+}
 
-int Database::statementCacheCapacity() const { return m_statements->capacity(); }
+int Database::statementCacheCapacity() const
+{
+    return m_statements->capacity();
+}
 
-void Database::setStatementCacheCapacity(int statements) { m_statements->setCapacity(statements); }
+void Database::setStatementCacheCapacity(int statements)
+{
+    m_statements->setCapacity(statements);
+}
 
-qint64 Database::statementsPrepared() const { return m_statements->prepared(); }
+qint64 Database::statementsPrepared() const
+{
+    return m_statements->prepared();
+}

@@ -107,11 +107,12 @@ public:
     static void repair(const QString& path, const QString& password);
 
     // What a failure to open or use the file comes down to, for the user.
-    enum class Failure {
+    enum class Failure
+    {
         DoesNotOpen, // wrong password, damaged or not our file: the engine cannot tell which
         NotWritable, // read-only file or folder, no permission
         DiskFull,
-        InUse, // another program holds the file
+        InUse,       // another program holds the file
         Unreachable, // the server does not answer, or refused the connection
         Other,
     };

@@ -9,7 +9,8 @@ class DbError : public std::runtime_error
 {
 public:
     // Numbers of our own, beside the engine's result codes (all below 1000).
-    enum Code {
+    enum Code
+    {
         NotOpen = 1001,
         NoCurrentRecord = 1002,
         UnknownField = 1003,

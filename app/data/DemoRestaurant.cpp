@@ -23,21 +23,21 @@ struct Product
 const char* const Groups[] = {"BEBIDAS", "CERVEJAS", "DRINQUES", "ENTRADAS", "PRATOS", "SOBREMESAS"};
 
 const Product Products[] = {
-    {"000", "ÁGUA MINERAL", 400, 120},          {"001", "ÁGUA COM GÁS", 450, 80},
-    {"002", "REFRIGERANTE LATA", 600, 150},     {"003", "SUCO DE LARANJA", 900, 60},
-    {"004", "SUCO DE MARACUJÁ", 900, 60},       {"005", "CAFÉ EXPRESSO", 500, 200},
-    {"100", "CERVEJA LONG NECK", 950, 144},     {"101", "CHOPE 300 ML", 800, 300},
-    {"102", "CERVEJA 600 ML", 1400, 96},        {"103", "CERVEJA SEM ÁLCOOL", 900, 48},
-    {"200", "CAIPIRINHA DE LIMÃO", 1800, 80},   {"201", "CAIPIROSKA", 2000, 60},
-    {"202", "BATIDA DE COCO", 1600, 40},        {"203", "DOSE DE CACHAÇA", 700, 100},
-    {"300", "PORÇÃO DE FRITAS", 2200, 50},      {"301", "BOLINHO DE BACALHAU", 3400, 40},
-    {"302", "PASTEL DE QUEIJO", 650, 120},      {"303", "CALABRESA ACEBOLADA", 2900, 30},
-    {"304", "PÃO DE ALHO", 1200, 60},           {"400", "FILÉ À PARMEGIANA", 5800, 25},
-    {"401", "FEIJOADA COMPLETA", 4900, 30},     {"402", "PICANHA NA CHAPA", 7900, 20},
-    {"403", "FRANGO GRELHADO", 3900, 30},       {"404", "MOQUECA DE PEIXE", 7200, 15},
-    {"405", "RISOTO DE COGUMELOS", 4600, 20},   {"406", "PRATO FEITO", 2800, 40},
-    {"500", "PUDIM DE LEITE", 1200, 30},        {"501", "PETIT GÂTEAU", 2100, 20},
-    {"502", "SORVETE DUAS BOLAS", 1400, 40},    {"503", "ROMEU E JULIETA", 1300, 25},
+    {"000", "ÁGUA MINERAL", 400, 120},        {"001", "ÁGUA COM GÁS", 450, 80},
+    {"002", "REFRIGERANTE LATA", 600, 150},   {"003", "SUCO DE LARANJA", 900, 60},
+    {"004", "SUCO DE MARACUJÁ", 900, 60},     {"005", "CAFÉ EXPRESSO", 500, 200},
+    {"100", "CERVEJA LONG NECK", 950, 144},   {"101", "CHOPE 300 ML", 800, 300},
+    {"102", "CERVEJA 600 ML", 1400, 96},      {"103", "CERVEJA SEM ÁLCOOL", 900, 48},
+    {"200", "CAIPIRINHA DE LIMÃO", 1800, 80}, {"201", "CAIPIROSKA", 2000, 60},
+    {"202", "BATIDA DE COCO", 1600, 40},      {"203", "DOSE DE CACHAÇA", 700, 100},
+    {"300", "PORÇÃO DE FRITAS", 2200, 50},    {"301", "BOLINHO DE BACALHAU", 3400, 40},
+    {"302", "PASTEL DE QUEIJO", 650, 120},    {"303", "CALABRESA ACEBOLADA", 2900, 30},
+    {"304", "PÃO DE ALHO", 1200, 60},         {"400", "FILÉ À PARMEGIANA", 5800, 25},
+    {"401", "FEIJOADA COMPLETA", 4900, 30},   {"402", "PICANHA NA CHAPA", 7900, 20},
+    {"403", "FRANGO GRELHADO", 3900, 30},     {"404", "MOQUECA DE PEIXE", 7200, 15},
+    {"405", "RISOTO DE COGUMELOS", 4600, 20}, {"406", "PRATO FEITO", 2800, 40},
+    {"500", "PUDIM DE LEITE", 1200, 30},      {"501", "PETIT GÂTEAU", 2100, 20},
+    {"502", "SORVETE DUAS BOLAS", 1400, 40},  {"503", "ROMEU E JULIETA", 1300, 25},
 };
 
 struct Waiter
@@ -56,7 +56,10 @@ const Waiter Waiters[] = {
     {5, "PEDRO SANTOS", "111.444.777-35", "(11) 5555-0105"},
 };
 
-QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+QString text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 // The one slot row of a key, opened for editing; a missing slot is an error.
 Recordset slot(Database& db, const QString& select, const SqlValue& key)
@@ -83,7 +86,8 @@ void write(Database& db)
         rs.update();
     }
     for (const Product& p : Products) {
-        Recordset rs = slot(db, QStringLiteral("SELECT * FROM T_Produtos WHERE IdProduto = ?;"), text(p.code));
+        Recordset rs =
+            slot(db, QStringLiteral("SELECT * FROM T_Produtos WHERE IdProduto = ?;"), text(p.code));
         rs.set(Fld::Descricao, text(p.description));
         rs.set(Fld::Preco, Money::fromCents(p.cents));
         rs.set(Fld::Estoque, p.stock);

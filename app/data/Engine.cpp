@@ -2,7 +2,10 @@
 
 #include "DbError.h"
 
-void Engine::copyTo(const QString&, const QString&) { throw noFile(); }
+void Engine::copyTo(const QString&, const QString&)
+{
+    throw noFile();
+}
 
 DbError Engine::noFile()
 {

@@ -152,7 +152,10 @@ public:
 
 } // namespace
 
-StatementCache::~StatementCache() { clear(); }
+StatementCache::~StatementCache()
+{
+    clear();
+}
 
 StatementCache::Entry* StatementCache::acquire(sqlite3* db, const QString& text)
 {
@@ -271,7 +274,10 @@ FileEngine::FileEngine(const QString& path, const QString& password, bool create
     m_db = db;
 }
 
-FileEngine::~FileEngine() { closeHandle(); }
+FileEngine::~FileEngine()
+{
+    closeHandle();
+}
 
 void FileEngine::closeHandle()
 {
@@ -289,7 +295,8 @@ void FileEngine::unlock()
         raise(m_db);
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 5000);
-    if (sqlite3_create_collation(m_db, Schema::WordCollation, SQLITE_UTF8, nullptr, compareWords) != SQLITE_OK)
+    if (sqlite3_create_collation(m_db, Schema::WordCollation, SQLITE_UTF8, nullptr, compareWords) !=
+        SQLITE_OK)
         raise(m_db);
     // The key is only checked when the first page is read: read the schema now.
     QSet<QString> present;
@@ -301,9 +308,10 @@ void FileEngine::unlock()
     if (!m_create) {
         for (const Schema::Table& t : Schema::tables())
             if (!present.contains(t.name.toLower()))
-                throw DbError(DbError::NotOurDatabase,
-                              QStringLiteral("O arquivo não é um banco de dados do sistema (falta a tabela ") +
-                                  t.name + QLatin1Char(')'));
+                throw DbError(
+                    DbError::NotOurDatabase,
+                    QStringLiteral("O arquivo não é um banco de dados do sistema (falta a tabela ") + t.name +
+                        QLatin1Char(')'));
     }
     prepare(QStringLiteral("PRAGMA journal_mode = WAL;"), {}, false)->step();
     execute(Sql("PRAGMA synchronous = FULL;"));
@@ -323,9 +331,15 @@ std::unique_ptr<Cursor> FileEngine::prepare(const QString& text, const std::vect
     return std::make_unique<FileCursor>(m_db, m_statements, text, values);
 }
 
-bool FileEngine::defer(const Sql&) { return false; }
+bool FileEngine::defer(const Sql&)
+{
+    return false;
+}
 
-bool FileEngine::deferCheck(const Sql&, const SqlValue&) { return false; }
+bool FileEngine::deferCheck(const Sql&, const SqlValue&)
+{
+    return false;
+}
 
 void FileEngine::takeWriteLock(const QString& select)
 {
@@ -338,9 +352,13 @@ void FileEngine::takeWriteLock(const QString& select)
         execute(QStringLiteral("UPDATE %1 SET rowid = rowid WHERE 0;").arg(table.captured(1)));
 }
 
-void FileEngine::holdRows(const Sql& select) { takeWriteLock(select.text); }
+void FileEngine::holdRows(const Sql& select)
+{
+    takeWriteLock(select.text);
+}
 
-std::vector<Query> FileEngine::lockRows(Database& db, const std::vector<Sql>& held, const std::vector<Sql>& thenRead)
+std::vector<Query> FileEngine::lockRows(Database& db, const std::vector<Sql>& held,
+                                        const std::vector<Sql>& thenRead)
 {
     std::vector<Query> rows;
     if (!held.empty())
@@ -381,13 +399,25 @@ void FileEngine::notify(const QString&) {}
 
 void FileEngine::listen(const QString&) {}
 
-QStringList FileEngine::takeNotifications() { return {}; }
+QStringList FileEngine::takeNotifications()
+{
+    return {};
+}
 
-int FileEngine::notificationSocket() const { return -1; }
+int FileEngine::notificationSocket() const
+{
+    return -1;
+}
 
-QString FileEngine::serverVersion() const { return {}; }
+QString FileEngine::serverVersion() const
+{
+    return {};
+}
 
-std::optional<qint64> FileEngine::dataVersion() { return scalar(Sql("PRAGMA data_version;")).toLongLong(); }
+std::optional<qint64> FileEngine::dataVersion()
+{
+    return scalar(Sql("PRAGMA data_version;")).toLongLong();
+}
 
 void FileEngine::copyTo(const QString& file, const QString& password)
 {
@@ -424,15 +454,22 @@ ColumnTypes FileEngine::columnTypes() const
     return {QStringLiteral("TEXT"), QStringLiteral("INTEGER"), QStringLiteral("REAL"), QString()};
 }
 
-QStringList FileEngine::beforeTables() const { return {}; }
+QStringList FileEngine::beforeTables() const
+{
+    return {};
+}
 
-Sql FileEngine::tableNames() const { return Sql("SELECT name FROM sqlite_master WHERE type = 'table';"); }
+Sql FileEngine::tableNames() const
+{
+    return Sql("SELECT name FROM sqlite_master WHERE type = 'table';");
+}
 
 bool FileEngine::removeDeclaredCollation(Database& db)
 {
     const QString collation = QString::fromLatin1(Schema::WordCollation);
-    const QRegularExpression declared(QStringLiteral("\\s+COLLATE\\s+[\"'`\\[]?%1[\"'`\\]]?(?=[\\s,)])").arg(collation),
-                                      QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression declared(
+        QStringLiteral("\\s+COLLATE\\s+[\"'`\\[]?%1[\"'`\\]]?(?=[\\s,)])").arg(collation),
+        QRegularExpression::CaseInsensitiveOption);
     const Query tables(db, Sql("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql LIKE ?;",
                                {QStringLiteral("%COLLATE%") + collation + QLatin1Char('%')}));
     struct Rebuild

@@ -29,31 +29,62 @@ const QVariant& QueryRow::value(int column) const
     return m_values[size_t(column)];
 }
 
-bool QueryRow::hasField(const QString& name) const { return m_columns->find(name) >= 0; }
+bool QueryRow::hasField(const QString& name) const
+{
+    return m_columns->find(name) >= 0;
+}
 
-QVariant QueryRow::value(const QString& name) const { return at(name); }
+QVariant QueryRow::value(const QString& name) const
+{
+    return at(name);
+}
 
-bool QueryRow::isNull(const QString& name) const { return at(name).isNull(); }
+bool QueryRow::isNull(const QString& name) const
+{
+    return at(name).isNull();
+}
 
-QString QueryRow::text(const QString& name) const { return Stored::text(at(name)); }
+QString QueryRow::text(const QString& name) const
+{
+    return Stored::text(at(name));
+}
 
-qint64 QueryRow::integer(const QString& name) const { return Stored::integer(at(name)); }
+qint64 QueryRow::integer(const QString& name) const
+{
+    return Stored::integer(at(name));
+}
 
-double QueryRow::number(const QString& name) const { return Stored::number(at(name)); }
+double QueryRow::number(const QString& name) const
+{
+    return Stored::number(at(name));
+}
 
-Money QueryRow::money(const QString& name) const { return Stored::money(at(name)); }
+Money QueryRow::money(const QString& name) const
+{
+    return Stored::money(at(name));
+}
 
-QDate QueryRow::date(const QString& name) const { return Stored::date(at(name)); }
+QDate QueryRow::date(const QString& name) const
+{
+    return Stored::date(at(name));
+}
 
-QTime QueryRow::time(const QString& name) const { return Stored::time(at(name)); }
+QTime QueryRow::time(const QString& name) const
+{
+    return Stored::time(at(name));
+}
 
-bool QueryRow::yesNo(const QString& name) const { return Stored::yesNo(at(name)); }
+bool QueryRow::yesNo(const QString& name) const
+{
+    return Stored::yesNo(at(name));
+}
 
 void Query::refuseWriting(const QString& text)
 {
     // The server runs a statement as it receives it: judged before it goes.
     if (!ServerConnection::readsOnly(text))
-        throw DbError(DbError::NotUpdatable, QStringLiteral("Uma consulta não pode alterar o banco de dados"));
+        throw DbError(DbError::NotUpdatable,
+                      QStringLiteral("Uma consulta não pode alterar o banco de dados"));
 }
 
 void Query::read(Database& db, const Sql& select, QueryRow& row, const std::function<void()>& next)
@@ -65,7 +96,8 @@ void Query::read(Database& db, const Sql& select, QueryRow& row, const std::func
 void Query::read(Statement& s, QueryRow& row, const std::function<void()>& next)
 {
     if (!s.isReadOnly())
-        throw DbError(DbError::NotUpdatable, QStringLiteral("Uma consulta não pode alterar o banco de dados"));
+        throw DbError(DbError::NotUpdatable,
+                      QStringLiteral("Uma consulta não pode alterar o banco de dados"));
     auto columns = std::make_shared<QueryRow::Columns>();
     const int count = s.columnCount();
     for (int i = 0; i < count; ++i)
@@ -115,4 +147,7 @@ const QueryRow& Query::operator[](int i) const
     return m_rows[size_t(i)];
 }
 
-QStringList Query::columns() const { return m_columns->names; }
+QStringList Query::columns() const
+{
+    return m_columns->names;
+}

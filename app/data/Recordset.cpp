@@ -11,7 +11,10 @@ namespace {
 
 const QString RowidColumn = QStringLiteral("__rowid__");
 
-DbError noCurrentRecord() { return DbError(DbError::NoCurrentRecord, QStringLiteral("Não há registro atual")); }
+DbError noCurrentRecord()
+{
+    return DbError(DbError::NoCurrentRecord, QStringLiteral("Não há registro atual"));
+}
 
 // Where the column list of a plain single-table select starts, and its table;
 // nullopt for anything else (a join, a sub-select, GROUP BY, DISTINCT, a
@@ -32,8 +35,9 @@ std::optional<PlainSelect> plainSelect(const QString& text)
     static const RE shape(QStringLiteral("^\\s*SELECT\\s+(.*?)\\s+FROM\\s+(\\w+)(.*)$"), options);
     static const RE item(QStringLiteral("^(?:\\*|\\w+(?:\\.\\w+)?|\\w+\\.\\*)$"));
     static const RE tail(QStringLiteral("^(?:\\s*;?\\s*|\\s+(?:WHERE|ORDER|LIMIT)\\b.*)$"), options);
-    static const RE compound(QStringLiteral("\\b(?:SELECT|JOIN|GROUP|HAVING|UNION|INTERSECT|EXCEPT|WINDOW)\\b"),
-                             RE::CaseInsensitiveOption);
+    static const RE compound(
+        QStringLiteral("\\b(?:SELECT|JOIN|GROUP|HAVING|UNION|INTERSECT|EXCEPT|WINDOW)\\b"),
+        RE::CaseInsensitiveOption);
 
     QString bare = text;
     bare.replace(literal, QStringLiteral("''"));
@@ -84,7 +88,10 @@ Recordset::Recordset(Database& db, const Sql& select) : m_db(&db)
     }
 }
 
-bool Recordset::eof() const { return m_pos >= m_rows.size(); }
+bool Recordset::eof() const
+{
+    return m_pos >= m_rows.size();
+}
 
 void Recordset::skipDeleted()
 {
@@ -115,7 +122,10 @@ int Recordset::recordCount() const
     return n;
 }
 
-bool Recordset::hasField(const QString& name) const { return m_index.contains(name.toLower()); }
+bool Recordset::hasField(const QString& name) const
+{
+    return m_index.contains(name.toLower());
+}
 
 int Recordset::column(const QString& name) const
 {
@@ -140,33 +150,59 @@ QVariant Recordset::value(const QString& name) const
     return currentValues()[size_t(c)];
 }
 
-bool Recordset::isNull(const QString& name) const { return value(name).isNull(); }
+bool Recordset::isNull(const QString& name) const
+{
+    return value(name).isNull();
+}
 
-QString Recordset::text(const QString& name) const { return Stored::text(value(name)); }
+QString Recordset::text(const QString& name) const
+{
+    return Stored::text(value(name));
+}
 
-qint64 Recordset::integer(const QString& name) const { return Stored::integer(value(name)); }
+qint64 Recordset::integer(const QString& name) const
+{
+    return Stored::integer(value(name));
+}
 
-double Recordset::number(const QString& name) const { return Stored::number(value(name)); }
+double Recordset::number(const QString& name) const
+{
+    return Stored::number(value(name));
+}
 
-Money Recordset::money(const QString& name) const { return Stored::money(value(name)); }
+Money Recordset::money(const QString& name) const
+{
+    return Stored::money(value(name));
+}
 
-QDate Recordset::date(const QString& name) const { return Stored::date(value(name)); }
+QDate Recordset::date(const QString& name) const
+{
+    return Stored::date(value(name));
+}
 
-QTime Recordset::time(const QString& name) const { return Stored::time(value(name)); }
+QTime Recordset::time(const QString& name) const
+{
+    return Stored::time(value(name));
+}
 
-bool Recordset::yesNo(const QString& name) const { return Stored::yesNo(value(name)); }
+bool Recordset::yesNo(const QString& name) const
+{
+    return Stored::yesNo(value(name));
+}
 
 void Recordset::requireUpdatable() const
 {
     if (!m_updatable)
-        throw DbError(DbError::NotUpdatable, QStringLiteral("Este conjunto de registros não pode ser alterado"));
+        throw DbError(DbError::NotUpdatable,
+                      QStringLiteral("Este conjunto de registros não pode ser alterado"));
 }
 
 QVariant Recordset::coerce(int c, const SqlValue& value) const
 {
     const Schema::Field* field = m_table->field(m_columns[c]);
     if (!field)
-        throw DbError(DbError::NotUpdatable, QStringLiteral("O campo %1 não pode ser alterado").arg(m_columns[c]));
+        throw DbError(DbError::NotUpdatable,
+                      QStringLiteral("O campo %1 não pode ser alterado").arg(m_columns[c]));
     if (std::holds_alternative<std::monostate>(value))
         return QVariant();
     using T = Schema::FieldType;
@@ -186,8 +222,9 @@ QVariant Recordset::coerce(int c, const SqlValue& value) const
         else
             s = stored.toString();
         if (field->length > 0 && s.size() > field->length)
-            throw DbError(DbError::FieldTooSmall,
-                          QStringLiteral("O campo %1 aceita no máximo %2 caracteres").arg(field->name).arg(field->length));
+            throw DbError(DbError::FieldTooSmall, QStringLiteral("O campo %1 aceita no máximo %2 caracteres")
+                                                      .arg(field->name)
+                                                      .arg(field->length));
         return s;
     }
     case T::Integer:
@@ -313,7 +350,10 @@ void Recordset::update()
     m_mode = Mode::None;
 }
 
-void Recordset::cancelUpdate() { m_mode = Mode::None; }
+void Recordset::cancelUpdate()
+{
+    m_mode = Mode::None;
+}
 
 void Recordset::remove()
 {

@@ -56,7 +56,12 @@ public:
     void close();
 
 private:
-    enum class Mode { None, Adding, Editing };
+    enum class Mode
+    {
+        None,
+        Adding,
+        Editing
+    };
     struct Row
     {
         qint64 rowid = 0;

@@ -45,8 +45,9 @@ std::optional<QByteArray> deriveKey(const QString& code, const QByteArray& salt,
 {
     const QByteArray text = normalized(code).toLatin1();
     QByteArray key(KeyBytes, '\0');
-    if (PKCS5_PBKDF2_HMAC(text.constData(), int(text.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
-                          int(salt.size()), iterations, EVP_sha256(), KeyBytes,
+    if (PKCS5_PBKDF2_HMAC(text.constData(), int(text.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                          iterations, EVP_sha256(), KeyBytes,
                           reinterpret_cast<unsigned char*>(key.data())) != 1)
         return std::nullopt;
     return key;
@@ -121,7 +122,8 @@ QString wrap(const QString& code, const QByteArray& secrets)
     const QByteArray aad(Scheme);
     if (!c.ctx || EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
         EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, NonceBytes, nullptr) != 1 ||
-        EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.bytes.constData()),
+        EVP_EncryptInit_ex(c.ctx, nullptr, nullptr,
+                           reinterpret_cast<const unsigned char*>(key.bytes.constData()),
                            reinterpret_cast<const unsigned char*>(nonce.constData())) != 1 ||
         EVP_EncryptUpdate(c.ctx, nullptr, &written, reinterpret_cast<const unsigned char*>(aad.constData()),
                           int(aad.size())) != 1 ||
@@ -130,8 +132,9 @@ QString wrap(const QString& code, const QByteArray& secrets)
         EVP_EncryptFinal_ex(c.ctx, out + written, &last) != 1 ||
         EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, TagBytes, out + secrets.size()) != 1)
         throw std::runtime_error("the key could not be wrapped");
-    return QStringList{QLatin1String(Scheme), QString::number(Iterations), QString::fromLatin1(salt.toBase64()),
-                       QString::fromLatin1(nonce.toBase64()), QString::fromLatin1(sealed.toBase64())}
+    return QStringList{QLatin1String(Scheme), QString::number(Iterations),
+                       QString::fromLatin1(salt.toBase64()), QString::fromLatin1(nonce.toBase64()),
+                       QString::fromLatin1(sealed.toBase64())}
         .join(QLatin1Char('$'));
 }
 
@@ -164,7 +167,8 @@ std::optional<QByteArray> unwrap(const QString& code, const QString& wrapped)
     Cipher c;
     if (!c.ctx || EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
         EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, NonceBytes, nullptr) != 1 ||
-        EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.bytes.constData()),
+        EVP_DecryptInit_ex(c.ctx, nullptr, nullptr,
+                           reinterpret_cast<const unsigned char*>(key.bytes.constData()),
                            reinterpret_cast<const unsigned char*>(nonce->constData())) != 1 ||
         EVP_DecryptUpdate(c.ctx, nullptr, &written, reinterpret_cast<const unsigned char*>(aad.constData()),
                           int(aad.size())) != 1 ||

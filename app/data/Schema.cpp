@@ -115,7 +115,8 @@ QString columnSql(const Field& f, const ColumnTypes& types)
     case T::Date:
     case T::Time:
         sql += types.text + QStringLiteral(" DEFAULT '") +
-               QString::fromLatin1(f.type == T::Date ? DbText::ZeroDate : DbText::ZeroTime) + QLatin1Char('\'');
+               QString::fromLatin1(f.type == T::Date ? DbText::ZeroDate : DbText::ZeroTime) +
+               QLatin1Char('\'');
         break;
     }
     return sql;
@@ -173,8 +174,8 @@ void createTable(Database& db, const Table& t, bool ifMissing)
     int n = 0;
     for (const Index& index : t.indexes) {
         db.execute(QStringLiteral("CREATE %1INDEX %5ix_%2_%3 ON %2 (%4);")
-                       .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), t.name, QString::number(++n),
-                            index.columns.join(QStringLiteral(", ")), missing));
+                       .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), t.name,
+                            QString::number(++n), index.columns.join(QStringLiteral(", ")), missing));
     }
 }
 
@@ -210,6 +211,9 @@ QStringList missingTables(Database& db)
     return missing;
 }
 
-bool removeDeclaredCollation(Database& db) { return db.engine().removeDeclaredCollation(db); }
+bool removeDeclaredCollation(Database& db)
+{
+    return db.engine().removeDeclaredCollation(db);
+}
 
 } // namespace Schema

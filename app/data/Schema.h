@@ -13,7 +13,16 @@ class Database;
 // query on the file; the program sorts words with wordOrder().
 namespace Schema {
 
-enum class FieldType { Text, Integer, Number, Money, Date, Time, YesNo };
+enum class FieldType
+{
+    Text,
+    Integer,
+    Number,
+    Money,
+    Date,
+    Time,
+    YesNo
+};
 
 struct Field
 {

@@ -75,7 +75,8 @@ bool seedUsers(Database& db)
     for (int n = 0; n <= 10; ++n) {
         rs.addNew();
         rs.set(Fld::IdUsuario, zeroPadded(n, 2));
-        rs.set(Fld::Autorizacao, n == 0 ? QStringLiteral("111111111111111") : QStringLiteral("000000000000000"));
+        rs.set(Fld::Autorizacao,
+               n == 0 ? QStringLiteral("111111111111111") : QStringLiteral("000000000000000"));
         rs.update();
     }
     return true;

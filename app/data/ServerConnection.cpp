@@ -4,8 +4,8 @@
 
 #include <QRegularExpression>
 #include <algorithm>
-#include <utility>
 #include <libpq-fe.h>
+#include <utility>
 
 namespace {
 
@@ -71,13 +71,25 @@ QString describe(int number, const QString& primary)
 
 ServerResult::ServerResult(pg_result* result) : m_result(result) {}
 
-ServerResult::~ServerResult() { PQclear(m_result); }
+ServerResult::~ServerResult()
+{
+    PQclear(m_result);
+}
 
-int ServerResult::rows() const { return PQntuples(m_result); }
+int ServerResult::rows() const
+{
+    return PQntuples(m_result);
+}
 
-int ServerResult::columns() const { return PQnfields(m_result); }
+int ServerResult::columns() const
+{
+    return PQnfields(m_result);
+}
 
-QString ServerResult::columnName(int column) const { return QString::fromUtf8(PQfname(m_result, column)); }
+QString ServerResult::columnName(int column) const
+{
+    return QString::fromUtf8(PQfname(m_result, column));
+}
 
 QVariant ServerResult::value(int row, int column) const
 {
@@ -139,14 +151,18 @@ void ServerConnection::prepareConnection()
 {
     PQsetClientEncoding(m_conn, "UTF8");
     // The server's notices are for its administrator, not the terminal's output.
-    PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        m_conn, [](void*, const char*) {}, nullptr);
     // A terminal left holding a row must not freeze the others for good.
     command(QStringLiteral("SET lock_timeout = '15s';"));
     for (const QString& channel : std::as_const(m_channels))
         command(QStringLiteral("LISTEN ") + channel + QLatin1Char(';'));
 }
 
-bool ServerConnection::lost() const { return !m_conn || PQstatus(m_conn) != CONNECTION_OK; }
+bool ServerConnection::lost() const
+{
+    return !m_conn || PQstatus(m_conn) != CONNECTION_OK;
+}
 
 bool ServerConnection::reconnect()
 {
@@ -212,11 +228,14 @@ bool ServerConnection::readsOnly(const QString& text)
 {
     using RE = QRegularExpression;
     static const RE literal(QStringLiteral("'(?:[^']|'')*'|\"(?:[^\"]|\"\")*\""));
-    static const RE first(QStringLiteral("^\\s*\\(?\\s*(SELECT|WITH|VALUES|TABLE|SHOW)\\b"), RE::CaseInsensitiveOption);
-    static const RE locking(QStringLiteral("\\bFOR\\s+(NO\\s+KEY\\s+)?(UPDATE|SHARE)\\b"), RE::CaseInsensitiveOption);
+    static const RE first(QStringLiteral("^\\s*\\(?\\s*(SELECT|WITH|VALUES|TABLE|SHOW)\\b"),
+                          RE::CaseInsensitiveOption);
+    static const RE locking(QStringLiteral("\\bFOR\\s+(NO\\s+KEY\\s+)?(UPDATE|SHARE)\\b"),
+                            RE::CaseInsensitiveOption);
     static const RE writing(
-        QStringLiteral("\\b(INSERT|UPDATE|DELETE|MERGE|CREATE|DROP|ALTER|TRUNCATE|GRANT|REVOKE|COPY|INTO|LOCK|CALL|DO|"
-                       "NOTIFY|LISTEN|SET|RESET|VACUUM|REINDEX|CLUSTER)\\b"),
+        QStringLiteral(
+            "\\b(INSERT|UPDATE|DELETE|MERGE|CREATE|DROP|ALTER|TRUNCATE|GRANT|REVOKE|COPY|INTO|LOCK|CALL|DO|"
+            "NOTIFY|LISTEN|SET|RESET|VACUUM|REINDEX|CLUSTER)\\b"),
         RE::CaseInsensitiveOption);
     QString bare = text;
     bare.replace(literal, QStringLiteral("''"));
@@ -306,21 +325,23 @@ std::unique_ptr<ServerResult> ServerConnection::run(const QString& text, const s
         QByteArray sql;
         name = nameFor(text, int(values.size()), &sql);
         ++m_roundTrips;
-        pg_result* prepared = PQprepare(m_conn, name.constData(), sql.constData(), int(b.types.size()), b.types.data());
+        pg_result* prepared =
+            PQprepare(m_conn, name.constData(), sql.constData(), int(b.types.size()), b.types.data());
         if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
             raise(prepared);
         PQclear(prepared);
         m_prepared.insert(key, name);
     }
     ++m_roundTrips;
-    pg_result* result =
-        PQexecPrepared(m_conn, name.constData(), int(b.pointers.size()), b.pointers.data(), nullptr, nullptr, 0);
+    pg_result* result = PQexecPrepared(m_conn, name.constData(), int(b.pointers.size()), b.pointers.data(),
+                                       nullptr, nullptr, 0);
     if (!succeeded(result))
         raise(result);
     return std::make_unique<ServerResult>(result);
 }
 
-std::vector<std::unique_ptr<ServerResult>> ServerConnection::runAll(const std::vector<ServerRequest>& requests)
+std::vector<std::unique_ptr<ServerResult>>
+ServerConnection::runAll(const std::vector<ServerRequest>& requests)
 {
     if (!m_conn)
         throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
@@ -361,7 +382,8 @@ void ServerConnection::defer(const QString& text, const std::vector<QVariant>& v
     m_deferred.push_back(ServerRequest{text, values, false});
 }
 
-void ServerConnection::deferCheck(const QString& select, std::vector<QVariant> values, const QVariant& expected)
+void ServerConnection::deferCheck(const QString& select, std::vector<QVariant> values,
+                                  const QVariant& expected)
 {
     if (!m_conn)
         throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
@@ -424,15 +446,16 @@ std::vector<pg_result*> ServerConnection::pipeline(const std::vector<ServerReque
     bool sent = true;
     for (const Step& step : steps) {
         if (step.name.isEmpty()) {
-            sent = sent && PQsendQueryParams(m_conn, step.sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+            sent = sent &&
+                   PQsendQueryParams(m_conn, step.sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
             continue;
         }
         const Bound& b = step.values;
         if (step.prepares)
-            sent = sent && PQsendPrepare(m_conn, step.name.constData(), step.sql.constData(), int(b.types.size()),
-                                         b.types.data());
-        sent = sent && PQsendQueryPrepared(m_conn, step.name.constData(), int(b.pointers.size()), b.pointers.data(),
-                                           nullptr, nullptr, 0);
+            sent = sent && PQsendPrepare(m_conn, step.name.constData(), step.sql.constData(),
+                                         int(b.types.size()), b.types.data());
+        sent = sent && PQsendQueryPrepared(m_conn, step.name.constData(), int(b.pointers.size()),
+                                           b.pointers.data(), nullptr, nullptr, 0);
     }
     sent = sent && PQpipelineSync(m_conn);
     // One result per query in order, each followed by a null, then the sync.
@@ -520,7 +543,10 @@ QStringList ServerConnection::takeNotifications()
     return channels;
 }
 
-int ServerConnection::socket() const { return m_conn ? PQsocket(m_conn) : -1; }
+int ServerConnection::socket() const
+{
+    return m_conn ? PQsocket(m_conn) : -1;
+}
 
 QString ServerConnection::serverVersion() const
 {

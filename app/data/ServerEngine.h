@@ -19,11 +19,13 @@ public:
     ServerEngine& operator=(const ServerEngine&) = delete;
 
     Capabilities capabilities() const override;
-    std::unique_ptr<Cursor> prepare(const QString& text, const std::vector<QVariant>& values, bool onlyReads) override;
+    std::unique_ptr<Cursor> prepare(const QString& text, const std::vector<QVariant>& values,
+                                    bool onlyReads) override;
     bool defer(const Sql& statement) override;
     bool deferCheck(const Sql& select, const SqlValue& expected) override;
     void holdRows(const Sql& select) override;
-    std::vector<Query> lockRows(Database& db, const std::vector<Sql>& held, const std::vector<Sql>& thenRead) override;
+    std::vector<Query> lockRows(Database& db, const std::vector<Sql>& held,
+                                const std::vector<Sql>& thenRead) override;
     qint64 insertRow(const QString& insert, const std::vector<QVariant>& values) override;
     void begin() override;
     void commit() override;

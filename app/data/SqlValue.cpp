@@ -49,11 +49,20 @@ qint64 integer(const QVariant& stored)
     return stored.toLongLong();
 }
 
-double number(const QVariant& stored) { return stored.toDouble(); }
+double number(const QVariant& stored)
+{
+    return stored.toDouble();
+}
 
-Money money(const QVariant& stored) { return Money::fromRaw(integer(stored)); }
+Money money(const QVariant& stored)
+{
+    return Money::fromRaw(integer(stored));
+}
 
-bool yesNo(const QVariant& stored) { return stored.toLongLong() != 0; }
+bool yesNo(const QVariant& stored)
+{
+    return stored.toLongLong() != 0;
+}
 
 } // namespace Stored
 
@@ -62,7 +71,10 @@ QVariant storageOf(const SqlValue& value)
     struct Visitor
     {
         QVariant operator()(std::monostate) const { return QVariant(); }
-        QVariant operator()(const QString& s) const { return s.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(s); }
+        QVariant operator()(const QString& s) const
+        {
+            return s.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(s);
+        }
         QVariant operator()(qint64 v) const { return QVariant(v); }
         QVariant operator()(double v) const { return QVariant(v); }
         QVariant operator()(Money m) const { return QVariant(m.raw()); }

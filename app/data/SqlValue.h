@@ -33,8 +33,14 @@ QString text(const QVariant& stored);
 qint64 integer(const QVariant& stored);
 double number(const QVariant& stored);
 Money money(const QVariant& stored); // ten-thousandths
-inline QDate date(const QVariant& stored) { return DbText::toDate(stored); }
-inline QTime time(const QVariant& stored) { return DbText::toTime(stored); }
+inline QDate date(const QVariant& stored)
+{
+    return DbText::toDate(stored);
+}
+inline QTime time(const QVariant& stored)
+{
+    return DbText::toTime(stored);
+}
 bool yesNo(const QVariant& stored);
 } // namespace Stored
 
@@ -59,5 +65,11 @@ struct Sql
 };
 
 // Helpers so that callers can write {QStringLiteral("001"), 5, Money...} naturally.
-inline SqlValue sqlText(const QString& s) { return SqlValue(s); }
-inline SqlValue sqlInt(qint64 v) { return SqlValue(v); }
+inline SqlValue sqlText(const QString& s)
+{
+    return SqlValue(s);
+}
+inline SqlValue sqlInt(qint64 v)
+{
+    return SqlValue(v);
+}

@@ -17,14 +17,32 @@ Statement::Statement(std::unique_ptr<Cursor> rows) : m_rows(std::move(rows)) {}
 
 Statement::~Statement() = default;
 
-bool Statement::step() { return m_rows->step(); }
+bool Statement::step()
+{
+    return m_rows->step();
+}
 
-int Statement::columnCount() const { return m_rows->columnCount(); }
+int Statement::columnCount() const
+{
+    return m_rows->columnCount();
+}
 
-QString Statement::columnName(int i) const { return m_rows->columnName(i); }
+QString Statement::columnName(int i) const
+{
+    return m_rows->columnName(i);
+}
 
-QVariant Statement::column(int i) const { return m_rows->column(i); }
+QVariant Statement::column(int i) const
+{
+    return m_rows->column(i);
+}
 
-bool Statement::isReadOnly() const { return m_rows->isReadOnly(); }
+bool Statement::isReadOnly() const
+{
+    return m_rows->isReadOnly();
+}
 
-int Statement::changes() const { return m_rows->changes(); }
+int Statement::changes() const
+{
+    return m_rows->changes();
+}

@@ -13,7 +13,10 @@ bool isAscii(const char* s, int length)
     return true;
 }
 
-char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char foldAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 // The exact-text tie-break: UTF-8 bytes, shorter first on a common start.
 int compareBytes(const char* a, int lengthA, const char* b, int lengthB)

@@ -8,7 +8,14 @@ namespace MapKeys {
 
 // Tab and the arrows move over a virtual grid of ten columns and twenty rows
 // (1-200), wrapping within a row or a column; Tab runs 1..200 then 1.
-enum class Move { Tab, Left, Right, Up, Down };
+enum class Move
+{
+    Tab,
+    Left,
+    Right,
+    Up,
+    Down
+};
 int moved(int current, Move move);
 
 } // namespace MapKeys

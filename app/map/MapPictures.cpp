@@ -45,7 +45,8 @@ QPixmap table(int set, bool open)
         const QColor top = open ? QColor(0xe6, 0x8a, 0x00) : QColor(0x1f, 0x6f, 0xc5);
         p.setPen(Qt::NoPen);
         p.setBrush(chair);
-        for (const QRectF& s : {QRectF(4, 14, 8, 16), QRectF(52, 14, 8, 16), QRectF(22, 1, 20, 6), QRectF(22, 37, 20, 6)})
+        for (const QRectF& s :
+             {QRectF(4, 14, 8, 16), QRectF(52, 14, 8, 16), QRectF(22, 1, 20, 6), QRectF(22, 37, 20, 6)})
             p.drawRoundedRect(s, 2, 2);
         p.setPen(QPen(top.darker(150), 2));
         p.setBrush(top);
@@ -69,8 +70,9 @@ QPixmap button(int i)
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF face(2, 2, ButtonSize.width() - 4, ButtonSize.height() - 4);
-    static const QColor colours[8] = {QColor(0x29, 0x79, 0xd6), QColor(0x6a, 0x3d, 0x9a), QColor(0x2e, 0x8b, 0x57),
-                                      QColor(0xd2, 0x69, 0x1e), QColor(0x00, 0x80, 0x80), QColor(0x8b, 0x45, 0x13),
+    static const QColor colours[8] = {QColor(0x29, 0x79, 0xd6), QColor(0x6a, 0x3d, 0x9a),
+                                      QColor(0x2e, 0x8b, 0x57), QColor(0xd2, 0x69, 0x1e),
+                                      QColor(0x00, 0x80, 0x80), QColor(0x8b, 0x45, 0x13),
                                       QColor(0x55, 0x55, 0x55), QColor(0xb2, 0x22, 0x22)};
     p.setPen(QPen(colours[i].darker(150), 1.5));
     p.setBrush(colours[i]);

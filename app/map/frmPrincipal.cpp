@@ -1,5 +1,5 @@
-#include "WidgetLook.h"
 #include "frmPrincipal.h"
+#include "WidgetLook.h"
 
 #include "AppState.h"
 #include "ChangeWatcher.h"
@@ -226,7 +226,8 @@ void frmPrincipal::activated()
 {
     AppState& s = app();
     MapRequests& requests = s.Requests;
-    setWindowTitle(s.title() + QStringLiteral(" - Versão ") + AppState::versionText() + QStringLiteral(" - Olvaris"));
+    setWindowTitle(s.title() + QStringLiteral(" - Versão ") + AppState::versionText() +
+                   QStringLiteral(" - Olvaris"));
 
     if (requests.toolsChoice != ToolsChoice::None) {
         switch (std::exchange(requests.toolsChoice, ToolsChoice::None)) {
@@ -285,9 +286,15 @@ void frmPrincipal::showTips(const std::vector<TableRow>& rows)
     }
 }
 
-void frmPrincipal::ShowTableOpen(int table) { showState(table, true); }
+void frmPrincipal::ShowTableOpen(int table)
+{
+    showState(table, true);
+}
 
-void frmPrincipal::ShowTableFree(int table) { showState(table, false); }
+void frmPrincipal::ShowTableFree(int table)
+{
+    showState(table, false);
+}
 
 void frmPrincipal::showState(int table, bool open)
 {
@@ -302,7 +309,8 @@ void frmPrincipal::showState(int table, bool open)
 void frmPrincipal::ShowUserName(const QString& name, bool administrator)
 {
     m_lblUsuario->setText(name);
-    m_lblUsuario->setStyleSheet(administrator ? QStringLiteral("color: #d00000;") : QStringLiteral("color: #0030c0;"));
+    m_lblUsuario->setStyleSheet(administrator ? QStringLiteral("color: #d00000;")
+                                              : QStringLiteral("color: #0030c0;"));
 }
 
 bool frmPrincipal::isShownOpen(int table) const
@@ -370,8 +378,11 @@ void frmPrincipal::toolbarButton(int i)
 bool frmPrincipal::handleKey(QKeyEvent* event)
 {
     using M = MapKeys::Move;
-    static const QHash<int, M> moves = {{Qt::Key_Tab, M::Tab},   {Qt::Key_Left, M::Left}, {Qt::Key_Right, M::Right},
-                                        {Qt::Key_Up, M::Up},     {Qt::Key_Down, M::Down}};
+    static const QHash<int, M> moves = {{Qt::Key_Tab, M::Tab},
+                                        {Qt::Key_Left, M::Left},
+                                        {Qt::Key_Right, M::Right},
+                                        {Qt::Key_Up, M::Up},
+                                        {Qt::Key_Down, M::Down}};
     const int key = event->key();
     if (const auto move = moves.constFind(key); move != moves.constEnd()) {
         selectTable(MapKeys::moved(app().CurrentTable, move.value()));

@@ -22,7 +22,8 @@ void EntryForm::addButtons(const QString& saveTip, int right, int top)
 {
     const int step = ButtonSize.width() + 8;
     imgBotao[0] = button(this, 0, Pictures::confirm(), saveTip, QPoint(right - 2 * step + 8, top));
-    imgBotao[1] = button(this, 1, Pictures::closeScreen(), QStringLiteral("FECHAR TELA"), QPoint(right - step + 8, top));
+    imgBotao[1] = button(this, 1, Pictures::closeScreen(), QStringLiteral("FECHAR TELA"),
+                         QPoint(right - step + 8, top));
     connect(imgBotao[0], &PictureButton::clicked, this, &EntryForm::Save);
     connect(imgBotao[1], &PictureButton::clicked, this, &QWidget::close);
 }
@@ -35,7 +36,8 @@ bool EntryForm::handleKey(QKeyEvent* event)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (std::all_of(m_boxes.begin(), m_boxes.end(), [](const QLineEdit* b) { return !b->text().isEmpty(); }))
+        if (std::all_of(m_boxes.begin(), m_boxes.end(),
+                        [](const QLineEdit* b) { return !b->text().isEmpty(); }))
             Save();
         else
             focusNextChild();
@@ -53,7 +55,8 @@ void EntryForm::Save()
             reply = save(m_boxes[0]->text(), m_boxes[1]->text(), m_boxes[2]->text());
         } catch (const std::runtime_error&) {
             // No salt could be made for the password.
-            reply = SecurityReply::refused(QStringLiteral("Ocorreram erros, confira os dados solicitados"), QString());
+            reply = SecurityReply::refused(QStringLiteral("Ocorreram erros, confira os dados solicitados"),
+                                           QString());
         }
     });
     if (!reply)

@@ -11,7 +11,10 @@ namespace {
 
 const QString DeniedTitle = QStringLiteral("Acesso Negado");
 
-Notice denied(const QString& text) { return {Notice::Kind::Error, text, DeniedTitle}; }
+Notice denied(const QString& text)
+{
+    return {Notice::Kind::Error, text, DeniedTitle};
+}
 
 } // namespace
 

@@ -19,7 +19,9 @@ public:
     // Failures allowed before the program ends on the next one.
     static constexpr int FailuresBeforeEnd = 2;
 
-    LoginModel(Database& db, const Clock& clock, AppState& state) : m_db(db), m_clock(clock), m_state(state) {}
+    LoginModel(Database& db, const Clock& clock, AppState& state) : m_db(db), m_clock(clock), m_state(state)
+    {
+    }
 
     // Reads the users again; when the database fails, those read at
     // start-up stay and the login still works from them.

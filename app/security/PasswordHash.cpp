@@ -59,7 +59,8 @@ bool parse(const QString& stored, Parsed& parsed)
         return false;
     if (!decodeBase64(parts[2], parsed.salt) || !decodeBase64(parts[3], parsed.hash))
         return false;
-    if (parsed.salt.size() < SaltBytes || parsed.salt.size() > MaxSaltBytes || parsed.hash.size() != HashBytes)
+    if (parsed.salt.size() < SaltBytes || parsed.salt.size() > MaxSaltBytes ||
+        parsed.hash.size() != HashBytes)
         return false;
     parsed.iterations = int(iterations);
     return true;
@@ -77,9 +78,9 @@ QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int 
     if (iterations < 1 || length < 1)
         return {};
     QByteArray out(length, Qt::Uninitialized);
-    const int ok = PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
-                                     reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
-                                     iterations, EVP_sha256(), length, reinterpret_cast<unsigned char*>(out.data()));
+    const int ok = PKCS5_PBKDF2_HMAC(
+        password.constData(), int(password.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
+        int(salt.size()), iterations, EVP_sha256(), length, reinterpret_cast<unsigned char*>(out.data()));
     return ok == 1 ? out : QByteArray();
 }
 
@@ -100,7 +101,10 @@ QString hash(const QString& password)
     return hash(password, salt, Iterations);
 }
 
-bool isLegacyPlain(const QString& stored) { return stored.size() == 6 && allAsciiDigits(stored); }
+bool isLegacyPlain(const QString& stored)
+{
+    return stored.size() == 6 && allAsciiDigits(stored);
+}
 
 bool isHashed(const QString& stored)
 {

@@ -12,21 +12,9 @@ namespace Right {
 QString label(int n)
 {
     static const std::array<const char*, Count> labels = {
-        "AJUDA",
-        "CADASTRAR GARÇONS",
-        "CADASTRAR GRUPOS",
-        "CADASTRAR PRODUTOS",
-        "ABRIR MESA",
-        "ENCERRAR MESA",
-        "IMPRIMIR NOTA",
-        "ABATER CONTA",
-        "TRANSFERIR MESA",
-        "CONTROLE DO CAIXA",
-        "ESTATÍSTICAS",
-        "FERRAMENTAS",
-        "ALTERAR SENHA",
-        "CÓPIA SEGURANÇA",
-        "PARAMETROS",
+        "AJUDA",         "CADASTRAR GARÇONS", "CADASTRAR GRUPOS", "CADASTRAR PRODUTOS", "ABRIR MESA",
+        "ENCERRAR MESA", "IMPRIMIR NOTA",     "ABATER CONTA",     "TRANSFERIR MESA",    "CONTROLE DO CAIXA",
+        "ESTATÍSTICAS",  "FERRAMENTAS",       "ALTERAR SENHA",    "CÓPIA SEGURANÇA",    "PARAMETROS",
     };
     if (n < 1 || n > Count)
         return {};
@@ -35,14 +23,21 @@ QString label(int n)
 
 } // namespace Right
 
-bool RightAllowed(int n) { return app().allows(n); }
+bool RightAllowed(int n)
+{
+    return app().allows(n);
+}
 
-bool AdministratorAllowed() { return app().administrator(); }
+bool AdministratorAllowed()
+{
+    return app().administrator();
+}
 
 void ShowAccessDenied(DeniedReturn to, QWidget* tableScreen)
 {
     app().DeniedReturnWindow = to;
-    QWidget* window = to == DeniedReturn::TableMap ? dynamic_cast<QWidget*>(TableMap::current()) : tableScreen;
+    QWidget* window =
+        to == DeniedReturn::TableMap ? dynamic_cast<QWidget*>(TableMap::current()) : tableScreen;
     if (window)
         window->setEnabled(false);
     Navigator::open(Screen::AccessDenied, window);

@@ -10,7 +10,8 @@ class QWidget;
 // rights string ("0" refuses it). User 0, the administrator, has them all,
 // and while no user has a password every action is allowed.
 namespace Right {
-enum : int {
+enum : int
+{
     Ajuda = 1,
     CadastrarGarcons = 2,
     CadastrarGrupos = 3,

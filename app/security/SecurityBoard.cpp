@@ -6,7 +6,10 @@
 
 namespace {
 
-bool isAdministrator(int row) { return row == Users::Administrator; }
+bool isAdministrator(int row)
+{
+    return row == Users::Administrator;
+}
 
 } // namespace
 
@@ -52,12 +55,14 @@ void SecurityBoard::select(int row)
 
 QString SecurityBoard::addTip() const
 {
-    return m_state.PasswordUserCount == 0 ? QStringLiteral("CADASTRAR ADMINISTRADOR") : QStringLiteral("CADASTRAR USUÁRIO");
+    return m_state.PasswordUserCount == 0 ? QStringLiteral("CADASTRAR ADMINISTRADOR")
+                                          : QStringLiteral("CADASTRAR USUÁRIO");
 }
 
 QString SecurityBoard::deleteTip() const
 {
-    return m_state.PasswordUserCount > 1 ? QStringLiteral("EXCLUIR USUÁRIO") : QStringLiteral("EXCLUIR ADMINISTRADOR");
+    return m_state.PasswordUserCount > 1 ? QStringLiteral("EXCLUIR USUÁRIO")
+                                         : QStringLiteral("EXCLUIR ADMINISTRADOR");
 }
 
 SecurityReply SecurityBoard::add()
@@ -92,13 +97,15 @@ SecurityReply SecurityBoard::remove() const
                                       QStringLiteral("Excluir Usuário"));
     const QString& name = m_names[size_t(row)];
     if (name.isEmpty())
-        return SecurityReply::refused(first ? QStringLiteral("Não há Administrador selecionado a ser excluído.")
-                                            : QStringLiteral("Não há usuário selecionado a ser excluído."),
+        return SecurityReply::refused(first
+                                          ? QStringLiteral("Não há Administrador selecionado a ser excluído.")
+                                          : QStringLiteral("Não há usuário selecionado a ser excluído."),
                                       title);
     if (first && m_state.PasswordUserCount != 1)
-        return SecurityReply::refused(QStringLiteral("Não é permitido excluir o Administrador antes dos outros "
-                                                     "usuários.\nExclua antes os outros usuários."),
-                                      title);
+        return SecurityReply::refused(
+            QStringLiteral("Não é permitido excluir o Administrador antes dos outros "
+                           "usuários.\nExclua antes os outros usuários."),
+            title);
     return SecurityReply::ask((first ? QStringLiteral("Deseja realmente excluir o Administrador ")
                                      : QStringLiteral("Deseja realmente excluir o Usuário ")) +
                                   name + QLatin1Char('?'),
@@ -111,8 +118,9 @@ void SecurityBoard::confirmRemove()
     const int row = m_selected;
     const bool last = s.PasswordUserCount == 1;
     // The last slot goes back to the all-granted string of a file without users.
-    UsersStore(m_db).storeUser(Users::idText(row),
-                               {QString(), QString(), QString::fromLatin1(last ? Right::AllGranted : Right::NoneGranted)});
+    UsersStore(m_db).storeUser(
+        Users::idText(row),
+        {QString(), QString(), QString::fromLatin1(last ? Right::AllGranted : Right::NoneGranted)});
     s.Users[size_t(row)] = {QString(), QString(), QString::fromLatin1(Right::NoneGranted)};
     s.PasswordUserCount = Users::withPassword(s);
     if (s.PasswordUserCount == 0) {

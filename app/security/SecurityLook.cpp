@@ -128,9 +128,15 @@ QPixmap personWith(const QColor& colour, qreal turn)
 
 } // namespace
 
-QPixmap addUser() { return personWith(QColor(0x2e, 0x7d, 0x32), 0); }
+QPixmap addUser()
+{
+    return personWith(QColor(0x2e, 0x7d, 0x32), 0);
+}
 
-QPixmap removeUser() { return personWith(QColor(0xa3, 0x1d, 0x1d), 45); }
+QPixmap removeUser()
+{
+    return personWith(QColor(0xa3, 0x1d, 0x1d), 45);
+}
 
 QPixmap changePassword()
 {

@@ -11,7 +11,12 @@
 // question first. The boxes are numbered by each screen's model.
 struct SecurityReply
 {
-    enum class Kind { Done, Refused, Ask };
+    enum class Kind
+    {
+        Done,
+        Refused,
+        Ask
+    };
     Kind kind = Kind::Done;
     std::optional<Notice> notice;
     // Boxes the rules empty, and the box that takes the focus.

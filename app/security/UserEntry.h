@@ -13,7 +13,12 @@ class Database;
 class NewUserEntry
 {
 public:
-    enum Box { Name, Password, Confirmation };
+    enum Box
+    {
+        Name,
+        Password,
+        Confirmation
+    };
 
     NewUserEntry(Database& db, AppState& state);
 
@@ -37,7 +42,12 @@ private:
 class PasswordChange
 {
 public:
-    enum Box { Current, New, Confirmation };
+    enum Box
+    {
+        Current,
+        New,
+        Confirmation
+    };
 
     PasswordChange(Database& db, AppState& state);
 

@@ -8,7 +8,10 @@
 
 namespace Users {
 
-QString idText(int n) { return Format::code(n, 2); }
+QString idText(int n)
+{
+    return Format::code(n, 2);
+}
 
 void reload(AppState& s)
 {
@@ -59,7 +62,8 @@ Match match(const AppValues& state, const QString& name, const QString& password
     if (hashed == 0) {
         // An unknown name, or one without a hashed password, costs as much.
         static const QByteArray salt(PasswordHash::SaltBytes, '\x5a');
-        PasswordHash::pbkdf2Sha256(password.toUtf8(), salt, PasswordHash::Iterations, PasswordHash::HashBytes);
+        PasswordHash::pbkdf2Sha256(password.toUtf8(), salt, PasswordHash::Iterations,
+                                   PasswordHash::HashBytes);
     }
     return found;
 }

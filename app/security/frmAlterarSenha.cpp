@@ -16,7 +16,8 @@ frmAlterarSenha::frmAlterarSenha(QWidget* opener) : EntryForm(opener), m_change(
     setWindowTitle(QStringLiteral("Alterar Senha"));
     setWindowFilter(KeyUpper);
 
-    label(this, QStringLiteral("lblNumero"), QRect(12, 10, 36, 20), QStringLiteral("N.º"), true, Qt::AlignCenter);
+    label(this, QStringLiteral("lblNumero"), QRect(12, 10, 36, 20), QStringLiteral("N.º"), true,
+          Qt::AlignCenter);
     label(this, QStringLiteral("lblNome"), QRect(56, 10, 176, 20), QStringLiteral("Nome do Usuário"));
     const bool administrator = m_change.forAdministrator();
     lblIdUsuario = label(this, QStringLiteral("lblIdUsuario"), QRect(12, 32, 36, 24),
@@ -48,7 +49,8 @@ frmAlterarSenha::frmAlterarSenha(QWidget* opener) : EntryForm(opener), m_change(
     m_boxes[0]->setFocus();
 }
 
-SecurityReply frmAlterarSenha::save(const QString& current, const QString& password, const QString& confirmation)
+SecurityReply frmAlterarSenha::save(const QString& current, const QString& password,
+                                    const QString& confirmation)
 {
     return m_change.save(current, password, confirmation);
 }

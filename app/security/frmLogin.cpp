@@ -23,7 +23,8 @@ frmLogin::frmLogin() : Form(nullptr), m_model(app().Database, Platform::clock(),
     WaitCursor wait;
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Sistema de segurança"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
 
     m_lblUsuario = new QLabel(QStringLiteral("Nome do Usuário"), this);
     m_lblUsuario->setObjectName(QStringLiteral("lblUsuario"));
@@ -86,7 +87,10 @@ frmLogin::frmLogin() : Form(nullptr), m_model(app().Database, Platform::clock(),
     centreOnScreen(this);
 }
 
-void frmLogin::activated() { m_model.readUsers(); }
+void frmLogin::activated()
+{
+    m_model.readUsers();
+}
 
 void frmLogin::showEvent(QShowEvent* event)
 {

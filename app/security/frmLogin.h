@@ -32,7 +32,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    enum class Leaving { Cancel, LoggedIn };
+    enum class Leaving
+    {
+        Cancel,
+        LoggedIn
+    };
 
     void passwordLeft(Qt::FocusReason reason);
     void clearBoxes();

@@ -16,9 +16,10 @@ frmNovoUsuario::frmNovoUsuario(QWidget* opener) : EntryForm(opener), m_entry(app
     setWindowTitle(m_entry.caption());
     setWindowFilter(KeyUpper);
 
-    label(this, QStringLiteral("lblNumero"), QRect(12, 10, 36, 20), QStringLiteral("N.º"), true, Qt::AlignCenter);
-    lblIdUsuario = label(this, QStringLiteral("lblIdUsuario"), QRect(12, 32, 36, 24), Users::idText(m_entry.slot()),
-                         true, Qt::AlignCenter);
+    label(this, QStringLiteral("lblNumero"), QRect(12, 10, 36, 20), QStringLiteral("N.º"), true,
+          Qt::AlignCenter);
+    lblIdUsuario = label(this, QStringLiteral("lblIdUsuario"), QRect(12, 32, 36, 24),
+                         Users::idText(m_entry.slot()), true, Qt::AlignCenter);
     QPalette colours = lblIdUsuario->palette();
     colours.setColor(QPalette::WindowText, m_entry.forAdministrator() ? Red : Blue);
     lblIdUsuario->setPalette(colours);

@@ -29,7 +29,10 @@ constexpr int RowHeight = 25;
 constexpr int Width = TicksLeft + TickPitch * Right::Count + Left;
 } // namespace
 
-QString frmSeguranca::tickName(int row, int p) { return indexed("chkAutorizacao", row * Right::Count + p - 1); }
+QString frmSeguranca::tickName(int row, int p)
+{
+    return indexed("chkAutorizacao", row * Right::Count + p - 1);
+}
 
 frmSeguranca::frmSeguranca(QWidget* opener) : Form(opener), m_board(app().Database, app())
 {
@@ -115,9 +118,11 @@ void frmSeguranca::buildWidgets()
     const int buttonsTop = legendTop + 24 + 18 * PerColumn + 10;
     const QPixmap pictures[4] = {Pictures::addUser(), Pictures::changePassword(), Pictures::removeUser(),
                                  Pictures::closeScreen()};
-    const QString tips[4] = {QString(), QStringLiteral("ALTERAR SENHA"), QString(), QStringLiteral("FECHAR TELA")};
+    const QString tips[4] = {QString(), QStringLiteral("ALTERAR SENHA"), QString(),
+                             QStringLiteral("FECHAR TELA")};
     for (int i = 0; i < 4; ++i) {
-        const QPoint at(Width - Left - 4 * (ButtonSize.width() + 8) + 8 + (ButtonSize.width() + 8) * i, buttonsTop);
+        const QPoint at(Width - Left - 4 * (ButtonSize.width() + 8) + 8 + (ButtonSize.width() + 8) * i,
+                        buttonsTop);
         imgBotao[size_t(i)] = SecurityLook::button(this, i, pictures[i], tips[i], at);
         connect(imgBotao[size_t(i)], &PictureButton::clicked, this, [this, i]() { button(i); });
     }

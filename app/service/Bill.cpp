@@ -17,7 +17,8 @@ Bill Bill::compute(int items, Money subTotal, int waiter, int servicePercent, Mo
     b.cover = cover;
     b.deduction = deduction;
     b.discount = discount;
-    b.total = b.subTotal - deduction.rounded(2) - discount.rounded(2) + b.service.rounded(2) + cover.rounded(2);
+    b.total =
+        b.subTotal - deduction.rounded(2) - discount.rounded(2) + b.service.rounded(2) + cover.rounded(2);
     return b;
 }
 

@@ -37,6 +37,6 @@ struct Bill
     // house (and a table without a waiter yet).
     static Money serviceCharge(Money consumption, qint64 waiter, int servicePercent);
 
-    static Bill compute(int items, Money subTotal, int waiter, int servicePercent, Money cover, Money deduction,
-                        Money discount);
+    static Bill compute(int items, Money subTotal, int waiter, int servicePercent, Money cover,
+                        Money deduction, Money discount);
 };

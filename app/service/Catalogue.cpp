@@ -33,7 +33,8 @@ void Catalogue::load(const std::vector<ProductRow>& products)
             sorted[size_t(p.digit)].emplace_back(sortKey(p.description), &p);
     for (int d = 0; d < Groups; ++d) {
         auto& rows = sorted[size_t(d)];
-        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         Group& group = m_groups[size_t(d)];
         group = Group();
         int named = 0;
@@ -59,9 +60,15 @@ int Catalogue::pagesFor(int named)
     return 1;
 }
 
-const QList<CatalogueEntry>& Catalogue::entries(int digit) const { return m_groups[size_t(qBound(0, digit, Groups - 1))].entries; }
+const QList<CatalogueEntry>& Catalogue::entries(int digit) const
+{
+    return m_groups[size_t(qBound(0, digit, Groups - 1))].entries;
+}
 
-int Catalogue::pageCount(int digit) const { return m_groups[size_t(qBound(0, digit, Groups - 1))].pages; }
+int Catalogue::pageCount(int digit) const
+{
+    return m_groups[size_t(qBound(0, digit, Groups - 1))].pages;
+}
 
 const CatalogueEntry* Catalogue::find(int digit, const QString& code) const
 {

@@ -11,7 +11,7 @@ class HeaderBar : public QLabel
 public:
     struct Stop
     {
-        int x;           // left edge, or right edge for Qt::AlignRight, or centre for Qt::AlignHCenter
+        int x; // left edge, or right edge for Qt::AlignRight, or centre for Qt::AlignHCenter
         Qt::Alignment align;
     };
 

@@ -115,8 +115,9 @@ QPixmap paintButton(int k)
     QPixmap pixmap = PictureButton::blank(ButtonSize);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    static const QColor colours[5] = {QColor(0x2e, 0x7d, 0x32), QColor(0x29, 0x62, 0xa8), QColor(0x9e, 0x1b, 0x1b),
-                                      QColor(0xb2, 0x6a, 0x00), QColor(0x4a, 0x35, 0x8c)};
+    static const QColor colours[5] = {QColor(0x2e, 0x7d, 0x32), QColor(0x29, 0x62, 0xa8),
+                                      QColor(0x9e, 0x1b, 0x1b), QColor(0xb2, 0x6a, 0x00),
+                                      QColor(0x4a, 0x35, 0x8c)};
     face(p, QRectF(1.5, 1.5, ButtonSize.width() - 3, ButtonSize.height() - 3), colours[k]);
     switch (k) {
     case 0:
@@ -171,7 +172,8 @@ QPixmap arrow(int i)
     return cached(QStringLiteral("MesaPictures::arrow/%1").arg(k), [k]() {
         // Pointing up, then turned for the other three.
         static const qreal turns[4] = {0, 180, 270, 90};
-        return PictureButton::arrow(ArrowSize, turns[k], k < 2 ? QColor(0x1f, 0x4e, 0x9a) : QColor(0x2e, 0x7d, 0x32));
+        return PictureButton::arrow(ArrowSize, turns[k],
+                                    k < 2 ? QColor(0x1f, 0x4e, 0x9a) : QColor(0x2e, 0x7d, 0x32));
     });
 }
 

@@ -2,9 +2,9 @@
 // its bill, handing it to the transfer.
 #include "OrderSession.h"
 
-#include "Code.h"
 #include "AppState.h"
 #include "Clock.h"
+#include "Code.h"
 #include "Database.h"
 #include "DbError.h"
 #include "Format.h"
@@ -23,7 +23,8 @@ Outcome printFailure(const QString& why = {})
 {
     return Outcome::refused(
         Notice::Kind::Information,
-        Printers::explained(QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"), why),
+        Printers::explained(QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada"),
+                            why),
         QStringLiteral("Impossível Imprimir Nota"));
 }
 
@@ -224,11 +225,12 @@ Outcome OrderSession::printBill()
             transaction.commit();
         } catch (const DbError& e) {
             // The paper is out already: cancelling it now would be a false word.
-            return Outcome::refused(Notice::Kind::Warning,
-                                    QStringLiteral("A nota foi impressa, mas não foi possível registrar a impressão "
-                                                   "no banco de dados; a mesa continua como não impressa.\n\n") +
-                                        e.numbered(),
-                                    QStringLiteral("Imprimir Nota"));
+            return Outcome::refused(
+                Notice::Kind::Warning,
+                QStringLiteral("A nota foi impressa, mas não foi possível registrar a impressão "
+                               "no banco de dados; a mesa continua como não impressa.\n\n") +
+                    e.numbered(),
+                QStringLiteral("Imprimir Nota"));
         }
         m_row.printed = true;
         return {};
@@ -241,7 +243,8 @@ Outcome OrderSession::printBill()
 Outcome OrderSession::checkTransfer() const
 {
     if (!m_row.open)
-        return Outcome::refused(Notice::Kind::Information, QStringLiteral("Uma mesa Disponível não pode ser Transferida."),
+        return Outcome::refused(Notice::Kind::Information,
+                                QStringLiteral("Uma mesa Disponível não pode ser Transferida."),
                                 QStringLiteral("Impossível Transferir Mesa"));
     if (!m_user.allows(Right::TransferirMesa))
         return Outcome::denied();

@@ -8,11 +8,17 @@
 namespace {
 
 // The last n characters of the text, blanks before when it is shorter.
-QString rightIn(const QString& text, int n) { return text.rightJustified(n, QLatin1Char(' ')).right(n); }
+QString rightIn(const QString& text, int n)
+{
+    return text.rightJustified(n, QLatin1Char(' ')).right(n);
+}
 
 } // namespace
 
-QString OrderLine::text1() const { return code + QStringLiteral("  ") + description; }
+QString OrderLine::text1() const
+{
+    return code + QStringLiteral("  ") + description;
+}
 
 QString OrderLine::text2() const
 {
@@ -32,12 +38,13 @@ QString OrderLines::refusal(const OrderLine* current, int quantity, Money price,
     if (quantity > 0 && has + quantity > MaxQuantity) {
         const QString limit = QStringLiteral("Uma linha aceita no máximo ") + QString::number(MaxQuantity) +
                               QStringLiteral(" unidades");
-        return current ? limit + QStringLiteral("; a mesa já tem ") + QString::number(has) + QStringLiteral(", Confira")
+        return current ? limit + QStringLiteral("; a mesa já tem ") + QString::number(has) +
+                             QStringLiteral(", Confira")
                        : limit + QStringLiteral(", Confira");
     }
     if (current && quantity > 0 && linePrice(price) != current->unitPrice)
-        return QStringLiteral("Este produto já está na mesa com o preço ") + Format::money(current->unitPrice) +
-               QStringLiteral(", Confira");
+        return QStringLiteral("Este produto já está na mesa com o preço ") +
+               Format::money(current->unitPrice) + QStringLiteral(", Confira");
     if (!current && lineCount >= MaxLines)
         return QStringLiteral("A mesa já tem ") + QString::number(MaxLines) +
                QStringLiteral(" produtos, não cabe mais nenhum");
@@ -48,11 +55,12 @@ QString OrderLines::mergeRefusal(const std::vector<StoredLine>& target, const st
 {
     int lineCount = int(target.size());
     for (const StoredLine& s : source) {
-        const auto shared = std::find_if(target.begin(), target.end(),
-                                         [&](const StoredLine& t) { return t.code == s.code; });
+        const auto shared =
+            std::find_if(target.begin(), target.end(), [&](const StoredLine& t) { return t.code == s.code; });
         std::optional<OrderLine> current;
         if (shared != target.end())
-            current = OrderLine{shared->code, {}, shared->quantity, linePrice(shared->unitPrice), shared->lineNumber};
+            current = OrderLine{
+                shared->code, {}, shared->quantity, linePrice(shared->unitPrice), shared->lineNumber};
         const QString why = refusal(current ? &*current : nullptr, s.quantity,
                                     current ? current->unitPrice : s.unitPrice, lineCount);
         if (!why.isEmpty())
@@ -87,7 +95,10 @@ Money OrderLines::subTotal() const
     return sum;
 }
 
-void OrderLines::append(const OrderLine& line) { m_lines.push_back(line); }
+void OrderLines::append(const OrderLine& line)
+{
+    m_lines.push_back(line);
+}
 
 void OrderLines::setLine(int n, int quantity, Money unitPrice)
 {
@@ -100,4 +111,7 @@ void OrderLines::setLine(int n, int quantity, Money unitPrice)
     l.unitPrice = unitPrice;
 }
 
-void OrderLines::remove(int n) { m_lines.erase(m_lines.begin() + (n - 1)); }
+void OrderLines::remove(int n)
+{
+    m_lines.erase(m_lines.begin() + (n - 1));
+}

@@ -10,10 +10,10 @@
 // what T_Pedidos stores for it.
 struct OrderLine
 {
-    QString code;        // three digits
+    QString code; // three digits
     QString description;
     int quantity = 0;
-    Money unitPrice;     // always two decimals: the price as shown is the price charged
+    Money unitPrice;       // always two decimals: the price as shown is the price charged
     qint64 lineNumber = 0; // IdOrdem as stored
 
     Money total() const { return unitPrice * quantity; }
@@ -75,4 +75,7 @@ private:
 };
 
 // A price rounded to what the line shows and stores.
-inline Money linePrice(Money price) { return price.rounded(2); }
+inline Money linePrice(Money price)
+{
+    return price.rounded(2);
+}

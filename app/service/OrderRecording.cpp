@@ -38,7 +38,8 @@ Outcome OrderSession::chooseProduct(const QString& code, int group)
     const CatalogueEntry* entry = m_catalogue.find(group, code);
     if (!entry)
         return Outcome::refused(Notice::Kind::Information,
-                                QStringLiteral("Não há um produto cadastrado com o código ") + code + QStringLiteral("."),
+                                QStringLiteral("Não há um produto cadastrado com o código ") + code +
+                                    QStringLiteral("."),
                                 QStringLiteral("Seleção de Produto"));
     m_product = *entry;
     m_unitPrice = entry->price;
@@ -62,7 +63,8 @@ QString OrderSession::refusal(int quantity, Money unitPrice) const
 Outcome OrderSession::recordQuantity(const QString& text)
 {
     if (!m_product)
-        return Outcome::refused(Notice::Kind::Warning, QStringLiteral("Nenhum produto informado, Confira"), AgenteInterno);
+        return Outcome::refused(Notice::Kind::Warning, QStringLiteral("Nenhum produto informado, Confira"),
+                                AgenteInterno);
     if (text.isEmpty())
         return Outcome::nothing();
     if (text.contains(QLatin1String("--"))) {
@@ -76,7 +78,8 @@ Outcome OrderSession::recordQuantity(const QString& text)
     int quantity = quantityValue(text);
     // "-", "-0" and the like are no quantity either.
     if (quantity == 0)
-        return Outcome::refused(Notice::Kind::Warning, QStringLiteral("Quantidade não informada, Confira"), AgenteInterno);
+        return Outcome::refused(Notice::Kind::Warning, QStringLiteral("Quantidade não informada, Confira"),
+                                AgenteInterno);
     Outcome o;
     if (productInOrder() && quantity + currentQuantity() < 0) {
         quantity = -currentQuantity();
@@ -191,7 +194,8 @@ Outcome OrderSession::record(int quantity, Money unitPrice)
     // The limits hold on the stored order, whatever this screen still shows.
     std::optional<OrderLine> storedLine;
     if (stored)
-        storedLine = OrderLine{code, QString(), stored->quantity, linePrice(stored->unitPrice), stored->lineNumber};
+        storedLine =
+            OrderLine{code, QString(), stored->quantity, linePrice(stored->unitPrice), stored->lineNumber};
     const QString refused =
         OrderLines::refusal(storedLine ? &*storedLine : nullptr, quantity, price, stored ? 0 : basis.lines);
     if (!refused.isEmpty()) {
@@ -205,7 +209,8 @@ Outcome OrderSession::record(int quantity, Money unitPrice)
         return r;
     }
     if (!basis.digit)
-        throw DbError(DbError::BadValue, QStringLiteral("O produto ") + code + QStringLiteral(" não existe mais"));
+        throw DbError(DbError::BadValue,
+                      QStringLiteral("O produto ") + code + QStringLiteral(" não existe mais"));
     std::optional<QString> boxText;
     if (stored && stored->quantity + quantity < 0) {
         quantity = -stored->quantity;
@@ -214,8 +219,7 @@ Outcome OrderSession::record(int quantity, Money unitPrice)
 
     m_products.sell(code, *basis.digit, quantity, today, now, basis.daySold);
     // A name typed here wins; else the one stored (another terminal's) stays.
-    const QString responsible =
-        m_responsibleTyped || !held->responsible ? m_responsible : *held->responsible;
+    const QString responsible = m_responsibleTyped || !held->responsible ? m_responsible : *held->responsible;
     m_tables.addToLine(order, stored, code, quantity, price, responsible);
     // The stored total is the sum of the stored lines, held with the row; a
     // line already stored keeps its own price.
@@ -275,7 +279,10 @@ Outcome OrderSession::recordAtPrice(const QString& valueText, const QString& pro
     return o;
 }
 
-void OrderSession::storeBeforeRemoval() { store(); }
+void OrderSession::storeBeforeRemoval()
+{
+    store();
+}
 
 bool OrderSession::hasStoredLine(const QString& code)
 {
@@ -297,7 +304,8 @@ Outcome OrderSession::removeStoredLine(const QString& code)
         return *gone;
     const QString order = m_row.orderNumber;
     const std::vector<StoredLine> before = storedLines(order);
-    const auto stored = std::find_if(before.begin(), before.end(), [&](const StoredLine& l) { return l.code == code; });
+    const auto stored =
+        std::find_if(before.begin(), before.end(), [&](const StoredLine& l) { return l.code == code; });
     if (stored == before.end())
         return Outcome::refused(Notice::Kind::Plain, QStringLiteral("Não foi possível excluir"));
     // Units given back are the stored ones; a line changed elsewhere since

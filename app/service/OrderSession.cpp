@@ -30,7 +30,8 @@ void OrderSession::load()
 {
     m_waiters.clear();
     for (const WaiterRow& w : WaitersStore(m_db).named())
-        m_waiters.append({zeroPadded(w.number, 2), w.name == QLatin1String("00") ? QStringLiteral("CASA") : w.name});
+        m_waiters.append(
+            {zeroPadded(w.number, 2), w.name == QLatin1String("00") ? QStringLiteral("CASA") : w.name});
     m_groups = m_products.groupNames();
     m_catalogue.load(m_products.named());
     m_discount = Money();
@@ -175,11 +176,12 @@ Outcome OrderSession::changedElsewhere(const QString& title)
 {
     const QString number = m_row.orderNumber;
     readTable();
-    Outcome o = Outcome::refused(Notice::Kind::Information,
-                                 QStringLiteral("O pedido ") + number +
-                                     QStringLiteral(" foi alterado em outro terminal. A mesa mostra agora o pedido "
-                                                    "como ele está; confira e repita a operação."),
-                                 title);
+    Outcome o =
+        Outcome::refused(Notice::Kind::Information,
+                         QStringLiteral("O pedido ") + number +
+                             QStringLiteral(" foi alterado em outro terminal. A mesa mostra agora o pedido "
+                                            "como ele está; confira e repita a operação."),
+                         title);
     o.reread = true;
     return o;
 }
@@ -192,7 +194,10 @@ void OrderSession::computeBill()
     m_bill = billWith(m_deduction, m_discount);
 }
 
-Bill OrderSession::billWith(Money discount) const { return billWith(m_deduction, discount); }
+Bill OrderSession::billWith(Money discount) const
+{
+    return billWith(m_deduction, discount);
+}
 
 Bill OrderSession::billWith(Money deduction, Money discount, std::optional<Money> subTotal) const
 {
@@ -319,9 +324,10 @@ Outcome OrderSession::enterDiscount(const QString& text)
     } else {
         // A discount that is no number counts as none, so the bill keeps working.
         m_discount = Money();
-        o = Outcome::refused(Notice::Kind::Information,
-                             QStringLiteral("Ocorreram erros confira os dados digitados\n\n13 - Tipos incompatíveis"),
-                             QStringLiteral("Aviso"));
+        o = Outcome::refused(
+            Notice::Kind::Information,
+            QStringLiteral("Ocorreram erros confira os dados digitados\n\n13 - Tipos incompatíveis"),
+            QStringLiteral("Aviso"));
     }
     computeBill();
     return o;
@@ -336,7 +342,8 @@ Outcome OrderSession::beginDeduction()
                                 QStringLiteral("Não é possível Abater uma mesa Disponível."), AbaterTitle);
     if (m_bill.total.rounded(2).isZero())
         return Outcome::refused(Notice::Kind::Information,
-                                QStringLiteral("Não há o que Abater, o Total a Pagar é igual a 0,00."), AbaterTitle);
+                                QStringLiteral("Não há o que Abater, o Total a Pagar é igual a 0,00."),
+                                AbaterTitle);
     if (!m_user.allows(Right::AbaterConta))
         return Outcome::denied();
     m_changed = true;
@@ -358,9 +365,9 @@ Outcome OrderSession::enterDeduction(const QString& text)
     Money accepted = amount;
     // Compared with the total shown, which still holds the deduction in force.
     if (m_bill.total < amount) {
-        o = Outcome::refused(Notice::Kind::Information,
-                             QStringLiteral("O Valor a abater não pode ser superior ao valor Total da Conta."),
-                             AbaterTitle);
+        o = Outcome::refused(
+            Notice::Kind::Information,
+            QStringLiteral("O Valor a abater não pode ser superior ao valor Total da Conta."), AbaterTitle);
         accepted = Money();
     }
     o.boxText = Format::pattern(amount, Format::PlainPattern);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Context.h"
 #include "Bill.h"
 #include "BillLayout.h"
 #include "CashStore.h"
 #include "Catalogue.h"
+#include "Context.h"
 #include "Money.h"
 #include "Notice.h"
 #include "OrderLines.h"
@@ -32,7 +32,8 @@ struct Waiter
 // How one operation of the session ended.
 struct Outcome
 {
-    enum class Step {
+    enum class Step
+    {
         Done,    // the operation did what it was asked
         Nothing, // nothing to do (an empty box)
         Refused, // refused, with a notice; the entry stays for correcting
@@ -80,7 +81,8 @@ class OrderSession
 public:
     static constexpr int ListedWaiters = 25;
 
-    OrderSession(Database& db, const Clock& clock, int table, const UserContext& user, const HouseSettings& house);
+    OrderSession(Database& db, const Clock& clock, int table, const UserContext& user,
+                 const HouseSettings& house);
 
     // Reads the waiters, groups, catalogue, the table's row and its order.
     void load();

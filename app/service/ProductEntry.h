@@ -13,7 +13,12 @@ class ProductEntry
 {
 public:
     // What the screen's list is to show after a change of the box.
-    enum class List { Unchanged, Lines, Page };
+    enum class List
+    {
+        Unchanged,
+        Lines,
+        Page
+    };
     struct Typed
     {
         bool dropsProduct = false;

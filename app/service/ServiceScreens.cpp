@@ -6,6 +6,7 @@
 
 void registerServiceScreens()
 {
-    registerForm<frmMesa>(Screen::Mesa, [](QWidget* opener) { return new frmMesa(app().CurrentTable, opener); });
+    registerForm<frmMesa>(Screen::Mesa,
+                          [](QWidget* opener) { return new frmMesa(app().CurrentTable, opener); });
     registerForm<frmTransferirMesa>(Screen::TransferirMesa);
 }

@@ -38,18 +38,19 @@ QString normalisedTarget(const QString& typed)
     return typed;
 }
 
-TransferModel::TransferModel(Database& db, const TransferRequest& request, int servicePercent, MapRequests& requests)
-    : m_db(db),
-      m_servicePercent(servicePercent),
-      m_requests(requests),
+TransferModel::TransferModel(Database& db, const TransferRequest& request, int servicePercent,
+                             MapRequests& requests)
+    : m_db(db), m_servicePercent(servicePercent), m_requests(requests),
       m_sourceTable(Format::code(leadingNumber(request.sourceTable.trimmed()), 3)),
       m_sourceWaiter(Format::code(leadingNumber(request.sourceWaiter.trimmed()), 2)),
-      m_sourceCommission(request.sourceCommission),
-      m_shown(request.shown)
+      m_sourceCommission(request.sourceCommission), m_shown(request.shown)
 {
 }
 
-QString TransferModel::sourceCommissionText() const { return Format::money(m_sourceCommission); }
+QString TransferModel::sourceCommissionText() const
+{
+    return Format::money(m_sourceCommission);
+}
 
 Outcome TransferModel::showTarget(const QString& typed)
 {
@@ -116,9 +117,15 @@ QString TransferModel::targetCommissionText() const
     return m_target ? Format::money(m_target->commission) : QString();
 }
 
-bool TransferModel::optionsShown() const { return targetOpen() && !sameWaiter(); }
+bool TransferModel::optionsShown() const
+{
+    return targetOpen() && !sameWaiter();
+}
 
-bool TransferModel::sameWaiter() const { return targetOpen() && m_target->waiter == m_sourceWaiter; }
+bool TransferModel::sameWaiter() const
+{
+    return targetOpen() && m_target->waiter == m_sourceWaiter;
+}
 
 void TransferModel::choose(Side side)
 {
@@ -136,8 +143,8 @@ qint64 TransferModel::chosenWaiter() const
 Outcome TransferModel::checkConfirm(const QString& boxText)
 {
     if (boxText.size() != 3)
-        return Outcome::refused(Notice::Kind::Information, QStringLiteral("Selecione uma mesa p/ser transferida."),
-                                RefusedTitle);
+        return Outcome::refused(Notice::Kind::Information,
+                                QStringLiteral("Selecione uma mesa p/ser transferida."), RefusedTitle);
     if (!m_target || m_target->table != boxText) {
         Outcome shown = showTarget(boxText);
         if (!shown.done())
@@ -161,40 +168,42 @@ Outcome TransferModel::transfer()
     if (!m_target)
         return Outcome::nothing();
     const ShownTarget shownTarget{m_target->open, m_target->orderNumber, leadingNumber(m_target->waiter)};
-    const TransferResult result = TablesStore(m_db).transfer(m_sourceTable, m_target->table, chosenWaiter(),
-                                                             {&m_shown, &shownTarget, &OrderLines::mergeRefusal});
+    const TransferResult result = TablesStore(m_db).transfer(
+        m_sourceTable, m_target->table, chosenWaiter(), {&m_shown, &shownTarget, &OrderLines::mergeRefusal});
     const TransferDone done = result.done;
     if (done == TransferDone::LimitsBroken) {
         m_requests.refresh = true;
         m_requests.tableToSelect = int(leadingNumber(m_sourceTable));
         return Outcome::refused(Notice::Kind::Information,
-                                QStringLiteral("A Mesa ") + m_sourceTable + QStringLiteral(" não pode ser juntada à Mesa ") +
-                                    m_target->table + QStringLiteral(", nada foi transferido; ") + result.refusal,
+                                QStringLiteral("A Mesa ") + m_sourceTable +
+                                    QStringLiteral(" não pode ser juntada à Mesa ") + m_target->table +
+                                    QStringLiteral(", nada foi transferido; ") + result.refusal,
                                 RefusedTitle);
     }
     if (done == TransferDone::TargetChanged) {
         const QString table = m_target->table;
         const Outcome shown = showTarget(table);
         m_targetReread = shown.done();
-        Outcome refused = shown.done() ? Outcome::refused(Notice::Kind::Information,
-                                                          QStringLiteral("A Mesa ") + table +
-                                                              QStringLiteral(" foi alterada em outro terminal; nada foi "
-                                                                             "transferido. Confira a transferência e "
-                                                                             "confirme de novo."),
-                                                          RefusedTitle)
-                                       : shown;
+        Outcome refused =
+            shown.done() ? Outcome::refused(Notice::Kind::Information,
+                                            QStringLiteral("A Mesa ") + table +
+                                                QStringLiteral(" foi alterada em outro terminal; nada foi "
+                                                               "transferido. Confira a transferência e "
+                                                               "confirme de novo."),
+                                            RefusedTitle)
+                         : shown;
         return refused;
     }
     MapRequests& requests = m_requests;
     requests.refresh = true;
     if (done == TransferDone::ChangedElsewhere) {
         requests.tableToSelect = int(leadingNumber(m_sourceTable));
-        return Outcome::refused(Notice::Kind::Information,
-                                QStringLiteral("O pedido ") + m_shown.orderNumber +
-                                    QStringLiteral(" da Mesa ") + m_sourceTable +
-                                    QStringLiteral(" foi alterado em outro terminal; a mesa não foi transferida. "
-                                                   "Abra a mesa, confira o pedido e repita a operação."),
-                                RefusedTitle);
+        return Outcome::refused(
+            Notice::Kind::Information,
+            QStringLiteral("O pedido ") + m_shown.orderNumber + QStringLiteral(" da Mesa ") + m_sourceTable +
+                QStringLiteral(" foi alterado em outro terminal; a mesa não foi transferida. "
+                               "Abra a mesa, confira o pedido e repita a operação."),
+            RefusedTitle);
     }
     requests.tableToSelect = int(leadingNumber(m_target->table));
     return {};

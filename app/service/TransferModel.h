@@ -17,13 +17,17 @@ class Database;
 class TransferModel
 {
 public:
-    enum class Side { Source = 0, Target = 1 };
+    enum class Side
+    {
+        Source = 0,
+        Target = 1
+    };
 
     // requests: what the map is to do once the screen closes.
     TransferModel(Database& db, const TransferRequest& request, int servicePercent, MapRequests& requests);
 
     // ---- The source -------------------------------------------------------
-    const QString& sourceTable() const { return m_sourceTable; } // "012"
+    const QString& sourceTable() const { return m_sourceTable; }   // "012"
     const QString& sourceWaiter() const { return m_sourceWaiter; } // "05"
     Money sourceCommission() const { return m_sourceCommission; }
     QString sourceCommissionText() const;

@@ -27,8 +27,8 @@ const QString ProductHeader = QStringLiteral("                DESCRIÇÃO DO PRO
 
 const std::array<QColor, 4>& frmMesa::watermarkColours()
 {
-    static const std::array<QColor, 4> colours = {QColor(255, 255, 240), QColor(224, 255, 255), QColor(240, 255, 240),
-                                                  QColor(255, 240, 240)};
+    static const std::array<QColor, 4> colours = {QColor(255, 255, 240), QColor(224, 255, 255),
+                                                  QColor(240, 255, 240), QColor(255, 240, 240)};
     return colours;
 }
 
@@ -115,7 +115,8 @@ void frmMesa::loadTable(bool first)
     m_first = 1;
     MostrarLinhas();
 
-    lblService->setText(QStringLiteral("Garçom ") + QString::number(app().ServicePercent) + QStringLiteral("%"));
+    lblService->setText(QStringLiteral("Garçom ") + QString::number(app().ServicePercent) +
+                        QStringLiteral("%"));
     lblCover->setText(QStringLiteral("Cover "));
     app().Requests.transfer.reset();
 

@@ -2,9 +2,9 @@
 
 #include "Bill.h"
 #include "Catalogue.h"
+#include "ChangeWatcher.h"
 #include "Form.h"
 #include "OrderLines.h"
-#include "ChangeWatcher.h"
 #include "OrderSession.h"
 #include "ProductEntry.h"
 
@@ -56,7 +56,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    enum class Direction { Up, Down };
+    enum class Direction
+    {
+        Up,
+        Down
+    };
 
     void buildWidgets();
     void loadTable(bool first);
@@ -136,8 +140,8 @@ private:
     TypingLimit* m_discountLimit = nullptr;
     QLabel* lblTotalaPagar = nullptr;
     QLabel* lblItens = nullptr;
-    QLabel* lblService = nullptr; // lbl(14)
-    QLabel* lblCover = nullptr;   // lbl(15)
+    QLabel* lblService = nullptr;   // lbl(14)
+    QLabel* lblCover = nullptr;     // lbl(15)
     QLabel* lblDeduction = nullptr; // lbl(16)
     std::array<QLabel*, ListRows> lblIdItem{};
     std::array<QLabel*, ListRows> lblItem{};

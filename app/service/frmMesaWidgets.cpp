@@ -48,8 +48,8 @@ QFont lineFont()
     return f;
 }
 
-QLabel* label(QWidget* parent, const QString& name, const QRect& at, const QString& text = {}, int pointSize = 10,
-              bool bold = false)
+QLabel* label(QWidget* parent, const QString& name, const QRect& at, const QString& text = {},
+              int pointSize = 10, bool bold = false)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
@@ -60,7 +60,8 @@ QLabel* label(QWidget* parent, const QString& name, const QRect& at, const QStri
 }
 
 // A label that shows a value in a sunken white box.
-QLabel* valueLabel(QWidget* parent, const QString& name, const QRect& at, int pointSize = 12, bool bold = true)
+QLabel* valueLabel(QWidget* parent, const QString& name, const QRect& at, int pointSize = 12,
+                   bool bold = true)
 {
     QLabel* l = label(parent, name, at, {}, pointSize, bold);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -105,7 +106,8 @@ void frmMesa::buildWidgets()
         lblIdMesaG[size_t(i)] = digit;
     }
     for (int i = 0; i < 4; ++i) {
-        QLabel* strip = label(this, indexed("imgForm", i), QRect(i == 3 ? 772 : 10, PaperTop, MesaPictures::StripWidth, PaperHeight));
+        QLabel* strip = label(this, indexed("imgForm", i),
+                              QRect(i == 3 ? 772 : 10, PaperTop, MesaPictures::StripWidth, PaperHeight));
         imgForm[size_t(i)] = strip;
         if (i < 2) {
             strip->setPixmap(MesaPictures::strip(i, PaperHeight));
@@ -114,7 +116,9 @@ void frmMesa::buildWidgets()
     }
 
     // Header of the table.
-    auto caption = [this](int n, const QRect& at, const QString& text) { return label(this, indexed("lbl", n), at, text, 9); };
+    auto caption = [this](int n, const QRect& at, const QString& text) {
+        return label(this, indexed("lbl", n), at, text, 9);
+    };
     caption(0, QRect(10, 4, 70, 16), QStringLiteral("N.º Mesa"));
     lblidMesa = valueLabel(this, QStringLiteral("lblidMesa"), QRect(10, 20, 70, 30), 16);
     lblidMesa->setAlignment(Qt::AlignCenter);
@@ -163,10 +167,10 @@ void frmMesa::buildWidgets()
     connect(Text1, &QLineEdit::textChanged, this, [this]() { responsibleChanged(); });
 
     // The seven order lines on the paper.
-    HeaderBar* linesHeader =
-        bar(this, indexed("lblBarra", 6), QRect(28, 116, 744, 22),
-            QStringLiteral(" Cód.    Descrição                    Qtde.     Vl. Unit.                     Total"),
-            makeFont(10, true));
+    HeaderBar* linesHeader = bar(
+        this, indexed("lblBarra", 6), QRect(28, 116, 744, 22),
+        QStringLiteral(" Cód.    Descrição                    Qtde.     Vl. Unit.                     Total"),
+        makeFont(10, true));
     {
         // Over the code, the description, and the ends of quantity, price and total.
         const int w = QFontMetrics(lineFont()).horizontalAdvance(QLatin1Char('0'));
@@ -265,7 +269,8 @@ void frmMesa::buildWidgets()
     for (int n = 0; n < 10; ++n) {
         const int x = n < 5 ? 809 : 1042;
         const int y = 530 + 18 * (n % 5);
-        lblIdGrupo[size_t(n)] = label(this, indexed("lblIdGrupo", n), QRect(x, y, 30, 18), QString::number(n), 10, true);
+        lblIdGrupo[size_t(n)] =
+            label(this, indexed("lblIdGrupo", n), QRect(x, y, 30, 18), QString::number(n), 10, true);
         lblIdGrupo[size_t(n)]->setAlignment(Qt::AlignCenter);
         lblGrupo[size_t(n)] = label(this, indexed("lblGrupo", n), QRect(x + 40, y, 186, 18), {}, 10);
     }
@@ -278,7 +283,8 @@ void frmMesa::buildWidgets()
         b->setObjectName(indexed("imgBotao", i));
         b->setPixmap(MesaPictures::button(i));
         b->setToolTip(QString::fromUtf8(tips[i]));
-        b->setGeometry(10 + 62 * i, 592, MesaPictures::ButtonSize.width() + 4, MesaPictures::ButtonSize.height() + 4);
+        b->setGeometry(10 + 62 * i, 592, MesaPictures::ButtonSize.width() + 4,
+                       MesaPictures::ButtonSize.height() + 4);
         connect(b, &PictureButton::clicked, this, [this, i]() { button(i); });
         imgBotao[size_t(i)] = b;
     }
@@ -287,8 +293,8 @@ void frmMesa::buildWidgets()
     fraSetas->setFrameStyle(QFrame::Panel | QFrame::Raised);
     fraSetas->resize(4 * (MesaPictures::ArrowSize.width() + 4) + 6, MesaPictures::ArrowSize.height() + 10);
     fraSetas->move(PadUnderBill);
-    static const char* const arrowTips[4] = {"MOVER ENTRE REGISTROS", "MOVER ENTRE REGISTROS", "VER PÁGINA ANTERIOR",
-                                             "VER PÁGINA POSTERIOR"};
+    static const char* const arrowTips[4] = {"MOVER ENTRE REGISTROS", "MOVER ENTRE REGISTROS",
+                                             "VER PÁGINA ANTERIOR", "VER PÁGINA POSTERIOR"};
     for (int i = 0; i < 4; ++i) {
         auto* a = new PictureButton(fraSetas);
         a->setObjectName(indexed("imgSeta", i));
@@ -307,4 +313,3 @@ void frmMesa::buildWidgets()
     setTabOrder(Text1, txtDesconto);
     setTabOrder(txtDesconto, txtAbatimento);
 }
-

@@ -20,7 +20,10 @@ namespace {
 const QString Red = QStringLiteral("color: #d00000;");
 const QString Blue = QStringLiteral("color: #0030c0;");
 
-QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+QString indexed(const char* name, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+}
 
 QPixmap arrowPicture()
 {
@@ -122,7 +125,8 @@ void frmTransferirMesa::buildWidgets()
         grid->addWidget(lblComissao[size_t(i)], 5, i * 2);
     }
 
-    const QString tips[2] = {QStringLiteral("CONFIRMAR TRANSFERÊNCIA DE MESA"), QStringLiteral("FECHAR TELA")};
+    const QString tips[2] = {QStringLiteral("CONFIRMAR TRANSFERÊNCIA DE MESA"),
+                             QStringLiteral("FECHAR TELA")};
     const int pictures[2] = {4, 2};
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -246,7 +250,8 @@ bool frmTransferirMesa::handleKey(QKeyEvent* event)
     case Qt::Key_Right:
         // The waiter of a merge: the left table's or the right one's.
         if (m_model.optionsShown()) {
-            m_model.choose(event->key() == Qt::Key_Left ? TransferModel::Side::Source : TransferModel::Side::Target);
+            m_model.choose(event->key() == Qt::Key_Left ? TransferModel::Side::Source
+                                                        : TransferModel::Side::Target);
             drawChoice();
             return true;
         }

@@ -56,7 +56,10 @@ Notice notOffered()
 
 } // namespace
 
-bool BackupModel::offered(const Database& db) { return db.capabilities().fileBackup; }
+bool BackupModel::offered(const Database& db)
+{
+    return db.capabilities().fileBackup;
+}
 
 void BackupModel::ensureOpen()
 {
@@ -72,8 +75,9 @@ Notice BackupModel::Save(const std::optional<Volume>& volume)
         return notOffered();
     const QString file = Volumes::backupFile(*volume);
     const auto failed = [&](const QString& why) {
-        return warning(QStringLiteral("Não foi possível gravar a cópia de segurança em ") + Volumes::shown(*volume) +
-                       QStringLiteral(": ") + why + QStringLiteral(".\nO banco de dados continua aberto."));
+        return warning(QStringLiteral("Não foi possível gravar a cópia de segurança em ") +
+                       Volumes::shown(*volume) + QStringLiteral(": ") + why +
+                       QStringLiteral(".\nO banco de dados continua aberto."));
     };
     if (const QString gone = Volumes::whyNotThere(*volume); !gone.isEmpty())
         return failed(gone);
@@ -141,8 +145,9 @@ Notice BackupModel::NewSheet()
         const QString code = RecoverySheet::renew(m_config);
         return {Notice::Kind::Information,
                 RecoverySheet::text(code, m_config) +
-                    QStringLiteral("\nCopie o código ou fotografe esta tela agora: ele não será mostrado de novo. "
-                                   "Faça uma cópia de segurança em seguida.")};
+                    QStringLiteral(
+                        "\nCopie o código ou fotografe esta tela agora: ele não será mostrado de novo. "
+                        "Faça uma cópia de segurança em seguida.")};
     } catch (const ConfigError& e) {
         return warning(e.message());
     }
@@ -162,6 +167,7 @@ std::optional<Notice> BackupModel::Close()
                         m_config.databasePassword);
         return std::nullopt;
     } catch (const DbError& e) {
-        return warning(QStringLiteral("O banco de dados não pôde ser aberto: ") + reason(e) + QStringLiteral("."));
+        return warning(QStringLiteral("O banco de dados não pôde ser aberto: ") + reason(e) +
+                       QStringLiteral("."));
     }
 }

@@ -70,8 +70,9 @@ public:
     // What to do instead where the backup is not offered.
     static QString serverText()
     {
-        return QStringLiteral("Os dados estão no servidor: a cópia de segurança e a restauração são feitas no "
-                              "próprio servidor (pg_dump e pg_restore), como explica o README.");
+        return QStringLiteral(
+            "Os dados estão no servidor: a cópia de segurança e a restauração são feitas no "
+            "próprio servidor (pg_dump e pg_restore), como explica o README.");
     }
 
 private:

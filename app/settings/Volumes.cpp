@@ -78,13 +78,17 @@ QList<Volume> mounted()
 
 QString whyNotThere(const Volume& volume)
 {
-    struct stat root {};
+    struct stat root
+    {
+    };
     if (::stat(QFile::encodeName(volume.root).constData(), &root) != 0 || !S_ISDIR(root.st_mode))
         return QStringLiteral("o drive foi removido");
     if (!volume.mountPoint)
         return {};
     const QString parent = QFileInfo(QDir::cleanPath(volume.root)).absolutePath();
-    struct stat above {};
+    struct stat above
+    {
+    };
     // "/" is its own parent, and always mounted.
     if (QDir::cleanPath(volume.root) != QLatin1String("/") &&
         ::stat(QFile::encodeName(parent).constData(), &above) == 0 && above.st_dev == root.st_dev)
@@ -94,8 +98,9 @@ QString whyNotThere(const Volume& volume)
 
 QString shown(const Volume& volume)
 {
-    return volume.name.isEmpty() || volume.name == volume.root ? volume.root
-                                                               : volume.name + QStringLiteral(" (") + volume.root + u')';
+    return volume.name.isEmpty() || volume.name == volume.root
+               ? volume.root
+               : volume.name + QStringLiteral(" (") + volume.root + u')';
 }
 
 } // namespace Volumes

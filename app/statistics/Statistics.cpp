@@ -11,7 +11,10 @@
 
 namespace Statistics {
 
-bool hadItem(const TableRow& row) { return row.lastItemAt.isValid() && row.lastItemAt != QTime(0, 0); }
+bool hadItem(const TableRow& row)
+{
+    return row.lastItemAt.isValid() && row.lastItemAt != QTime(0, 0);
+}
 
 QTime elapsed(QDate today, QTime now, QDate openedOn, QTime openedAt, QTime lastItemAt)
 {

@@ -1,5 +1,5 @@
-#include "WidgetLook.h"
 #include "frmEstatisticas.h"
+#include "WidgetLook.h"
 
 #include "AppState.h"
 #include "PictureButton.h"
@@ -125,8 +125,8 @@ void frmEstatisticas::buildWidgets()
     }
     root->addLayout(grid);
 
-    const QString tips[3] = {QStringLiteral("CONSUMO DAS MESAS ABERTAS"), QStringLiteral("TEMPO DO ÚLTIMO PEDIDO"),
-                             QStringLiteral("FECHAR TELA")};
+    const QString tips[3] = {QStringLiteral("CONSUMO DAS MESAS ABERTAS"),
+                             QStringLiteral("TEMPO DO ÚLTIMO PEDIDO"), QStringLiteral("FECHAR TELA")};
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (int i = 0; i < 3; ++i) {

@@ -11,18 +11,12 @@ namespace Receipt {
 namespace {
 
 const char* const Template[12] = {
-    "################R E C I B O               #",
-    "#                                         #",
-    "Eu@                                       #",
-    "recebi de                                 #",
-    "a quantia de R$                  referente#",
-    "ao pagamento de comissao(oes) por servicos#",
-    "prestados entre          e         @ pagas#",
-    "em         .                              #",
-    "#                                         #",
-    "#                                         #",
-    "###____________________________________####",
-    "###########################################",
+    "################R E C I B O               #", "#                                         #",
+    "Eu@                                       #", "recebi de                                 #",
+    "a quantia de R$                  referente#", "ao pagamento de comissao(oes) por servicos#",
+    "prestados entre          e         @ pagas#", "em         .                              #",
+    "#                                         #", "#                                         #",
+    "###____________________________________####", "###########################################",
 };
 
 // A number as line-oriented text output writes it: a blank, the digits, a blank.
@@ -74,7 +68,8 @@ QByteArray file(const ReceiptFacts& f)
         lines[2] = overwrite(lines[2], 5, f.waiterName);
     lines[3] = overwrite(lines[3], 11, f.businessName);
     lines[4] = overwrite(lines[4], 17, f.amount);
-    lines[6] = overwrite(overwrite(lines[6], 17, Format::dateShortYear(f.from)), 28, Format::dateShortYear(f.to));
+    lines[6] =
+        overwrite(overwrite(lines[6], 17, Format::dateShortYear(f.from)), 28, Format::dateShortYear(f.to));
     lines[7] = overwrite(lines[7], 4, Format::dateShortYear(f.today));
     if (named)
         lines[11] = overwrite(lines[11], centredColumn(int(f.waiterName.size())), f.waiterName);
@@ -83,7 +78,8 @@ QByteArray file(const ReceiptFacts& f)
         lines[i] = StripAccents(lines[i]);
 
     const QString margin = f.leftMargin > 0 ? QStringLiteral("#####").left(f.leftMargin) : QString();
-    QString text = numberLine(Copies) + QStringLiteral("\r\n") + numberLine(f.leftMargin) + QStringLiteral("\r\n");
+    QString text =
+        numberLine(Copies) + QStringLiteral("\r\n") + numberLine(f.leftMargin) + QStringLiteral("\r\n");
     for (const QString& line : std::as_const(lines))
         text += margin + line + QStringLiteral("\r\n");
     for (int i = 0; i < f.blankLines; ++i)

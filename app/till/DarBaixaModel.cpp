@@ -17,9 +17,10 @@ const QString RefusedTitle = QStringLiteral("Impossível Dar Baixa");
 
 Notice printFailure(const QString& why = {})
 {
-    return {Notice::Kind::Information,
-            Printers::explained(QStringLiteral("Não há impressora instalada, ou a mesma não está pronta."), why),
-            QStringLiteral("Impossível Imprimir Nota")};
+    return {
+        Notice::Kind::Information,
+        Printers::explained(QStringLiteral("Não há impressora instalada, ou a mesma não está pronta."), why),
+        QStringLiteral("Impossível Imprimir Nota")};
 }
 
 } // namespace
@@ -54,7 +55,10 @@ Notice DarBaixaModel::question()
             title()};
 }
 
-QString DarBaixaModel::title() { return QStringLiteral("Dar Baixa nas Comissões"); }
+QString DarBaixaModel::title()
+{
+    return QStringLiteral("Dar Baixa nas Comissões");
+}
 
 std::optional<Notice> DarBaixaModel::nothingToWriteOff() const
 {
@@ -74,7 +78,8 @@ std::optional<Notice> DarBaixaModel::WriteOffCommissions()
         return nothing;
     try {
         const CashSelected turning = m_expected;
-        const CashWriteOff done = CashStore(m_db).writeOffCommissions(m_where, m_commission, m_type, m_expected);
+        const CashWriteOff done =
+            CashStore(m_db).writeOffCommissions(m_where, m_commission, m_type, m_expected);
         if (done.refused)
             return Notice(
                 Notice::Kind::Information,

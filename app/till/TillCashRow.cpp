@@ -39,8 +39,7 @@ QTime canonicalTime(const QString& s)
 
 } // namespace
 
-template <int N>
-bool TillCashRow::Latin1<N>::assign(const QString& s)
+template <int N> bool TillCashRow::Latin1<N>::assign(const QString& s)
 {
     if (s.size() > N)
         return false;

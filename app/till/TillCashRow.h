@@ -18,9 +18,22 @@ class TillCashRow
 {
 public:
     // The columns of TillStore::cashColumns(), in its order.
-    enum Column {
-        Order, Table, Waiter, User, Consumption, Commission, WaiterPaid,
-        Cover, CoverPaid, OpenedOn, OpenedAt, ClosedOn, ClosedAt, ColumnCount
+    enum Column
+    {
+        Order,
+        Table,
+        Waiter,
+        User,
+        Consumption,
+        Commission,
+        WaiterPaid,
+        Cover,
+        CoverPaid,
+        OpenedOn,
+        OpenedAt,
+        ClosedOn,
+        ClosedAt,
+        ColumnCount
     };
 
     // A row of TillStore::cashRecords().
@@ -44,8 +57,7 @@ public:
     void setMarks(const QString& waiter, const QString& cover);
 
 private:
-    template <int N>
-    struct Latin1
+    template <int N> struct Latin1
     {
         std::array<char, N> chars{};
         quint8 size = 0;

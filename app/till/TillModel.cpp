@@ -72,7 +72,10 @@ TillModel::Notices TillModel::open()
     return notices;
 }
 
-void TillModel::close() { TillStore(m_db).clearProductSales(); }
+void TillModel::close()
+{
+    TillStore(m_db).clearProductSales();
+}
 
 // ---- Cash movement -------------------------------------------------------
 
@@ -116,9 +119,7 @@ QString TillModel::normalised(Box box, const QString& text)
     if (text.size() < width)
         return text;
     const int value = text.toInt();
-    auto within = [&](int least, int most) {
-        return Format::code(qBound(least, value, most), width);
-    };
+    auto within = [&](int least, int most) { return Format::code(qBound(least, value, most), width); };
     switch (box) {
     case Box::Order:
         return value < 1 ? Format::code(1, width) : text;
@@ -225,11 +226,11 @@ QString TillModel::periodCaption(const QString& same, const QString& from, QDate
 
 TillModel::Notices TillModel::refreshCashMovement()
 {
-    m_cashCaption = periodCaption(QStringLiteral("Movimento do Caixa de "), QStringLiteral("Movimento do Caixa de "),
-                                  m_cash.from, m_cash.to);
+    m_cashCaption = periodCaption(QStringLiteral("Movimento do Caixa de "),
+                                  QStringLiteral("Movimento do Caixa de "), m_cash.from, m_cash.to);
     try {
-        CashFilter filter{m_cash.from,  m_cash.to,     hoursOf(m_cash.startHour, m_cash.endHour),
-                          m_cash.order, m_cash.table,  m_cash.waiter,
+        CashFilter filter{m_cash.from,  m_cash.to,    hoursOf(m_cash.startHour, m_cash.endHour),
+                          m_cash.order, m_cash.table, m_cash.waiter,
                           m_cash.user,  m_cash.status};
         m_cashWhere = TillStore::cashCondition(filter);
         m_listed = filter;
@@ -325,7 +326,8 @@ void TillModel::reloadStatuses()
         auto at = std::lower_bound(byKey.begin(), byKey.end(), std::pair<size_t, int>(hash, -1));
         for (; at != byKey.end() && at->first == hash; ++at)
             if (rowKey(rows[size_t(at->second)]) == key)
-                changes.push_back({at->second, mark(r.text(Fld::StatusGarcom)), mark(r.text(Fld::StatusCover))});
+                changes.push_back(
+                    {at->second, mark(r.text(Fld::StatusGarcom)), mark(r.text(Fld::StatusCover))});
     });
     for (const Change& c : changes)
         rows[size_t(c.row)].setMarks(marks[c.waiter], marks[c.cover]);
@@ -367,8 +369,9 @@ TillModel::Notices TillModel::resort()
 
 TillModel::Notices TillModel::buildProductSales()
 {
-    m_productCaption = periodCaption(QStringLiteral("Vendas de Produtos "), QStringLiteral("Vendas de Produtos de "),
-                                     m_products.from, m_products.to);
+    m_productCaption =
+        periodCaption(QStringLiteral("Vendas de Produtos "), QStringLiteral("Vendas de Produtos de "),
+                      m_products.from, m_products.to);
     try {
         m_salesWhere = TillStore::salesCondition(m_products.from, m_products.to,
                                                  hoursOf(m_products.startHour, m_products.endHour));
@@ -401,8 +404,9 @@ std::optional<Notice> TillModel::deleteRefusal() const
     if (m_user.administrator())
         return std::nullopt;
     return Notice{Notice::Kind::Information,
-                  m_mode == Mode::Cash ? QStringLiteral("Só o Administrador pode excluir registros do Controle do Caixa.")
-                                       : QStringLiteral("Só o Administrador pode excluir registros de Vendas de Produtos."),
+                  m_mode == Mode::Cash
+                      ? QStringLiteral("Só o Administrador pode excluir registros do Controle do Caixa.")
+                      : QStringLiteral("Só o Administrador pode excluir registros de Vendas de Produtos."),
                   CannotDelete};
 }
 

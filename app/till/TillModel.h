@@ -25,7 +25,12 @@ struct TillColumn
 {
     QString caption;
     QString field;
-    enum class Kind { Text, Amount, Units };
+    enum class Kind
+    {
+        Text,
+        Amount,
+        Units
+    };
     // Amounts show in the "Fixed" form; amounts and units right-aligned.
     Kind kind = Kind::Text;
 };
@@ -37,11 +42,27 @@ struct TillColumn
 class TillModel
 {
 public:
-    enum class Mode { Cash = 1, Products = 2 };
+    enum class Mode
+    {
+        Cash = 1,
+        Products = 2
+    };
     // The cash filter boxes.
-    enum class Box { Order, Table, Waiter, User };
+    enum class Box
+    {
+        Order,
+        Table,
+        Waiter,
+        User
+    };
     // The hour boxes: Text1, Text2 (cash), Text3 (products' end), Text4 (products' start).
-    enum class Hour { CashStart, CashEnd, ProductEnd, ProductStart };
+    enum class Hour
+    {
+        CashStart,
+        CashEnd,
+        ProductEnd,
+        ProductStart
+    };
 
     // The cash movement filters as on screen.
     struct CashInputs

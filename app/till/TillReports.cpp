@@ -20,8 +20,9 @@ Notice printFailure(int number, const QString& description)
 {
     // The printer's reasons are phrases for a second line; here one stands as a sentence.
     return {Notice::Kind::Information,
-            QStringLiteral("Ocorreram erros, confira os dados solicitados\r\n\r\n") + QString::number(number) +
-                QStringLiteral(" - ") + description.left(1).toUpper() + description.mid(1),
+            QStringLiteral("Ocorreram erros, confira os dados solicitados\r\n\r\n") +
+                QString::number(number) + QStringLiteral(" - ") + description.left(1).toUpper() +
+                description.mid(1),
             {}};
 }
 
@@ -123,8 +124,7 @@ QString period(const QString& head, QDate from, const QString& startHour, QDate 
            Format::date(to) + QStringLiteral(" - ") + endHour;
 }
 
-template <class Draw>
-TillModel::Notices printed(TillModel::Notices notices, const QString& kind, Draw draw)
+template <class Draw> TillModel::Notices printed(TillModel::Notices notices, const QString& kind, Draw draw)
 {
     QString why;
     std::unique_ptr<Printer> printer = Printers::open(kind, &why);
@@ -153,8 +153,8 @@ TillModel::Notices printed(TillModel::Notices notices, const QString& kind, Draw
 TillModel::Notices PrintCashMovementReport(TillModel& model, const HouseSettings& house)
 {
     return printed(model.refreshCashMovement(), QStringLiteral("Caixa"), [&model, &house](Printer& p) {
-        const Items headings = {Tab(2, QStringLiteral("PEDIDO")),  Tab(15, QStringLiteral("MESA")),
-                                Tab(25, QStringLiteral("GARÇOM")), Tab(42, QStringLiteral("CONSUMO")),
+        const Items headings = {Tab(2, QStringLiteral("PEDIDO")),    Tab(15, QStringLiteral("MESA")),
+                                Tab(25, QStringLiteral("GARÇOM")),   Tab(42, QStringLiteral("CONSUMO")),
                                 Tab(55, QStringLiteral("ABERTURA")), Tab(80, QStringLiteral("ENCERRAMENTO"))};
         pageHead(p, house.businessTitle(), QStringLiteral("MOVIMENTAÇÃO DO CAIXA"), headings);
         RowWriter rows(p, headings);
@@ -163,37 +163,46 @@ TillModel::Notices PrintCashMovementReport(TillModel& model, const HouseSettings
             using C = TillCashRow;
             const TillCashRow& r = model.cashRow(i);
             rows.row({Tab(2, r.text(C::Order)), Tab(16, r.text(C::Table)),
-                      Tab(27, r.text(C::Waiter) + QStringLiteral(" - ") + Format::currency(r.money(C::Commission))),
+                      Tab(27, r.text(C::Waiter) + QStringLiteral(" - ") +
+                                  Format::currency(r.money(C::Commission))),
                       Tab(45, Format::currency(r.money(C::Consumption))),
-                      Tab(59, Format::date(r.date(C::OpenedOn)) + QStringLiteral(" - ") + r.text(C::OpenedAt).left(5)),
-                      Tab(86, Format::date(r.date(C::ClosedOn)) + QStringLiteral(" - ") + r.text(C::ClosedAt).left(5))});
+                      Tab(59, Format::date(r.date(C::OpenedOn)) + QStringLiteral(" - ") +
+                                  r.text(C::OpenedAt).left(5)),
+                      Tab(86, Format::date(r.date(C::ClosedOn)) + QStringLiteral(" - ") +
+                                  r.text(C::ClosedAt).left(5))});
             total += r.money(C::Consumption);
         }
         const TillModel::CashInputs& in = model.cashInputs();
-        pageFoot(p, rows,
-                 {{QStringLiteral("SALDO DO MOVIMENTO : R$ 9.999,99"),
-                   QStringLiteral("SALDO DO MOVIMENTO : ") + Format::currency(total), 200},
-                  {QStringLiteral("TOTAL DE COMISSÃO GARCOM: R$ 9.999,99"),
-                   QStringLiteral("TOTAL DE COMISSÃO GARCOM: ") + Format::currency(model.totals().commission), 300},
-                  {QStringLiteral("PERÍODO DA MOVIMENTAÇÃO: 99/99/9999 - 11:11  a   99/99/9999 - 11:11"),
-                   period(QStringLiteral("PERÍODO DA MOVIMENTAÇÃO: "), in.from, in.startHour, in.to, in.endHour), 0}});
+        pageFoot(
+            p, rows,
+            {{QStringLiteral("SALDO DO MOVIMENTO : R$ 9.999,99"),
+              QStringLiteral("SALDO DO MOVIMENTO : ") + Format::currency(total), 200},
+             {QStringLiteral("TOTAL DE COMISSÃO GARCOM: R$ 9.999,99"),
+              QStringLiteral("TOTAL DE COMISSÃO GARCOM: ") + Format::currency(model.totals().commission),
+              300},
+             {QStringLiteral("PERÍODO DA MOVIMENTAÇÃO: 99/99/9999 - 11:11  a   99/99/9999 - 11:11"),
+              period(QStringLiteral("PERÍODO DA MOVIMENTAÇÃO: "), in.from, in.startHour, in.to, in.endHour),
+              0}});
     });
 }
 
 TillModel::Notices PrintProductSalesReport(TillModel& model, const HouseSettings& house)
 {
     return printed(model.buildProductSales(), QStringLiteral("Vendas"), [&model, &house](Printer& p) {
-        const Items headings = {Tab(2, QStringLiteral("CÓD")), Tab(15, QStringLiteral("DESCRIÇÃO DO PRODUTO")),
+        const Items headings = {Tab(2, QStringLiteral("CÓD")),
+                                Tab(15, QStringLiteral("DESCRIÇÃO DO PRODUTO")),
                                 Tab(75, QStringLiteral("QTD"))};
         pageHead(p, house.businessTitle(), QStringLiteral("VENDAS DE PRODUTOS"), headings);
         RowWriter rows(p, headings);
         for (int i = 0; i < model.productRowCount(); ++i) {
             const QueryRow& r = model.productRow(i);
-            rows.row({Tab(2, r.text(Fld::IdProduto)), Tab(16, r.text(Fld::Descricao)), Tab(80, r.text(Fld::Qtde))});
+            rows.row({Tab(2, r.text(Fld::IdProduto)), Tab(16, r.text(Fld::Descricao)),
+                      Tab(80, r.text(Fld::Qtde))});
         }
         const TillModel::ProductInputs& in = model.productInputs();
-        pageFoot(p, rows,
-                 {{QStringLiteral("PERÍODO DA VENDA: 99/99/9999 - 11:11  a   99/99/9999 - 11:11"),
-                   period(QStringLiteral("PERÍODO DA VENDA: "), in.from, in.startHour, in.to, in.endHour), 0}});
+        pageFoot(
+            p, rows,
+            {{QStringLiteral("PERÍODO DA VENDA: 99/99/9999 - 11:11  a   99/99/9999 - 11:11"),
+              period(QStringLiteral("PERÍODO DA VENDA: "), in.from, in.startHour, in.to, in.endHour), 0}});
     });
 }

@@ -28,7 +28,8 @@ QVariant TillTable::data(const QModelIndex& index, int role) const
         return {};
     const TillColumn& c = columns().at(size_t(index.column()));
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::Alignment((c.kind == TillColumn::Kind::Text ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter));
+        return QVariant::fromValue(Qt::Alignment(
+            (c.kind == TillColumn::Kind::Text ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter));
     if (role != Qt::DisplayRole)
         return {};
     return m_list == List::Cash ? m_model.cashText(index.row(), index.column())

@@ -10,7 +10,11 @@ class TillTable : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum class List { Cash, Products };
+    enum class List
+    {
+        Cash,
+        Products
+    };
 
     TillTable(const TillModel& model, List list, QObject* parent = nullptr);
 

@@ -1,5 +1,5 @@
-#include "WidgetLook.h"
 #include "frmCaixa.h"
+#include "WidgetLook.h"
 
 #include "AppState.h"
 #include "CommissionWriteOff.h"
@@ -84,8 +84,8 @@ struct PeriodFrame
     QLineEdit* endHour;
 };
 
-PeriodFrame periodFrame(QWidget* parent, const QString& name, const char* pickers, const QString& startHourName,
-                        const QString& endHourName, const QString& what)
+PeriodFrame periodFrame(QWidget* parent, const QString& name, const char* pickers,
+                        const QString& startHourName, const QString& endHourName, const QString& what)
 {
     auto* frame = new QGroupBox(QStringLiteral("Pesquisa"), parent);
     frame->setObjectName(name);
@@ -278,8 +278,12 @@ void frmCaixa::buildWidgets()
     buildCashFilters();
     buildProductFilters();
 
-    const char* const tips[6] = {"VER MOVIMENTAÇÃO DO CAIXA DO DIA", "VER MOVIMENTAÇÃO DO CAIXA DO MÊS",
-                                 "DAR BAIXA NAS COMISSÕES", "", "", "FECHAR TELA"};
+    const char* const tips[6] = {"VER MOVIMENTAÇÃO DO CAIXA DO DIA",
+                                 "VER MOVIMENTAÇÃO DO CAIXA DO MÊS",
+                                 "DAR BAIXA NAS COMISSÕES",
+                                 "",
+                                 "",
+                                 "FECHAR TELA"};
     for (int i = 0; i < 6; ++i) {
         auto* b = new PictureButton(this);
         b->setObjectName(indexed("imgBotao", i));
@@ -316,13 +320,15 @@ void frmCaixa::buildCashFilters()
     totalLabel(0, QRect(78, 2, 124, 22));
     totalLabel(1, QRect(208, 2, 112, 22));
     totalLabel(2, QRect(326, 2, 104, 22));
-    auto* registros = label(fraTotais, QRect(500, 2, 160, 22), QStringLiteral("N.º de Registros"), Qt::AlignRight);
+    auto* registros =
+        label(fraTotais, QRect(500, 2, 160, 22), QStringLiteral("N.º de Registros"), Qt::AlignRight);
     registros->setFont(typeface(10, true));
     totalLabel(3, QRect(666, 2, 110, 22));
     lblTotal[3]->setText(QStringLiteral("0"));
 
-    const PeriodFrame cash = periodFrame(this, QStringLiteral("fraPesquisa"), "cboData", QStringLiteral("Text1"),
-                                         QStringLiteral("Text2"), QStringLiteral("MOVIMENTAÇÃO DE CAIXA"));
+    const PeriodFrame cash =
+        periodFrame(this, QStringLiteral("fraPesquisa"), "cboData", QStringLiteral("Text1"),
+                    QStringLiteral("Text2"), QStringLiteral("MOVIMENTAÇÃO DE CAIXA"));
     fraPesquisa = cash.frame;
     cboData = cash.dates;
     Text1 = cash.startHour;
@@ -344,7 +350,8 @@ void frmCaixa::buildCashFilters()
     auto* status = new QGroupBox(QStringLiteral("Status Garçom"), fraPesquisa);
     status->setObjectName(QStringLiteral("fraStatusGarcom"));
     status->setGeometry(392, 52, 218, 56);
-    const QString options[3] = {QStringLiteral("Todas"), QStringLiteral("Pagas"), QStringLiteral("Não Pagas")};
+    const QString options[3] = {QStringLiteral("Todas"), QStringLiteral("Pagas"),
+                                QStringLiteral("Não Pagas")};
     const int x[3] = {6, 66, 126};
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
@@ -359,9 +366,9 @@ void frmCaixa::buildCashFilters()
 
 void frmCaixa::buildProductFilters()
 {
-    const PeriodFrame sales = periodFrame(this, QStringLiteral("fraPesquisaProdutos"), "cboDataProdutos",
-                                          QStringLiteral("Text4"), QStringLiteral("Text3"),
-                                          QStringLiteral("VENDA DE PRODUTOS"));
+    const PeriodFrame sales =
+        periodFrame(this, QStringLiteral("fraPesquisaProdutos"), "cboDataProdutos", QStringLiteral("Text4"),
+                    QStringLiteral("Text3"), QStringLiteral("VENDA DE PRODUTOS"));
     fraPesquisaProdutos = sales.frame;
     cboDataProdutos = sales.dates;
     Text4 = sales.startHour;
@@ -372,8 +379,8 @@ void frmCaixa::buildProductFilters()
     chkOrdenar->setGeometry(10, 70, 200, 24);
     chkOrdenar->setFont(typeface(9, true));
     chkOrdenar->setChecked(true);
-    auto* registros =
-        label(fraPesquisaProdutos, QRect(300, 66, 170, 34), QStringLiteral("N.º de Registros"), Qt::AlignRight);
+    auto* registros = label(fraPesquisaProdutos, QRect(300, 66, 170, 34), QStringLiteral("N.º de Registros"),
+                            Qt::AlignRight);
     registros->setFont(typeface(12, true));
     lblTotal[4] = new QLabel(QStringLiteral("0"), fraPesquisaProdutos);
     lblTotal[4]->setObjectName(indexed("lblTotal", 4));
@@ -507,8 +514,8 @@ void frmCaixa::typed(QLineEdit* box, TillModel::Box which)
 {
     const TillModel::Notices notices = m_model.typeBox(which, box->text());
     const TillModel::CashInputs& in = m_model.cashInputs();
-    const QString shown = which == TillModel::Box::Order   ? in.order
-                          : which == TillModel::Box::Table ? in.table
+    const QString shown = which == TillModel::Box::Order    ? in.order
+                          : which == TillModel::Box::Table  ? in.table
                           : which == TillModel::Box::Waiter ? in.waiter
                                                             : in.user;
     if (box->text() != shown)
@@ -536,8 +543,8 @@ void frmCaixa::ShowProductSalesMode()
 
 void frmCaixa::showMode(bool cash)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{fraPesquisa, fraTotais, imgBotao[0], imgBotao[1], imgBotao[2],
-                                                      dbgCaixa, lblTituloCaixa})
+    for (QWidget* w : std::initializer_list<QWidget*>{fraPesquisa, fraTotais, imgBotao[0], imgBotao[1],
+                                                      imgBotao[2], dbgCaixa, lblTituloCaixa})
         w->setVisible(cash);
     for (QWidget* w : std::initializer_list<QWidget*>{fraPesquisaProdutos, dbgProdutos, lblTituloProdutos})
         w->setVisible(!cash);
@@ -545,7 +552,10 @@ void frmCaixa::showMode(bool cash)
     lblAba[1]->setEnabled(!cash);
 }
 
-void frmCaixa::activated() { ShowTillMode(); }
+void frmCaixa::activated()
+{
+    ShowTillMode();
+}
 
 void frmCaixa::button(int i)
 {
@@ -600,7 +610,8 @@ void frmCaixa::writeOff()
 void frmCaixa::print()
 {
     const bool cash = m_model.mode() == TillModel::Mode::Cash;
-    const TillModel::Notices notices = cash ? PrintCashMovementReport(m_model, app()) : PrintProductSalesReport(m_model, app());
+    const TillModel::Notices notices =
+        cash ? PrintCashMovementReport(m_model, app()) : PrintProductSalesReport(m_model, app());
     if (cash)
         drawCash();
     else
@@ -621,8 +632,8 @@ void frmCaixa::deleteRecords()
 
 bool frmCaixa::handleKey(QKeyEvent* event)
 {
-    static const QHash<int, int> buttons = {{Qt::Key_F1, 0}, {Qt::Key_F2, 1}, {Qt::Key_F3, 2},
-                                            {Qt::Key_F6, 3}, {Qt::Key_F7, 4}};
+    static const QHash<int, int> buttons = {
+        {Qt::Key_F1, 0}, {Qt::Key_F2, 1}, {Qt::Key_F3, 2}, {Qt::Key_F6, 3}, {Qt::Key_F7, 4}};
     const auto found = buttons.constFind(event->key());
     if (found != buttons.constEnd()) {
         button(*found);

@@ -1,5 +1,5 @@
-#include "WidgetLook.h"
 #include "frmDarBaixa.h"
+#include "WidgetLook.h"
 
 #include "AppState.h"
 #include "PictureButton.h"
@@ -95,8 +95,8 @@ QPixmap picture(int i)
 
 frmDarBaixa::frmDarBaixa(QWidget* till, const TillSelection& selection, std::function<void()> repaint,
                          std::function<TillSelection()> relist)
-    : Form(till), m_model(app().Database, selection, app().TillFilterClause, app(), app()), m_repaint(std::move(repaint)),
-      m_relist(std::move(relist))
+    : Form(till), m_model(app().Database, selection, app().TillFilterClause, app(), app()),
+      m_repaint(std::move(repaint)), m_relist(std::move(relist))
 {
     setObjectName(QStringLiteral("frmDarBaixa"));
     buildWidgets();
@@ -144,8 +144,8 @@ void frmDarBaixa::buildWidgets()
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(18);
     buttons->addStretch();
-    const QString tips[3] = {QStringLiteral("CONFIRMAR BAIXA DE COMISSÕES"), QStringLiteral("IMPRIMIR RECIBO"),
-                             QStringLiteral("FECHAR TELA")};
+    const QString tips[3] = {QStringLiteral("CONFIRMAR BAIXA DE COMISSÕES"),
+                             QStringLiteral("IMPRIMIR RECIBO"), QStringLiteral("FECHAR TELA")};
     for (int i = 0; i < 3; ++i) {
         auto* b = new PictureButton(this);
         b->setObjectName(indexed("imgBotao", i));

@@ -59,7 +59,8 @@ public:
         rs.set(QStringLiteral("Descricao"), name);
         rs.update();
     }
-    void setProduct(const QString& code, const QString& description, Money price, double stock = 0, double sales = 0)
+    void setProduct(const QString& code, const QString& description, Money price, double stock = 0,
+                    double sales = 0)
     {
         Recordset rs = row(QStringLiteral("SELECT * FROM T_Produtos WHERE IdProduto = ?;"), {code});
         rs.edit();
@@ -86,11 +87,15 @@ public:
         rs.set(QStringLiteral("Telefone"), phone);
         rs.update();
     }
-    Recordset waiter(int n) { return row(QStringLiteral("SELECT * FROM T_Garcons WHERE IdGarcom = ?;"), {qint64(n)}); }
+    Recordset waiter(int n)
+    {
+        return row(QStringLiteral("SELECT * FROM T_Garcons WHERE IdGarcom = ?;"), {qint64(n)});
+    }
     // Table t is open for the waiter, as the table service writes it ("5" for 05).
     void openTable(int table, int waiterNumber, const QString& order)
     {
-        Recordset rs = row(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = ?;"), {zeroPadded(table, 3)});
+        Recordset rs =
+            row(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = ?;"), {zeroPadded(table, 3)});
         rs.edit();
         rs.set(QStringLiteral("IdGarcom"), QString::number(waiterNumber));
         rs.set(QStringLiteral("IdPedido"), order);
@@ -128,8 +133,7 @@ public:
 
     // ---- The screen ----------------------------------------------------------
     // Opens the screen as the map does; null when it did not come up active.
-    template <class W>
-    W* open(Screen screen)
+    template <class W> W* open(Screen screen)
     {
         opener.setEnabled(false);
         W* w = qobject_cast<W*>(Navigator::open(screen, &opener));
@@ -215,4 +219,7 @@ public:
     QPointer<Form> window;
 };
 
-inline QString indexedName(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+inline QString indexedName(const char* name, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+}

@@ -42,12 +42,18 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("two digits") << "52" << "52";
-        QTest::newRow("third digit") << "529" << "529.";
-        QTest::newRow("sixth digit") << "529.982" << "529.982.";
-        QTest::newRow("ninth digit") << "529.982.247" << "529.982.247-";
-        QTest::newRow("whole") << "529.982.247-25" << "529.982.247-25";
-        QTest::newRow("one check digit") << "529.982.247-2" << "529.982.247-2";
+        QTest::newRow("two digits") << "52"
+                                    << "52";
+        QTest::newRow("third digit") << "529"
+                                     << "529.";
+        QTest::newRow("sixth digit") << "529.982"
+                                     << "529.982.";
+        QTest::newRow("ninth digit") << "529.982.247"
+                                     << "529.982.247-";
+        QTest::newRow("whole") << "529.982.247-25"
+                               << "529.982.247-25";
+        QTest::newRow("one check digit") << "529.982.247-2"
+                                         << "529.982.247-2";
     }
     void punctuationAsTyped()
     {

@@ -6,7 +6,10 @@
 #include <QDateEdit>
 
 namespace {
-QString row(const char* name, int r) { return indexedName(name, r); }
+QString row(const char* name, int r)
+{
+    return indexedName(name, r);
+}
 } // namespace
 
 // The waiter screen driven by keys, found by its controls' names.
@@ -29,7 +32,8 @@ private slots:
     void init()
     {
         f = std::make_unique<CatalogueFixture>();
-        f->setWaiter(3, QStringLiteral("ANA"), QStringLiteral("529.982.247-25"), QStringLiteral("(11) 5555-0101"));
+        f->setWaiter(3, QStringLiteral("ANA"), QStringLiteral("529.982.247-25"),
+                     QStringLiteral("(11) 5555-0101"));
         f->setWaiter(5, QStringLiteral("JOÃO"));
     }
     void cleanup() { f.reset(); }
@@ -58,8 +62,10 @@ private slots:
         QCOMPARE(f->box(row("txtTelefone", 1))->maxLength(), 14);
         for (int i = 0; i < 2; ++i)
             QCOMPARE(w->findChild<QDateEdit*>(row("cboData", i))->date(), f->env->clock.date);
-        QCOMPARE(w->findChild<PictureButton*>(QStringLiteral("imgBotao(0)"))->toolTip(), QStringLiteral("EXCLUIR GARÇOM"));
-        QCOMPARE(w->findChild<PictureButton*>(QStringLiteral("imgBotao(1)"))->toolTip(), QStringLiteral("FECHAR TELA"));
+        QCOMPARE(w->findChild<PictureButton*>(QStringLiteral("imgBotao(0)"))->toolTip(),
+                 QStringLiteral("EXCLUIR GARÇOM"));
+        QCOMPARE(w->findChild<PictureButton*>(QStringLiteral("imgBotao(1)"))->toolTip(),
+                 QStringLiteral("FECHAR TELA"));
     }
 
     void aValidCpfIsPunctuatedAndStored()
@@ -129,7 +135,8 @@ private slots:
                                 "aguarde o fechamento das mesas e tente novamente."));
         f->focusBox(row("txtTelefone", 0));
         f->press(Qt::Key_F7);
-        QCOMPARE(f->env->dialogs.lastText(), QStringLiteral("O Garçom n.º 00 (CASA), não pode ser excluído."));
+        QCOMPARE(f->env->dialogs.lastText(),
+                 QStringLiteral("O Garçom n.º 00 (CASA), não pode ser excluído."));
         f->press(Qt::Key_Escape);
         QVERIFY(f->closed());
         QCOMPARE(f->waiter(5).text("Nome"), QStringLiteral("JOÃO"));
@@ -206,10 +213,14 @@ private slots:
 
     void snapshotWithWaiters()
     {
-        const QStringList names = {"ANA PAULA", "BRUNO SOUZA", "CARLOS EDUARDO", "JOÃO", "DÉBORA LIMA", "FÁBIO"};
-        const QStringList cpfs = {"529.982.247-25", "123.456.789-09", "111.444.777-35", "987.654.321-00", "", ""};
+        const QStringList names = {"ANA PAULA", "BRUNO SOUZA", "CARLOS EDUARDO",
+                                   "JOÃO",      "DÉBORA LIMA", "FÁBIO"};
+        const QStringList cpfs = {
+            "529.982.247-25", "123.456.789-09", "111.444.777-35", "987.654.321-00", "", ""};
         for (int i = 0; i < names.size(); ++i)
-            f->setWaiter(i + 1, names[i], cpfs[i], i % 2 ? QStringLiteral("(11) 5555-01%1").arg(i, 2, 10, QLatin1Char('0')) : QString());
+            f->setWaiter(i + 1, names[i], cpfs[i],
+                         i % 2 ? QStringLiteral("(11) 5555-01%1").arg(i, 2, 10, QLatin1Char('0'))
+                               : QString());
         f->openTable(1, 4, QStringLiteral("000001"));
         f->openTable(2, 4, QStringLiteral("000002"));
         f->openTable(3, 2, QStringLiteral("000003"));

@@ -11,7 +11,9 @@ QStringList column(const GroupList& list, const QString& which)
     QStringList texts;
     for (int r = 0; r < GroupList::Rows; ++r) {
         const GroupList::Row& row = list.row(r);
-        texts << (which == QLatin1String("position") ? row.position : which == QLatin1String("digit") ? row.digit : row.name);
+        texts << (which == QLatin1String("position") ? row.position
+                  : which == QLatin1String("digit")  ? row.digit
+                                                     : row.name);
     }
     return texts;
 }
@@ -278,12 +280,14 @@ private slots:
         f->setGroup(2, QStringLiteral("DOCES"));
         GroupList& l = loaded();
         l.setPrint(1, false);
-        QCOMPARE(l.menuGroups(), (QList<MenuGroup>{{0, QStringLiteral("BEBIDAS")}, {2, QStringLiteral("DOCES")}}));
+        QCOMPARE(l.menuGroups(),
+                 (QList<MenuGroup>{{0, QStringLiteral("BEBIDAS")}, {2, QStringLiteral("DOCES")}}));
         // The tick travels with its group when the rows are sorted.
         typeInto(l, 1, GroupList::Position, QStringLiteral("3"));
         QCOMPARE(l.row(2).name, QStringLiteral("PRATOS"));
         QVERIFY(!l.row(2).print);
-        QCOMPARE(l.menuGroups(), (QList<MenuGroup>{{0, QStringLiteral("BEBIDAS")}, {2, QStringLiteral("DOCES")}}));
+        QCOMPARE(l.menuGroups(),
+                 (QList<MenuGroup>{{0, QStringLiteral("BEBIDAS")}, {2, QStringLiteral("DOCES")}}));
     }
 };
 

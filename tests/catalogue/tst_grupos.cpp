@@ -103,7 +103,8 @@ private slots:
         for (int d = 0; d < 10; ++d)
             f->setGroup(d, QStringLiteral("G%1").arg(d));
         QVERIFY(open());
-        f->focusBox(key == Qt::Key_Backtab ? QStringLiteral("txtIdGrupo(3)") : QStringLiteral("txtIdGrupo(1)"));
+        f->focusBox(key == Qt::Key_Backtab ? QStringLiteral("txtIdGrupo(3)")
+                                           : QStringLiteral("txtIdGrupo(1)"));
         f->press(Qt::Key(key));
         QCOMPARE(f->focusedName(), QStringLiteral("txtIdGrupo(2)"));
         f->type(QStringLiteral("8"));

@@ -13,7 +13,8 @@ class TestMenuPrint : public QObject
 
     std::unique_ptr<CatalogueFixture> f;
     std::unique_ptr<PrinterRecorder> printer;
-    const QList<MenuGroup> all{{1, QStringLiteral("BEBIDAS")}, {2, QStringLiteral("PRATOS")}, {3, QStringLiteral("DOCES")}};
+    const QList<MenuGroup> all{
+        {1, QStringLiteral("BEBIDAS")}, {2, QStringLiteral("PRATOS")}, {3, QStringLiteral("DOCES")}};
 
     QStringList printedLines() const
     {
@@ -80,8 +81,8 @@ private slots:
     void withoutPricesAndInTheScreensOrder()
     {
         PrintMenu(f->db(), app(), {{3, QStringLiteral("DOCES")}, {1, QStringLiteral("BEBIDAS")}}, false);
-        const QStringList expected = {"BAR DO ZÉ", "CARDÁPIO", "", "DOCES", Rule, "PUDIM", "", "BEBIDAS", Rule,
-                                      "ÁGUA",      "CERVEJA",  "VINHO DA CASA"};
+        const QStringList expected = {"BAR DO ZÉ", "CARDÁPIO", "",   "DOCES", Rule,      "PUDIM",
+                                      "",          "BEBIDAS",  Rule, "ÁGUA",  "CERVEJA", "VINHO DA CASA"};
         QCOMPARE(printedLines(), expected);
     }
 
@@ -114,8 +115,10 @@ private slots:
         QTest::addColumn<int>("printers");
         QTest::addColumn<QString>("endError");
         QTest::addColumn<QString>("why");
-        QTest::newRow("no printer") << 0 << "" << "não há impressora instalada";
-        QTest::newRow("the printer refuses the job") << 1 << "sem papel" << "sem papel";
+        QTest::newRow("no printer") << 0 << ""
+                                    << "não há impressora instalada";
+        QTest::newRow("the printer refuses the job") << 1 << "sem papel"
+                                                     << "sem papel";
     }
     void aFailureCancelsTheDocument()
     {
@@ -125,7 +128,8 @@ private slots:
         printer->setCount(printers);
         printer->failEnd(endError);
         const Notice result = PrintMenu(f->db(), app(), all, true);
-        QCOMPARE(result.text, QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada\n") + why);
+        QCOMPARE(result.text,
+                 QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada\n") + why);
         QCOMPARE(result.title, QStringLiteral("Impossível Imprimir Cardápio"));
         if (printer->size() > 0)
             QVERIFY(!printer->last().ended());

@@ -36,7 +36,10 @@ class TestProductRegister : public QObject
             list << p.row(r).code;
         return list;
     }
-    double stored(const QString& code, const char* field) { return f->product(code).number(QString::fromLatin1(field)); }
+    double stored(const QString& code, const char* field)
+    {
+        return f->product(code).number(QString::fromLatin1(field));
+    }
 
 private slots:
     void init()
@@ -76,8 +79,10 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("named") << "BEBIDAS" << "BEBIDAS";
-        QTest::newRow("not named") << "" << "GRUPO 0 NÃO CADASTRADO";
+        QTest::newRow("named") << "BEBIDAS"
+                               << "BEBIDAS";
+        QTest::newRow("not named") << ""
+                                   << "GRUPO 0 NÃO CADASTRADO";
     }
     void theGroupNameOrItsAbsence()
     {
@@ -93,13 +98,20 @@ private slots:
         QTest::addColumn<int>("digit");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("first");
-        QTest::newRow("up once") << 1 << 0 << "PÁG.: 1/2" << "050";
-        QTest::newRow("up twice: the next group") << 2 << 1 << "PÁG.: 2/1" << "100";
-        QTest::newRow("up 19 times: the last half") << 19 << 9 << "PÁG.: 10/2" << "950";
-        QTest::newRow("up 20 times: round to the first") << 20 << 0 << "PÁG.: 1/1" << "000";
-        QTest::newRow("down from the first: the last half") << -1 << 9 << "PÁG.: 10/2" << "950";
-        QTest::newRow("down twice") << -2 << 9 << "PÁG.: 10/1" << "900";
-        QTest::newRow("down 20 times: round again") << -20 << 0 << "PÁG.: 1/1" << "000";
+        QTest::newRow("up once") << 1 << 0 << "PÁG.: 1/2"
+                                 << "050";
+        QTest::newRow("up twice: the next group") << 2 << 1 << "PÁG.: 2/1"
+                                                  << "100";
+        QTest::newRow("up 19 times: the last half") << 19 << 9 << "PÁG.: 10/2"
+                                                    << "950";
+        QTest::newRow("up 20 times: round to the first") << 20 << 0 << "PÁG.: 1/1"
+                                                         << "000";
+        QTest::newRow("down from the first: the last half") << -1 << 9 << "PÁG.: 10/2"
+                                                            << "950";
+        QTest::newRow("down twice") << -2 << 9 << "PÁG.: 10/1"
+                                    << "900";
+        QTest::newRow("down 20 times: round again") << -20 << 0 << "PÁG.: 1/1"
+                                                    << "000";
     }
     void theHalfPagesFormARing()
     {
@@ -125,7 +137,8 @@ private slots:
         using O = ProductRegister::Order;
         QTest::newRow("code") << O::Code << "CÓDIGO" << QStringList{"000", "001", "002", "003", "004"};
         // Word order: the accent does not put ÁGUA after the plain letters; free slots ("z") last.
-        QTest::newRow("description") << O::Description << "DESCRIÇÃO" << QStringList{"002", "003", "000", "001", "004"};
+        QTest::newRow("description") << O::Description << "DESCRIÇÃO"
+                                     << QStringList{"002", "003", "000", "001", "004"};
         QTest::newRow("price") << O::Price << "PREÇO" << QStringList{"003", "000", "001", "002", "004"};
         // BATIDA's stock of 0 sorts with the free slots' zeros, by description before "z".
         QTest::newRow("stock") << O::Stock << "ESTOQUE" << QStringList{"001", "000", "002", "003", "004"};
@@ -161,16 +174,25 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<double>("stored"); // after closing
-        QTest::newRow("point as decimal") << 0 << "12.5" << "12,50" << 12.5;
-        QTest::newRow("comma as decimal") << 0 << "12,5" << "12,50" << 12.5;
-        QTest::newRow("six nines") << 0 << "999999" << "999,99" << 999.99;
-        QTest::newRow("above the largest price") << 0 << "1000" << "999,99" << 999.99;
-        QTest::newRow("whole") << 0 << "7" << "7,00" << 7.0;
-        QTest::newRow("more decimals") << 0 << "1,2345" << "1,23" << 1.23;
-        QTest::newRow("no number") << 0 << "1,2,3" << "0,00" << 0.0;
-        QTest::newRow("erased") << 0 << "" << "0,00" << 0.0;
+        QTest::newRow("point as decimal") << 0 << "12.5"
+                                          << "12,50" << 12.5;
+        QTest::newRow("comma as decimal") << 0 << "12,5"
+                                          << "12,50" << 12.5;
+        QTest::newRow("six nines") << 0 << "999999"
+                                   << "999,99" << 999.99;
+        QTest::newRow("above the largest price") << 0 << "1000"
+                                                 << "999,99" << 999.99;
+        QTest::newRow("whole") << 0 << "7"
+                               << "7,00" << 7.0;
+        QTest::newRow("more decimals") << 0 << "1,2345"
+                                       << "1,23" << 1.23;
+        QTest::newRow("no number") << 0 << "1,2,3"
+                                   << "0,00" << 0.0;
+        QTest::newRow("erased") << 0 << ""
+                                << "0,00" << 0.0;
         // A row without a description keeps its slot as it was.
-        QTest::newRow("no description") << 7 << "12.5" << "0,00" << 0.0;
+        QTest::newRow("no description") << 7 << "12.5"
+                                        << "0,00" << 0.0;
     }
     void aPriceIsNormalisedOnLeaving()
     {
@@ -235,17 +257,35 @@ private slots:
         const auto Refused = Reply::Kind::Refused;
         const auto Done = Reply::Kind::Done;
         const QString failed = QStringLiteral("Ocorreram erros confira os dados informados\n\n");
-        QTest::newRow("plus 5 on 10") << false << "+" << "5" << Ask << "Confirma o estoque de CERVEJA de 15 unidades?" << "15";
-        QTest::newRow("minus 3 by a user") << false << "-" << "3" << Refused
-                                           << "O Estoque só pode ser diminuido através de vendas." << "10";
+        QTest::newRow("plus 5 on 10") << false << "+"
+                                      << "5" << Ask << "Confirma o estoque de CERVEJA de 15 unidades?"
+                                      << "15";
+        QTest::newRow("minus 3 by a user")
+            << false << "-"
+            << "3" << Refused << "O Estoque só pode ser diminuido através de vendas."
+            << "10";
         QTest::newRow("minus 3 by the administrator")
-            << true << "-" << "3" << Ask << "Confirma o estoque de CERVEJA de 7 unidades?" << "7";
-        QTest::newRow("below zero") << true << "-" << "12" << Ask << "Confirma o estoque de CERVEJA de -2 unidades?" << "-2";
-        QTest::newRow("answer 0") << false << "+" << "0" << Done << "" << "10";
-        QTest::newRow("no answer") << false << "+" << "" << Done << "" << "10";
-        QTest::newRow("not a number") << false << "+" << "CINCO" << Refused << failed + "13 - Tipos incompatíveis" << "10";
-        QTest::newRow("not whole") << false << "+" << "2,5" << Refused << failed + "13 - Tipos incompatíveis" << "10";
-        QTest::newRow("too large for the box") << false << "+" << "99995" << Refused << failed + "6 - Estouro" << "10";
+            << true << "-"
+            << "3" << Ask << "Confirma o estoque de CERVEJA de 7 unidades?"
+            << "7";
+        QTest::newRow("below zero") << true << "-"
+                                    << "12" << Ask << "Confirma o estoque de CERVEJA de -2 unidades?"
+                                    << "-2";
+        QTest::newRow("answer 0") << false << "+"
+                                  << "0" << Done << ""
+                                  << "10";
+        QTest::newRow("no answer") << false << "+"
+                                   << "" << Done << ""
+                                   << "10";
+        QTest::newRow("not a number") << false << "+"
+                                      << "CINCO" << Refused << failed + "13 - Tipos incompatíveis"
+                                      << "10";
+        QTest::newRow("not whole") << false << "+"
+                                   << "2,5" << Refused << failed + "13 - Tipos incompatíveis"
+                                   << "10";
+        QTest::newRow("too large for the box") << false << "+"
+                                               << "99995" << Refused << failed + "6 - Estouro"
+                                               << "10";
     }
     void theStockAdjustedByPlusOrMinus()
     {
@@ -346,12 +386,14 @@ private slots:
         QTest::addColumn<int>("lines"); // item lines of open orders carrying it
         QTest::addColumn<Reply::Kind>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("on two lines") << 2 << Reply::Kind::Refused
-                                      << "Impossível excluir o Produto n.º 000, ele está sendo servido em 2 mesas,\n"
-                                         "aguarde o fechamento das mesas e tente novamente.";
-        QTest::newRow("on one line") << 1 << Reply::Kind::Refused
-                                     << "Impossível excluir o Produto n.º 000, ele está sendo servido em 1 mesa,\n"
-                                        "aguarde o fechamento da mesa e tente novamente.";
+        QTest::newRow("on two lines")
+            << 2 << Reply::Kind::Refused
+            << "Impossível excluir o Produto n.º 000, ele está sendo servido em 2 mesas,\n"
+               "aguarde o fechamento das mesas e tente novamente.";
+        QTest::newRow("on one line")
+            << 1 << Reply::Kind::Refused
+            << "Impossível excluir o Produto n.º 000, ele está sendo servido em 1 mesa,\n"
+               "aguarde o fechamento da mesa e tente novamente.";
         QTest::newRow("on none") << 0 << Reply::Kind::Ask << "Deseja realmente excluir o Produto CERVEJA?";
     }
     void deletingAProduct()

@@ -7,7 +7,10 @@
 #include <QPushButton>
 
 namespace {
-QString row(const char* name, int r) { return indexedName(name, r); }
+QString row(const char* name, int r)
+{
+    return indexedName(name, r);
+}
 } // namespace
 
 // The product screen driven by keys, found by its controls' names.
@@ -24,7 +27,10 @@ class TestProdutos : public QObject
             qWarning("the product screen did not come up");
         return w;
     }
-    double stored(const QString& code, const char* field) { return f->product(code).number(QString::fromLatin1(field)); }
+    double stored(const QString& code, const char* field)
+    {
+        return f->product(code).number(QString::fromLatin1(field));
+    }
 
 private slots:
     void init()
@@ -56,9 +62,11 @@ private slots:
         QCOMPARE(f->box(row("txtEstoque", 0))->maxLength(), 5);
         QCOMPARE(f->box(row("txtVendas", 0))->maxLength(), 6);
         QVERIFY(f->box(row("txtIdProduto", 0))->isReadOnly());
-        QCOMPARE(w->findChild<QPushButton*>(QStringLiteral("Command1"))->text(), QStringLiteral("Imprimir Estoque"));
-        const QStringList tips = {"ORDENAR POR CÓDIGO", "ORDENAR POR DESCRIÇÃO", "ORDENAR POR PREÇO", "ORDENAR POR ESTOQUE",
-                                  "ORDENAR POR VENDAS", "ABRIR CALCULADORA",     "EXCLUIR PRODUTO",   "FECHAR TELA"};
+        QCOMPARE(w->findChild<QPushButton*>(QStringLiteral("Command1"))->text(),
+                 QStringLiteral("Imprimir Estoque"));
+        const QStringList tips = {
+            "ORDENAR POR CÓDIGO", "ORDENAR POR DESCRIÇÃO", "ORDENAR POR PREÇO", "ORDENAR POR ESTOQUE",
+            "ORDENAR POR VENDAS", "ABRIR CALCULADORA",     "EXCLUIR PRODUTO",   "FECHAR TELA"};
         for (int i = 0; i < 8; ++i)
             QCOMPARE(w->findChild<PictureButton*>(row("imgBotao", i))->toolTip(), tips[i]);
         QCOMPARE(f->focusedName(), QStringLiteral("txtDescricao(0)"));
@@ -69,11 +77,13 @@ private slots:
         QTest::addColumn<bool>("loggedIn");
         QTest::addColumn<QStringList>("walk");
         QTest::addColumn<QString>("last");
-        QTest::newRow("security off") << false
-                                      << QStringList{"txtPreco(0)", "txtEstoque(0)", "txtVendas(0)", "txtDescricao(1)"}
-                                      << "txtVendas(49)";
+        QTest::newRow("security off")
+            << false << QStringList{"txtPreco(0)", "txtEstoque(0)", "txtVendas(0)", "txtDescricao(1)"}
+            << "txtVendas(49)";
         // Locked, the sales counter is no stop.
-        QTest::newRow("a user") << true << QStringList{"txtPreco(0)", "txtEstoque(0)", "txtDescricao(1)", "txtPreco(1)"}
+        QTest::newRow("a user") << true
+                                << QStringList{"txtPreco(0)", "txtEstoque(0)", "txtDescricao(1)",
+                                               "txtPreco(1)"}
                                 << "txtEstoque(49)";
     }
     void enterWalksTheRowAndAfterTheLastComesTheFirst()
@@ -207,7 +217,8 @@ private slots:
         const auto shown = f->env->dialogs.messages();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].kind, ScriptedDialogs::Kind::Input);
-        QCOMPARE(shown[0].text, QStringLiteral("Digite a quantidade a ser adicionada ou removida do estoque"));
+        QCOMPARE(shown[0].text,
+                 QStringLiteral("Digite a quantidade a ser adicionada ou removida do estoque"));
         QCOMPARE(shown[0].title, QStringLiteral("Controle de estoque"));
         QCOMPARE(shown[1].text, QStringLiteral("Confirma o estoque de CERVEJA de 15 unidades?"));
         QCOMPARE(f->text(row("txtEstoque", 0)), QStringLiteral("15"));
@@ -223,7 +234,8 @@ private slots:
         f->focusBox(row("txtEstoque", 0));
         f->env->dialogs.inputs << QStringLiteral("3");
         f->type(QStringLiteral("-"));
-        QCOMPARE(f->env->dialogs.lastText(), QStringLiteral("O Estoque só pode ser diminuido através de vendas."));
+        QCOMPARE(f->env->dialogs.lastText(),
+                 QStringLiteral("O Estoque só pode ser diminuido através de vendas."));
         QCOMPARE(f->env->dialogs.messages().last().title, QStringLiteral("Aviso"));
         QCOMPARE(f->text(row("txtEstoque", 0)), QStringLiteral("10"));
         f->press(Qt::Key_Escape);
@@ -256,7 +268,8 @@ private slots:
         f->focusBox(row("txtEstoque", 0));
         f->retype(QStringLiteral("2"));
         f->press(Qt::Key_Up);
-        QCOMPARE(f->env->dialogs.lastText(), QStringLiteral("O Estoque só pode ser diminuido através de vendas."));
+        QCOMPARE(f->env->dialogs.lastText(),
+                 QStringLiteral("O Estoque só pode ser diminuido através de vendas."));
         QCOMPARE(f->text("lblPagina"), QStringLiteral("PÁG.: 1/2"));
         QCOMPARE(stored(QStringLiteral("000"), "Estoque"), 10.0);
     }
@@ -376,14 +389,16 @@ private slots:
 
     void snapshotWithProducts()
     {
-        const QStringList names = {"CERVEJA PILSEN 600ML", "CERVEJA LONG NECK", "CHOPP CLARO 300ML", "CHOPP ESCURO 300ML",
-                                   "REFRIGERANTE LATA", "ÁGUA MINERAL", "ÁGUA COM GÁS", "SUCO DE LARANJA",
-                                   "SUCO DE ABACAXI", "CAIPIRINHA", "CAIPIROSKA", "VINHO TINTO TAÇA",
-                                   "DOSE DE CACHAÇA", "DOSE DE WHISKY", "ENERGÉTICO"};
+        const QStringList names = {"CERVEJA PILSEN 600ML", "CERVEJA LONG NECK", "CHOPP CLARO 300ML",
+                                   "CHOPP ESCURO 300ML",   "REFRIGERANTE LATA", "ÁGUA MINERAL",
+                                   "ÁGUA COM GÁS",         "SUCO DE LARANJA",   "SUCO DE ABACAXI",
+                                   "CAIPIRINHA",           "CAIPIROSKA",        "VINHO TINTO TAÇA",
+                                   "DOSE DE CACHAÇA",      "DOSE DE WHISKY",    "ENERGÉTICO"};
         for (int i = 0; i < names.size(); ++i)
             f->setProduct(zeroPadded(i, 3), names[i], Money::fromCents(350 + 175 * i), 48 - 3 * i, 2 * i + 1);
         for (int i = 0; i < 6; ++i)
-            f->setProduct(zeroPadded(27 + i, 3), QStringLiteral("PORÇÃO %1").arg(i + 1), Money::fromCents(2990 + 500 * i), 12, i);
+            f->setProduct(zeroPadded(27 + i, 3), QStringLiteral("PORÇÃO %1").arg(i + 1),
+                          Money::fromCents(2990 + 500 * i), 12, i);
         frmProdutos* w = open();
         QVERIFY(w);
         snapshot(w, QStringLiteral("frmProdutos"));

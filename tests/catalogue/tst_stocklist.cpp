@@ -43,8 +43,8 @@ private slots:
     void theWholeListLineByLine()
     {
         f->setProduct(QStringLiteral("000"), QStringLiteral("CERVEJA"), Money::fromCents(500), 10, 3);
-        f->setProduct(QStringLiteral("101"), QStringLiteral("REFRIGERANTE DE LIMÃO EM LATA 350ML"), Money::fromCents(450), -2,
-                      1250);
+        f->setProduct(QStringLiteral("101"), QStringLiteral("REFRIGERANTE DE LIMÃO EM LATA 350ML"),
+                      Money::fromCents(450), -2, 1250);
         f->setProduct(QStringLiteral("999"), QStringLiteral("ÁGUA"), Money::fromCents(300), 1000, 0);
         const Notice result = PrintStockList(f->db(), app());
         QCOMPARE(result.text, QStringLiteral("Impressao realizada com sucesso"));
@@ -127,7 +127,8 @@ private slots:
         QTest::addColumn<int>("documents");
         QTest::addColumn<QString>("why");
         QTest::newRow("no printer") << 0 << "" << 0 << "não há impressora instalada";
-        QTest::newRow("the printer refuses the job") << 1 << "impressora desligada" << 1 << "impressora desligada";
+        QTest::newRow("the printer refuses the job")
+            << 1 << "impressora desligada" << 1 << "impressora desligada";
     }
     void aFailureCancelsTheDocument()
     {
@@ -138,7 +139,8 @@ private slots:
         printer->setCount(printers);
         printer->failEnd(endError);
         const Notice result = PrintStockList(f->db(), app());
-        QCOMPARE(result.text, QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada\n") + why);
+        QCOMPARE(result.text,
+                 QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada\n") + why);
         QCOMPARE(result.title, QStringLiteral("Impossível Imprimir Nota"));
         QCOMPARE(printer->size(), documents);
         if (documents > 0)

@@ -79,11 +79,25 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("message"); // "" when none
         QTest::addColumn<QString>("left");    // the box after leaving it
-        QTest::newRow("valid") << "12345678909" << "123.456.789-09" << "" << "123.456.789-09";
-        QTest::newRow("repeated digit") << "11111111111" << "111.111.111-11" << "CPF Inválido." << "";
-        QTest::newRow("wrong last digit") << "12345678908" << "123.456.789-08" << "CPF Inválido." << "";
-        QTest::newRow("taken by row 03") << "52998224725" << Valid << "o CPF n.º 529.982.247-25 já foi cadastrado." << "";
-        QTest::newRow("unfinished") << "1234567" << "123.456.7" << "" << "";
+        QTest::newRow("valid") << "12345678909"
+                               << "123.456.789-09"
+                               << ""
+                               << "123.456.789-09";
+        QTest::newRow("repeated digit") << "11111111111"
+                                        << "111.111.111-11"
+                                        << "CPF Inválido."
+                                        << "";
+        QTest::newRow("wrong last digit") << "12345678908"
+                                          << "123.456.789-08"
+                                          << "CPF Inválido."
+                                          << "";
+        QTest::newRow("taken by row 03")
+            << "52998224725" << Valid << "o CPF n.º 529.982.247-25 já foi cadastrado."
+            << "";
+        QTest::newRow("unfinished") << "1234567"
+                                    << "123.456.7"
+                                    << ""
+                                    << "";
     }
     void aCpfTypedIsPunctuatedAndChecked()
     {
@@ -99,7 +113,8 @@ private slots:
             QCOMPARE(shownMessages[0].text, message);
             const bool invalid = message == QStringLiteral("CPF Inválido.");
             QCOMPARE(shownMessages[0].kind, invalid ? Notice::Kind::Error : Notice::Kind::Information);
-            QCOMPARE(shownMessages[0].title, invalid ? QStringLiteral("Validação do CPF") : QStringLiteral("Aviso"));
+            QCOMPARE(shownMessages[0].title,
+                     invalid ? QStringLiteral("Validação do CPF") : QStringLiteral("Aviso"));
         }
         QVERIFY(w.leave(5, Field::Cpf).done());
         QCOMPARE(w.row(5).cpf, left);
@@ -152,9 +167,10 @@ private slots:
         QTest::addColumn<int>("tables");
         QTest::addColumn<Reply::Kind>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("the house") << 0 << 0 << Reply::Kind::Refused << "O Garçom n.º 00 (CASA), não pode ser excluído.";
-        QTest::newRow("the house with tables") << 0 << 1 << Reply::Kind::Refused
-                                               << "O Garçom n.º 00 (CASA), não pode ser excluído.";
+        QTest::newRow("the house") << 0 << 0 << Reply::Kind::Refused
+                                   << "O Garçom n.º 00 (CASA), não pode ser excluído.";
+        QTest::newRow("the house with tables")
+            << 0 << 1 << Reply::Kind::Refused << "O Garçom n.º 00 (CASA), não pode ser excluído.";
         QTest::newRow("on two tables") << 5 << 2 << Reply::Kind::Refused
                                        << "Impossível excluir o Garçom n.º 05, ele está servindo a 2 mesas,\n"
                                           "aguarde o fechamento das mesas e tente novamente.";
@@ -199,7 +215,8 @@ private slots:
         QVERIFY(w.deleteWaiter().asks());
         w.answer(true);
         const WaiterList::Row& row = w.row(5);
-        QCOMPARE(QStringList({row.name, row.cpf, row.phone, row.commission, row.tables}), QStringList(5, QString()));
+        QCOMPARE(QStringList({row.name, row.cpf, row.phone, row.commission, row.tables}),
+                 QStringList(5, QString()));
         w.save();
         QCOMPARE(f->waiter(5).text("CPF"), QString());
         QCOMPARE(f->waiter(5).text("Telefone"), QString());
@@ -266,10 +283,14 @@ private slots:
         QTest::addColumn<QString>("joao"); // 05
         QTest::addColumn<QString>("ana");  // 03
         const QDate d(2026, 12, 1);
-        QTest::newRow("one day, both ends included") << d << d << "10,00" << "";
-        QTest::newRow("three days") << d << d.addDays(2) << "1.012,50" << "3,00";
-        QTest::newRow("a day without records") << d.addDays(5) << d.addDays(5) << "" << "";
-        QTest::newRow("the dates reversed") << d.addDays(2) << d << "" << "";
+        QTest::newRow("one day, both ends included") << d << d << "10,00"
+                                                     << "";
+        QTest::newRow("three days") << d << d.addDays(2) << "1.012,50"
+                                    << "3,00";
+        QTest::newRow("a day without records") << d.addDays(5) << d.addDays(5) << ""
+                                               << "";
+        QTest::newRow("the dates reversed") << d.addDays(2) << d << ""
+                                            << "";
     }
     void commissionsByPeriod()
     {

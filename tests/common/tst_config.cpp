@@ -123,7 +123,8 @@ private slots:
         QCOMPARE(c.pdfFolder, dir.path() + QStringLiteral("/pdf"));
         QCOMPARE(c.supplierAccessCode, QStringLiteral("ABCDEFGHI"));
         // Loosened permissions are tightened again: the file holds secrets.
-        QCOMPARE(QFile::permissions(Config::filePath(dir.path())) & QFileDevice::ReadOther, QFileDevice::Permissions());
+        QCOMPARE(QFile::permissions(Config::filePath(dir.path())) & QFileDevice::ReadOther,
+                 QFileDevice::Permissions());
     }
 
     // Values are read whole, as written: no list, comment or escape syntax.
@@ -139,10 +140,11 @@ private slots:
         QTest::newRow("equals sign") << QByteArray("DatabasePassword=k=v=w") << QStringLiteral("k=v=w");
         QTest::newRow("percent") << QByteArray("DatabasePassword=%U50") << QStringLiteral("%U50");
         QTest::newRow("spaces around") << QByteArray("  DatabasePassword =  x1 ") << QStringLiteral("x1");
-        QTest::newRow("accents") << QByteArray("DatabasePassword=s\xc3\xa9nha") << QStringLiteral("s\u00e9nha");
+        QTest::newRow("accents") << QByteArray("DatabasePassword=s\xc3\xa9nha")
+                                 << QStringLiteral("s\u00e9nha");
         QTest::newRow("CRLF") << QByteArray("DatabasePassword=crlf1\r") << QStringLiteral("crlf1");
-        QTest::newRow("six characters of an old file") << QByteArray("DatabasePassword=k3Y9qz")
-                                                       << QStringLiteral("k3Y9qz");
+        QTest::newRow("six characters of an old file")
+            << QByteArray("DatabasePassword=k3Y9qz") << QStringLiteral("k3Y9qz");
     }
     void valuesAreReadWhole()
     {
@@ -159,7 +161,8 @@ private slots:
     void keysOfOtherSectionsAreNotOurs()
     {
         QTemporaryDir dir;
-        writeFile(Config::filePath(dir.path()), "[General]\nDatabasePassword=mine\n[Other]\nDatabasePassword=theirs\n");
+        writeFile(Config::filePath(dir.path()),
+                  "[General]\nDatabasePassword=mine\n[Other]\nDatabasePassword=theirs\n");
         QCOMPARE(Config::load(dir.path()).databasePassword, QStringLiteral("mine"));
     }
 
@@ -186,7 +189,8 @@ private slots:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("keyword") << QStringLiteral("host=caixa dbname=tavolaria password=S3gr3d0 user=tavolaria")
+        QTest::newRow("keyword") << QStringLiteral(
+                                        "host=caixa dbname=tavolaria password=S3gr3d0 user=tavolaria")
                                  << QStringLiteral("host=caixa dbname=tavolaria password=*** user=tavolaria");
         QTest::newRow("spaced") << QStringLiteral("host=caixa password = S3gr3d0")
                                 << QStringLiteral("host=caixa password=***");
@@ -217,11 +221,12 @@ private slots:
         QVERIFY(conf.open(QIODevice::Append));
         conf.write("DatabaseUrl=host=caixa password=S3gr3d0\n");
         conf.close();
-        QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadGroup |
+                                                QFileDevice::ReadOther));
         const Config c = Config::load(dir.path());
         QCOMPARE(c.databaseUrl, QStringLiteral("host=caixa password=S3gr3d0"));
-        QCOMPARE(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
-                                             QFileDevice::WriteOther),
+        QCOMPARE(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                             QFileDevice::WriteGroup | QFileDevice::WriteOther),
                  QFileDevice::Permissions());
     }
 
@@ -235,7 +240,8 @@ private slots:
         const auto folder = QFile::permissions(QFileInfo(path).absolutePath());
         QCOMPARE(folder & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther),
                  QFileDevice::Permissions());
-        QVERIFY_THROWS_EXCEPTION(ConfigError, Config::writeNewFile(path, dir.filePath(QStringLiteral("data"))));
+        QVERIFY_THROWS_EXCEPTION(ConfigError,
+                                 Config::writeNewFile(path, dir.filePath(QStringLiteral("data"))));
     }
 
     // Relative paths are taken from the file's folder, commands named
@@ -266,10 +272,11 @@ private slots:
                                << "home/.local/share/tavolaria";
         QTest::newRow("empty") << QByteArray("") << QByteArray("") << "home/.config/tavolaria/tavolaria.conf"
                                << "home/.local/share/tavolaria";
-        QTest::newRow("relative is ignored") << QByteArray("rel") << QByteArray("rel")
-                                             << "home/.config/tavolaria/tavolaria.conf"
-                                             << "home/.local/share/tavolaria";
-        QTest::newRow("set") << QByteArray("/xdg/c") << QByteArray("/xdg/d") << "/xdg/c/tavolaria/tavolaria.conf"
+        QTest::newRow("relative is ignored")
+            << QByteArray("rel") << QByteArray("rel") << "home/.config/tavolaria/tavolaria.conf"
+            << "home/.local/share/tavolaria";
+        QTest::newRow("set") << QByteArray("/xdg/c") << QByteArray("/xdg/d")
+                             << "/xdg/c/tavolaria/tavolaria.conf"
                              << "/xdg/d/tavolaria";
     }
     void userPlacesFollowXdg()
@@ -333,7 +340,8 @@ private slots:
         QTest::addColumn<QString>("after");
         QTest::newRow("added under [General]")
             << QStringLiteral("[General]\nDatabasePassword=abc\n[Outro]\nRecoveryKey=deles\n")
-            << QStringLiteral("[General]\nRecoveryKey=novo\nDatabasePassword=abc\n[Outro]\nRecoveryKey=deles\n");
+            << QStringLiteral(
+                   "[General]\nRecoveryKey=novo\nDatabasePassword=abc\n[Outro]\nRecoveryKey=deles\n");
         QTest::newRow("replaced, any case")
             << QStringLiteral("# nota\nDatabasePassword=abc\nrecoverykey = velho\nPdfFolder=\n")
             << QStringLiteral("# nota\nDatabasePassword=abc\nRecoveryKey=novo\nPdfFolder=\n");

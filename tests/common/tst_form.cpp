@@ -1,7 +1,7 @@
-#include "Windows.h"
 #include "Form.h"
 #include "KeyFilters.h"
 #include "Platform.h"
+#include "Windows.h"
 
 #include "KeyBurst.h"
 #include "QtDialogs.h"
@@ -343,7 +343,8 @@ private slots:
         QVERIFY(openAt(form, log, garcom));
         typeBurst(QStringLiteral("\t5"));
         // No leave for the box the focus was taken from.
-        QTRY_COMPARE(log, (QStringList{QStringLiteral("garcom-:"), QStringLiteral("produto+"), QStringLiteral("garcom+")}));
+        QTRY_COMPARE(log, (QStringList{QStringLiteral("garcom-:"), QStringLiteral("produto+"),
+                                       QStringLiteral("garcom+")}));
         QCOMPARE(focusName(), QStringLiteral("garcom"));
         QCOMPARE(garcom->text(), QStringLiteral("5"));
         QCOMPARE(form.box(QStringLiteral("produto"))->text(), QString());
@@ -409,7 +410,9 @@ private slots:
         // As a screen redraws its rows when a box is left.
         for (const char* name : {"a", "c"})
             form.onLeave(form.box(QLatin1String(name)), [b]() { b->setText(QStringLiteral("0,00")); });
-        QVERIFY(openAt(form, log, form.box(how == QLatin1String("backtab") ? QStringLiteral("c") : QStringLiteral("a"))));
+        QVERIFY(
+            openAt(form, log,
+                   form.box(how == QLatin1String("backtab") ? QStringLiteral("c") : QStringLiteral("a"))));
         if (how == QLatin1String("click")) {
             QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 4, b->height() / 2));
         } else if (how == QLatin1String("backtab")) {
@@ -446,7 +449,8 @@ private slots:
             form->close();
         }
         QTRY_VERIFY(form.isNull());
-        QCOMPARE(log, escTypedAhead ? (QStringList{QStringLiteral("a-:"), QStringLiteral("b+")}) : QStringList());
+        QCOMPARE(log,
+                 escTypedAhead ? (QStringList{QStringLiteral("a-:"), QStringLiteral("b+")}) : QStringList());
         QCOMPARE(typedIntoB, QString());
     }
 
@@ -472,7 +476,8 @@ private slots:
             << QStringList{QStringLiteral("produto-:03"), QStringLiteral("qtde+")} << QStringLiteral("qtde");
         QTest::newRow("a refused code takes the next key back")
             << true << QStringLiteral("000") << QStringLiteral("0004") << QStringLiteral("4") << QString()
-            << QStringList{QStringLiteral("produto-:000"), QStringLiteral("produto+")} << QStringLiteral("produto");
+            << QStringList{QStringLiteral("produto-:000"), QStringLiteral("produto+")}
+            << QStringLiteral("produto");
     }
     void aFullBoxMovesOnBeforeTheNextKey()
     {
@@ -507,12 +512,14 @@ private slots:
         QTest::addColumn<int>("length");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("expected");
-        const QStringList ways{QStringLiteral("paste key"), QStringLiteral("context menu"), QStringLiteral("drop")};
+        const QStringList ways{QStringLiteral("paste key"), QStringLiteral("context menu"),
+                               QStringLiteral("drop")};
         for (const QString& way : ways) {
             QTest::addRow("password, %s", qPrintable(way))
                 << way << false << true << 6 << QStringLiteral("12ab34 5678") << QStringLiteral("123456");
             QTest::addRow("window filter only, %s", qPrintable(way))
-                << way << true << false << 8 << QStringLiteral("o'brien\n12345") << QStringLiteral("OBRIEN12");
+                << way << true << false << 8 << QStringLiteral("o'brien\n12345")
+                << QStringLiteral("OBRIEN12");
         }
     }
     void pastedTextIsFilteredThenCut()
@@ -557,9 +564,11 @@ private slots:
         } else {
             QMimeData data;
             data.setText(pasted);
-            QDragEnterEvent enter(form.first->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QDragEnterEvent enter(form.first->rect().center(), Qt::CopyAction, &data, Qt::LeftButton,
+                                  Qt::NoModifier);
             QApplication::sendEvent(form.first, &enter);
-            QDropEvent drop(QPointF(form.first->rect().center()), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QDropEvent drop(QPointF(form.first->rect().center()), Qt::CopyAction, &data, Qt::LeftButton,
+                            Qt::NoModifier);
             QApplication::sendEvent(form.first, &drop);
             QVERIFY(drop.isAccepted());
         }
@@ -712,4 +721,3 @@ private slots:
 
 QTEST_MAIN(TestForm)
 #include "tst_form.moc"
-

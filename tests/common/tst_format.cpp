@@ -92,20 +92,34 @@ void TestFormat::moneyPatterns_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("plain thousands") << raw(12'345'000) << "##0.00" << "1234,50";
-    QTest::newRow("plain negative") << raw(-12'345'000) << "##0.00" << "-1234,50";
-    QTest::newRow("plain zero") << Money() << "##0.00" << "0,00";
-    QTest::newRow("plain millions") << raw(99'999'999'900) << "##0.00" << "9999999,99";
-    QTest::newRow("plain half") << raw(24'950) << "##0.00" << "2,50";
-    QTest::newRow("plain negative half") << raw(-24'950) << "##0.00" << "-2,50";
-    QTest::newRow("fixed") << raw(12'345'000) << "Fixed" << "1234,50";
-    QTest::newRow("fixed zero") << Money() << "Fixed" << "0,00";
-    QTest::newRow("fixed negative") << raw(-5000) << "Fixed" << "-0,50";
-    QTest::newRow("four decimals") << raw(24'951) << "0.0000" << "2,4951";
-    QTest::newRow("one decimal") << raw(24'500) << "0.0" << "2,5";
-    QTest::newRow("no decimals") << raw(25'000) << "#,##0" << "3";
-    QTest::newRow("no decimals negative half") << raw(-25'000) << "#,##0" << "-3";
-    QTest::newRow("no whole digit") << raw(5000) << "#.00" << ",50";
+    QTest::newRow("plain thousands") << raw(12'345'000) << "##0.00"
+                                     << "1234,50";
+    QTest::newRow("plain negative") << raw(-12'345'000) << "##0.00"
+                                    << "-1234,50";
+    QTest::newRow("plain zero") << Money() << "##0.00"
+                                << "0,00";
+    QTest::newRow("plain millions") << raw(99'999'999'900) << "##0.00"
+                                    << "9999999,99";
+    QTest::newRow("plain half") << raw(24'950) << "##0.00"
+                                << "2,50";
+    QTest::newRow("plain negative half") << raw(-24'950) << "##0.00"
+                                         << "-2,50";
+    QTest::newRow("fixed") << raw(12'345'000) << "Fixed"
+                           << "1234,50";
+    QTest::newRow("fixed zero") << Money() << "Fixed"
+                                << "0,00";
+    QTest::newRow("fixed negative") << raw(-5000) << "Fixed"
+                                    << "-0,50";
+    QTest::newRow("four decimals") << raw(24'951) << "0.0000"
+                                   << "2,4951";
+    QTest::newRow("one decimal") << raw(24'500) << "0.0"
+                                 << "2,5";
+    QTest::newRow("no decimals") << raw(25'000) << "#,##0"
+                                 << "3";
+    QTest::newRow("no decimals negative half") << raw(-25'000) << "#,##0"
+                                               << "-3";
+    QTest::newRow("no whole digit") << raw(5000) << "#.00"
+                                    << ",50";
 }
 
 void TestFormat::moneyPatterns()
@@ -122,19 +136,32 @@ void TestFormat::wholeNumberPatterns_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("money form") << qint64(1234) << "###,##0.00" << "1.234,00";
-    QTest::newRow("money form zero") << qint64(0) << "###,##0.00" << "0,00";
-    QTest::newRow("money form negative") << qint64(-1234567) << "#,##0.00" << "-1.234.567,00";
-    QTest::newRow("plain") << qint64(1234) << "##0.00" << "1234,00";
-    QTest::newRow("fixed negative") << qint64(-5) << "Fixed" << "-5,00";
-    QTest::newRow("standard") << qint64(9999999) << "Standard" << "9.999.999,00";
-    QTest::newRow("two-digit code") << qint64(5) << "0#" << "05";
-    QTest::newRow("two-digit code of zero") << qint64(0) << "0#" << "00";
-    QTest::newRow("three-digit code") << qint64(42) << "00#" << "042";
-    QTest::newRow("six-digit code") << qint64(42) << "00000#" << "000042";
-    QTest::newRow("wider than the code") << qint64(1234) << "0#" << "1234";
-    QTest::newRow("largest") << std::numeric_limits<qint64>::max() << "##0" << "9223372036854775807";
-    QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << "##0" << "-9223372036854775808";
+    QTest::newRow("money form") << qint64(1234) << "###,##0.00"
+                                << "1.234,00";
+    QTest::newRow("money form zero") << qint64(0) << "###,##0.00"
+                                     << "0,00";
+    QTest::newRow("money form negative") << qint64(-1234567) << "#,##0.00"
+                                         << "-1.234.567,00";
+    QTest::newRow("plain") << qint64(1234) << "##0.00"
+                           << "1234,00";
+    QTest::newRow("fixed negative") << qint64(-5) << "Fixed"
+                                    << "-5,00";
+    QTest::newRow("standard") << qint64(9999999) << "Standard"
+                              << "9.999.999,00";
+    QTest::newRow("two-digit code") << qint64(5) << "0#"
+                                    << "05";
+    QTest::newRow("two-digit code of zero") << qint64(0) << "0#"
+                                            << "00";
+    QTest::newRow("three-digit code") << qint64(42) << "00#"
+                                      << "042";
+    QTest::newRow("six-digit code") << qint64(42) << "00000#"
+                                    << "000042";
+    QTest::newRow("wider than the code") << qint64(1234) << "0#"
+                                         << "1234";
+    QTest::newRow("largest") << std::numeric_limits<qint64>::max() << "##0"
+                             << "9223372036854775807";
+    QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << "##0"
+                              << "-9223372036854775808";
 }
 
 void TestFormat::wholeNumberPatterns()
@@ -153,15 +180,24 @@ void TestFormat::quantityPatterns_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("whole") << 3.0 << "##0.00" << "3,00";
-    QTest::newRow("negative whole") << -2.0 << "###,##0.00" << "-2,00";
-    QTest::newRow("zero") << 0.0 << "###,##0.00" << "0,00";
-    QTest::newRow("thousands") << 1234567.0 << "Standard" << "1.234.567,00";
-    QTest::newRow("half") << 2.495 << "##0.00" << "2,50";
-    QTest::newRow("negative half") << -2.495 << "##0.00" << "-2,50";
-    QTest::newRow("binary just under a half") << 2.675 << "##0.00" << "2,68";
-    QTest::newRow("code") << 7.0 << "00#" << "007";
-    QTest::newRow("beyond money range") << 1.0e15 << "#,##0.00" << "1.000.000.000.000.000,00";
+    QTest::newRow("whole") << 3.0 << "##0.00"
+                           << "3,00";
+    QTest::newRow("negative whole") << -2.0 << "###,##0.00"
+                                    << "-2,00";
+    QTest::newRow("zero") << 0.0 << "###,##0.00"
+                          << "0,00";
+    QTest::newRow("thousands") << 1234567.0 << "Standard"
+                               << "1.234.567,00";
+    QTest::newRow("half") << 2.495 << "##0.00"
+                          << "2,50";
+    QTest::newRow("negative half") << -2.495 << "##0.00"
+                                   << "-2,50";
+    QTest::newRow("binary just under a half") << 2.675 << "##0.00"
+                                              << "2,68";
+    QTest::newRow("code") << 7.0 << "00#"
+                          << "007";
+    QTest::newRow("beyond money range") << 1.0e15 << "#,##0.00"
+                                        << "1.000.000.000.000.000,00";
 }
 
 void TestFormat::quantityPatterns()
@@ -232,11 +268,21 @@ void TestFormat::dates_data()
     QTest::addColumn<QString>("shortYear");
     QTest::addColumn<QString>("sql");
 
-    QTest::newRow("single digits") << QDate(2024, 3, 5) << "05/03/2024" << "05/03/24" << "2024/03/05";
-    QTest::newRow("year end") << QDate(1999, 12, 31) << "31/12/1999" << "31/12/99" << "1999/12/31";
-    QTest::newRow("leap day") << QDate(2000, 2, 29) << "29/02/2000" << "29/02/00" << "2000/02/29";
-    QTest::newRow("zero date of the database") << QDate(1899, 12, 30) << "30/12/1899" << "30/12/99" << "1899/12/30";
-    QTest::newRow("invalid") << QDate() << "" << "" << "";
+    QTest::newRow("single digits") << QDate(2024, 3, 5) << "05/03/2024"
+                                   << "05/03/24"
+                                   << "2024/03/05";
+    QTest::newRow("year end") << QDate(1999, 12, 31) << "31/12/1999"
+                              << "31/12/99"
+                              << "1999/12/31";
+    QTest::newRow("leap day") << QDate(2000, 2, 29) << "29/02/2000"
+                              << "29/02/00"
+                              << "2000/02/29";
+    QTest::newRow("zero date of the database") << QDate(1899, 12, 30) << "30/12/1899"
+                                               << "30/12/99"
+                                               << "1899/12/30";
+    QTest::newRow("invalid") << QDate() << ""
+                             << ""
+                             << "";
 }
 
 void TestFormat::dates()
@@ -256,12 +302,18 @@ void TestFormat::times_data()
     QTest::addColumn<QString>("full");
     QTest::addColumn<QString>("hourMinute");
 
-    QTest::newRow("morning") << QTime(9, 5, 3) << "09:05:03" << "09:05";
-    QTest::newRow("afternoon, 24-hour clock") << QTime(13, 0, 0) << "13:00:00" << "13:00";
-    QTest::newRow("midnight") << QTime(0, 0, 0) << "00:00:00" << "00:00";
-    QTest::newRow("last second") << QTime(23, 59, 59) << "23:59:59" << "23:59";
-    QTest::newRow("milliseconds left out") << QTime(18, 5, 9, 999) << "18:05:09" << "18:05";
-    QTest::newRow("invalid") << QTime() << "" << "";
+    QTest::newRow("morning") << QTime(9, 5, 3) << "09:05:03"
+                             << "09:05";
+    QTest::newRow("afternoon, 24-hour clock") << QTime(13, 0, 0) << "13:00:00"
+                                              << "13:00";
+    QTest::newRow("midnight") << QTime(0, 0, 0) << "00:00:00"
+                              << "00:00";
+    QTest::newRow("last second") << QTime(23, 59, 59) << "23:59:59"
+                                 << "23:59";
+    QTest::newRow("milliseconds left out") << QTime(18, 5, 9, 999) << "18:05:09"
+                                           << "18:05";
+    QTest::newRow("invalid") << QTime() << ""
+                             << "";
 }
 
 void TestFormat::times()
@@ -276,9 +328,9 @@ void TestFormat::times()
 void TestFormat::independentOfLocale()
 {
     const QLocale saved;
-    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),
-                                  QLocale(QLocale::German, QLocale::Germany),
-                                  QLocale(QLocale::Portuguese, QLocale::Brazil)}) {
+    for (const QLocale& locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany),
+          QLocale(QLocale::Portuguese, QLocale::Brazil)}) {
         QLocale::setDefault(locale);
         QCOMPARE(Format::money(raw(12'345'000)), QStringLiteral("1.234,50"));
         QCOMPARE(Format::pattern(12.0, "##0.00"), QStringLiteral("12,00"));

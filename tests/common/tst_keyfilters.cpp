@@ -6,12 +6,18 @@ namespace {
 
 KeyFilter filterNamed(const QString& name)
 {
-    if (name == u"KeyUpper") return KeyUpper;
-    if (name == u"KeyDigits") return KeyDigits;
-    if (name == u"KeyDecimal") return KeyDecimal;
-    if (name == u"KeyQuantity") return KeyQuantity;
-    if (name == u"KeyPhone") return KeyPhone;
-    if (name == u"KeyAmount") return KeyAmount;
+    if (name == u"KeyUpper")
+        return KeyUpper;
+    if (name == u"KeyDigits")
+        return KeyDigits;
+    if (name == u"KeyDecimal")
+        return KeyDecimal;
+    if (name == u"KeyQuantity")
+        return KeyQuantity;
+    if (name == u"KeyPhone")
+        return KeyPhone;
+    if (name == u"KeyAmount")
+        return KeyAmount;
     return nullptr;
 }
 
@@ -156,7 +162,8 @@ void TestKeyFilters::upperMatchesUnicodeWithinCodePage()
         const int capital = toLatin1Code(ch.toUpper());
         const int expected = capital >= 0 ? capital : c;
         if (KeyUpper(c) != expected)
-            QFAIL(qPrintable(QStringLiteral("code %1 gave %2, expected %3").arg(c).arg(KeyUpper(c)).arg(expected)));
+            QFAIL(qPrintable(
+                QStringLiteral("code %1 gave %2, expected %3").arg(c).arg(KeyUpper(c)).arg(expected)));
     }
 }
 
@@ -215,14 +222,17 @@ void TestKeyFilters::typedTextThroughFilter_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("arrives");
 
-    QTest::newRow("name with apostrophe") << "KeyUpper" << QStringLiteral("joana d'ávila") << QStringLiteral("JOANA DÁVILA");
+    QTest::newRow("name with apostrophe")
+        << "KeyUpper" << QStringLiteral("joana d'ávila") << QStringLiteral("JOANA DÁVILA");
     QTest::newRow("cedilla") << "KeyUpper" << QStringLiteral("ação") << QStringLiteral("AÇÃO");
-    QTest::newRow("outside the code page dropped") << "KeyUpper" << QStringLiteral("a\u4E2Db") << QStringLiteral("AB");
+    QTest::newRow("outside the code page dropped")
+        << "KeyUpper" << QStringLiteral("a\u4E2Db") << QStringLiteral("AB");
     QTest::newRow("euro kept") << "KeyUpper" << QStringLiteral("5 \u20AC") << QStringLiteral("5 \u20AC");
     QTest::newRow("negative quantity") << "KeyQuantity" << QStringLiteral("-12") << QStringLiteral("-12");
     QTest::newRow("amount") << "KeyAmount" << QStringLiteral("1.234,50") << QStringLiteral("1234,50");
     QTest::newRow("code digits only") << "KeyDigits" << QStringLiteral("0-1, 2") << QStringLiteral("012");
-    QTest::newRow("phone") << "KeyPhone" << QStringLiteral("(11) 5555-1234 r.2") << QStringLiteral("(11) 5555-1234 .2");
+    QTest::newRow("phone") << "KeyPhone" << QStringLiteral("(11) 5555-1234 r.2")
+                           << QStringLiteral("(11) 5555-1234 .2");
 }
 
 void TestKeyFilters::typedTextThroughFilter()

@@ -23,9 +23,9 @@ using QueueList = QList<QueueSetUp>;
 enum class Step
 {
     Nothing,
-    RejectFirst,   // cupsreject before the document is opened
-    PauseFirst,    // cupsdisable before
-    RejectMidway,  // cupsreject once the document is drawn, before it is sent
+    RejectFirst,  // cupsreject before the document is opened
+    PauseFirst,   // cupsdisable before
+    RejectMidway, // cupsreject once the document is drawn, before it is sent
 };
 
 const QString Ruler = QStringLiteral("123456789012345678901234567890123456789012345678");
@@ -55,16 +55,16 @@ private slots:
 
         const QSizeF a4(595, 842);
         const QSizeF roll(226.77, 566.93);
-        QTest::newRow("an accepting A4 queue")
-            << QueueList{{"CAIXA", Paper::A4, true}} << QString() << Step::Nothing << QString()
-            << "iso_a4_210x297mm" << a4;
-        QTest::newRow("a Letter queue") << QueueList{{"ESCRITORIO", Paper::Letter, true}} << QString() << Step::Nothing
-                                        << QString() << "na_letter_8.5x11in" << QSizeF(612, 792);
-        QTest::newRow("an 80 mm roll") << QueueList{{"CAIXA", Paper::Roll80, true}} << QString() << Step::Nothing
-                                       << QString() << "custom_80x200mm_80x200mm" << roll;
+        QTest::newRow("an accepting A4 queue") << QueueList{{"CAIXA", Paper::A4, true}} << QString()
+                                               << Step::Nothing << QString() << "iso_a4_210x297mm" << a4;
+        QTest::newRow("a Letter queue")
+            << QueueList{{"ESCRITORIO", Paper::Letter, true}} << QString() << Step::Nothing << QString()
+            << "na_letter_8.5x11in" << QSizeF(612, 792);
+        QTest::newRow("an 80 mm roll") << QueueList{{"CAIXA", Paper::Roll80, true}} << QString()
+                                       << Step::Nothing << QString() << "custom_80x200mm_80x200mm" << roll;
         QTest::newRow("the roll chosen over an A4 default")
-            << QueueList{{"A4", Paper::A4, true}, {"BALCAO", Paper::Roll80, false}} << "BALCAO" << Step::Nothing
-            << QString() << "custom_80x200mm_80x200mm" << roll;
+            << QueueList{{"A4", Paper::A4, true}, {"BALCAO", Paper::Roll80, false}} << "BALCAO"
+            << Step::Nothing << QString() << "custom_80x200mm_80x200mm" << roll;
         QTest::newRow("rejecting") << QueueList{{"CAIXA", Paper::A4, true}} << QString() << Step::RejectFirst
                                    << "a impressora CAIXA não aceita trabalhos" << QString() << QSizeF();
         QTest::newRow("rejecting once the document is drawn")
@@ -106,7 +106,8 @@ private slots:
         const int before = server->received(0).size();
 
         QString why;
-        QCOMPARE(Printers::ready(QStringLiteral("Nota"), &why), step == Step::RejectMidway || refusal.isEmpty());
+        QCOMPARE(Printers::ready(QStringLiteral("Nota"), &why),
+                 step == Step::RejectMidway || refusal.isEmpty());
         std::unique_ptr<Printer> printer = Printers::open(QStringLiteral("Nota"), &why);
         if (!printer) {
             QCOMPARE(why, refusal);
@@ -140,8 +141,10 @@ private slots:
         const auto ruler = std::find_if(pages[0].words.cbegin(), pages[0].words.cend(),
                                         [](const PdfWord& w) { return w.text == Ruler; });
         QVERIFY(ruler != pages[0].words.cend());
-        QVERIFY2(ruler->left >= 0 && ruler->right <= pages[0].width,
-                 qPrintable(QStringLiteral("%1 to %2 of %3").arg(ruler->left).arg(ruler->right).arg(pages[0].width)));
+        QVERIFY2(
+            ruler->left >= 0 && ruler->right <= pages[0].width,
+            qPrintable(
+                QStringLiteral("%1 to %2 of %3").arg(ruler->left).arg(ruler->right).arg(pages[0].width)));
     }
 
     void aJobIsSettledOnlyWhenTheServerIsDoneWithIt_data()

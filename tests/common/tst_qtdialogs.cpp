@@ -1,5 +1,5 @@
-#include "Windows.h"
 #include "QtDialogs.h"
+#include "Windows.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -80,15 +80,23 @@ void TestTextFunctions::upperCaseKeepsCaret_data()
     QTest::addColumn<QString>("after");
     QTest::addColumn<int>("caretAfter");
 
-    QTest::newRow("letter in the middle") << "JOAO" << 2 << "x" << "JOXAO" << 3;
-    QTest::newRow("letter at the start") << "ANA" << 0 << "m" << "MANA" << 1;
-    QTest::newRow("letter at the end") << "ANA" << 3 << "s" << "ANAS" << 4;
-    QTest::newRow("accented letter in the middle") << "AO" << 1 << QStringLiteral("ç") << QStringLiteral("AÇO") << 2;
-    QTest::newRow("two letters in the middle") << "SA" << 1 << "il" << "SILA" << 3;
-    QTest::newRow("sharp s keeps its length") << "RUA" << 1 << QStringLiteral("ß") << QStringLiteral("RßUA") << 2;
+    QTest::newRow("letter in the middle") << "JOAO" << 2 << "x"
+                                          << "JOXAO" << 3;
+    QTest::newRow("letter at the start") << "ANA" << 0 << "m"
+                                         << "MANA" << 1;
+    QTest::newRow("letter at the end") << "ANA" << 3 << "s"
+                                       << "ANAS" << 4;
+    QTest::newRow("accented letter in the middle")
+        << "AO" << 1 << QStringLiteral("ç") << QStringLiteral("AÇO") << 2;
+    QTest::newRow("two letters in the middle") << "SA" << 1 << "il"
+                                               << "SILA" << 3;
+    QTest::newRow("sharp s keeps its length")
+        << "RUA" << 1 << QStringLiteral("ß") << QStringLiteral("RßUA") << 2;
     QTest::newRow("y diaeresis") << "AB" << 1 << QStringLiteral("ÿ") << QStringLiteral("AŸB") << 2;
-    QTest::newRow("capital typed") << "AB" << 1 << "C" << "ACB" << 2;
-    QTest::newRow("empty box") << "" << 0 << "a" << "A" << 1;
+    QTest::newRow("capital typed") << "AB" << 1 << "C"
+                                   << "ACB" << 2;
+    QTest::newRow("empty box") << "" << 0 << "a"
+                               << "A" << 1;
 }
 
 void TestTextFunctions::upperCaseKeepsCaret()

@@ -31,17 +31,19 @@ private slots:
         Seeding::seedSlots(m_file);
         Seeding::seedParameters(m_file);
         Seeding::seedUsers(m_file);
-        m_file.execute(Sql(QStringLiteral("UPDATE T_Produtos SET Descricao = ?, Preco = ? WHERE IdProduto = ?;"),
-                           {QStringLiteral("AÇAÍ D'ÁGUA"), Money::fromRaw(12345), QStringLiteral("101")}));
-        m_file.execute(Sql(QStringLiteral("INSERT INTO T_Caixa (IdPedido, IdMesa, IdGarcom, Consumo, ValorGarcom, "
-                                          "DataEncerramento, HoraEncerramento) VALUES (?, ?, ?, ?, ?, ?, ?);"),
-                           {QStringLiteral("000007"), QStringLiteral("012"), QStringLiteral("05"),
-                            Money::fromRaw(987654321), Money::fromRaw(98765432), QDate(2026, 12, 30),
-                            QTime(23, 1, 2)}));
-        m_file.execute(Sql(QStringLiteral("INSERT INTO T_Pedidos (IdPedido, IdOrdem, IdProduto, Qtde, VlUnitario, "
-                                          "resp) VALUES (?, ?, ?, ?, ?, ?);"),
-                           {QStringLiteral("000008"), qint64(1), QStringLiteral("101"), 3.0, Money::fromRaw(12345),
-                            SqlValue()}));
+        m_file.execute(
+            Sql(QStringLiteral("UPDATE T_Produtos SET Descricao = ?, Preco = ? WHERE IdProduto = ?;"),
+                {QStringLiteral("AÇAÍ D'ÁGUA"), Money::fromRaw(12345), QStringLiteral("101")}));
+        m_file.execute(
+            Sql(QStringLiteral("INSERT INTO T_Caixa (IdPedido, IdMesa, IdGarcom, Consumo, ValorGarcom, "
+                               "DataEncerramento, HoraEncerramento) VALUES (?, ?, ?, ?, ?, ?, ?);"),
+                {QStringLiteral("000007"), QStringLiteral("012"), QStringLiteral("05"),
+                 Money::fromRaw(987654321), Money::fromRaw(98765432), QDate(2026, 12, 30), QTime(23, 1, 2)}));
+        m_file.execute(
+            Sql(QStringLiteral("INSERT INTO T_Pedidos (IdPedido, IdOrdem, IdProduto, Qtde, VlUnitario, "
+                               "resp) VALUES (?, ?, ?, ?, ?, ?);"),
+                {QStringLiteral("000008"), qint64(1), QStringLiteral("101"), 3.0, Money::fromRaw(12345),
+                 SqlValue()}));
     }
     void cleanup() { m_file.close(); }
 
@@ -55,7 +57,8 @@ private slots:
         const std::vector<CopyData::Copied> copied = CopyData::copy(m_file, server);
         QCOMPARE(int(copied.size()), int(Schema::tables().size() + Schema::added().size()));
         for (const CopyData::Copied& c : copied)
-            QCOMPARE(c.rows, m_file.scalar(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(c.table)).toLongLong());
+            QCOMPARE(c.rows,
+                     m_file.scalar(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(c.table)).toLongLong());
         QCOMPARE(server.scalar(Sql("SELECT COUNT(*) FROM T_Produtos;")).toLongLong(), 1000);
         const Query cash(server, Sql("SELECT * FROM T_Caixa;"));
         QCOMPARE(cash[0].money(Fld::Consumo), Money::fromRaw(987654321));

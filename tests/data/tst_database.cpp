@@ -51,15 +51,17 @@ QStringList contents(Database& db)
     }
     for (const QueryRow& row : Query(db, Sql("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE type "
                                              "IN ('index', 'trigger') ORDER BY name;")))
-        all << row.text(QStringLiteral("type")) + QLatin1Char(' ') + row.text(QStringLiteral("name")) + QLatin1Char(' ') +
-                   row.text(QStringLiteral("tbl_name")) + QLatin1Char(' ') + row.text(QStringLiteral("sql"));
+        all << row.text(QStringLiteral("type")) + QLatin1Char(' ') + row.text(QStringLiteral("name")) +
+                   QLatin1Char(' ') + row.text(QStringLiteral("tbl_name")) + QLatin1Char(' ') +
+                   row.text(QStringLiteral("sql"));
     return all;
 }
 
 QString tableSql(Database& db)
 {
     QStringList sql;
-    for (const QueryRow& row : Query(db, Sql("SELECT sql FROM sqlite_master WHERE type = 'table' ORDER BY name;")))
+    for (const QueryRow& row :
+         Query(db, Sql("SELECT sql FROM sqlite_master WHERE type = 'table' ORDER BY name;")))
         sql << row.text(QStringLiteral("sql"));
     return sql.join(QLatin1Char('\n'));
 }
@@ -187,7 +189,8 @@ private slots:
         for (int i = 0; i < 3; ++i)
             addLine(QStringLiteral("000007"), 1, QStringLiteral("205"), 1, Money::fromCents(500));
         {
-            Recordset rs = m_db.openRecordset(Sql("SELECT * FROM T_Pedidos WHERE IdPedido = ?;", {QStringLiteral("000007")}));
+            Recordset rs = m_db.openRecordset(
+                Sql("SELECT * FROM T_Pedidos WHERE IdPedido = ?;", {QStringLiteral("000007")}));
             QCOMPARE(rs.recordCount(), 3);
             rs.moveNext();
             rs.edit();
@@ -243,7 +246,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, sum.addNew());
         addLine(QStringLiteral("000001"), 1, QStringLiteral("101"), 2, Money::fromRaw(12345));
         addLine(QStringLiteral("000001"), 2, QStringLiteral("102"), 1, Money::fromRaw(5));
-        Recordset total = m_db.openRecordset(Sql("SELECT SUM(VlUnitario) AS S, COUNT(*) AS N, MAX(IdOrdem) AS M FROM T_Pedidos;"));
+        Recordset total = m_db.openRecordset(
+            Sql("SELECT SUM(VlUnitario) AS S, COUNT(*) AS N, MAX(IdOrdem) AS M FROM T_Pedidos;"));
         QCOMPARE(total.money(QStringLiteral("S")), Money::fromRaw(12350));
         QCOMPARE(total.integer(QStringLiteral("N")), 2);
         QCOMPARE(total.integer(QStringLiteral("M")), 2);
@@ -260,7 +264,8 @@ private slots:
         rs.set(QStringLiteral("Impressao"), true);
         rs.set(QStringLiteral("Total"), Money::fromRaw(24990));
         rs.update();
-        Recordset back = m_db.openRecordset(Sql("SELECT * FROM T_Abertas WHERE IdMesa = ?;", {QStringLiteral("012")}));
+        Recordset back =
+            m_db.openRecordset(Sql("SELECT * FROM T_Abertas WHERE IdMesa = ?;", {QStringLiteral("012")}));
         QCOMPARE(back.text(QStringLiteral("IdGarcom")), QStringLiteral("5"));
         QCOMPARE(back.value(QStringLiteral("DataAbertura")).toString(), QStringLiteral("2026-12-31"));
         QCOMPARE(back.time(QStringLiteral("HoraAbertura")), QTime(9, 5, 7));
@@ -386,9 +391,10 @@ private slots:
             rs.set(QStringLiteral("HoraEncerramento"), r.second);
             rs.update();
         }
-        const QVariant n = m_db.scalar(Sql("SELECT COUNT(*) AS N FROM T_Caixa WHERE DataEncerramento BETWEEN ? AND ? "
-                                           "and HoraEncerramento >= ?;",
-                                           {QDate(2026, 1, 1), QDate(2026, 1, 10), QTime(9, 30)}));
+        const QVariant n =
+            m_db.scalar(Sql("SELECT COUNT(*) AS N FROM T_Caixa WHERE DataEncerramento BETWEEN ? AND ? "
+                            "and HoraEncerramento >= ?;",
+                            {QDate(2026, 1, 1), QDate(2026, 1, 10), QTime(9, 30)}));
         QCOMPARE(n.toInt(), 1);
     }
 
@@ -399,16 +405,17 @@ private slots:
         rs.edit();
         rs.set(QStringLiteral("resp"), QStringLiteral("D'ÁVILA'; DELETE FROM T_Pedidos; --"));
         rs.update();
-        Recordset back = m_db.openRecordset(
-            Sql("SELECT * FROM T_Pedidos WHERE resp = ?;", {QStringLiteral("D'ÁVILA'; DELETE FROM T_Pedidos; --")}));
+        Recordset back = m_db.openRecordset(Sql("SELECT * FROM T_Pedidos WHERE resp = ?;",
+                                                {QStringLiteral("D'ÁVILA'; DELETE FROM T_Pedidos; --")}));
         QCOMPARE(back.recordCount(), 1);
     }
 
     void wordsSortIgnoringAccentsButCompareExactly()
     {
         Recordset rs = m_db.openRecordset(Sql("SELECT * FROM T_Grupos;"));
-        const QStringList names = {QStringLiteral("banana"), QStringLiteral("AÇAÍ"), QStringLiteral("Abacaxi"),
-                                   QStringLiteral("ÁGUA"), QStringLiteral("acerola")};
+        const QStringList names = {QStringLiteral("banana"), QStringLiteral("AÇAÍ"),
+                                   QStringLiteral("Abacaxi"), QStringLiteral("ÁGUA"),
+                                   QStringLiteral("acerola")};
         qint64 id = 0;
         for (const QString& n : names) {
             rs.addNew();
@@ -416,15 +423,22 @@ private slots:
             rs.set(QStringLiteral("Descricao"), n);
             rs.update();
         }
-        Recordset sorted =
-            m_db.openRecordset(Sql(QStringLiteral("SELECT * FROM T_Grupos ORDER BY %1;").arg(Schema::wordOrder("Descricao"))));
+        Recordset sorted = m_db.openRecordset(
+            Sql(QStringLiteral("SELECT * FROM T_Grupos ORDER BY %1;").arg(Schema::wordOrder("Descricao"))));
         QStringList order;
         for (; !sorted.eof(); sorted.moveNext())
             order << sorted.text(QStringLiteral("Descricao"));
-        QCOMPARE(order, (QStringList{QStringLiteral("Abacaxi"), QStringLiteral("AÇAÍ"), QStringLiteral("acerola"),
-                                     QStringLiteral("ÁGUA"), QStringLiteral("banana")}));
-        QCOMPARE(m_db.scalar(Sql("SELECT COUNT(*) FROM T_Grupos WHERE Descricao = ?;", {QStringLiteral("acai")})).toInt(), 0);
-        QCOMPARE(m_db.scalar(Sql("SELECT COUNT(*) FROM T_Grupos WHERE Descricao = ?;", {QStringLiteral("AÇAÍ")})).toInt(), 1);
+        QCOMPARE(order,
+                 (QStringList{QStringLiteral("Abacaxi"), QStringLiteral("AÇAÍ"), QStringLiteral("acerola"),
+                              QStringLiteral("ÁGUA"), QStringLiteral("banana")}));
+        QCOMPARE(
+            m_db.scalar(Sql("SELECT COUNT(*) FROM T_Grupos WHERE Descricao = ?;", {QStringLiteral("acai")}))
+                .toInt(),
+            0);
+        QCOMPARE(
+            m_db.scalar(Sql("SELECT COUNT(*) FROM T_Grupos WHERE Descricao = ?;", {QStringLiteral("AÇAÍ")}))
+                .toInt(),
+            1);
     }
 
     void transactionRollsBackUnlessCommitted()
@@ -466,7 +480,8 @@ private slots:
     {
         addLine(QStringLiteral("000001"), 1, QStringLiteral("101"), 1, Money());
         addLine(QStringLiteral("000002"), 1, QStringLiteral("101"), 1, Money());
-        QCOMPARE(m_db.execute(Sql("DELETE FROM T_Pedidos WHERE IdPedido = ?;", {QStringLiteral("000001")})), 1);
+        QCOMPARE(m_db.execute(Sql("DELETE FROM T_Pedidos WHERE IdPedido = ?;", {QStringLiteral("000001")})),
+                 1);
         QCOMPARE(m_db.scalar(Sql("SELECT COUNT(*) FROM T_Pedidos;")).toInt(), 1);
     }
 
@@ -488,7 +503,8 @@ private slots:
         m_db.execute(Sql("INSERT INTO T_Garcons (IdGarcom, Nome) VALUES (1, 'MARIA'), (2, 'ANA');"));
         QVERIFY(!tableSql(m_db).contains(QStringLiteral("COLLATE"), Qt::CaseInsensitive));
         m_db.close();
-        const ShellAnswer answer = askShell(m_path, m_password, QStringLiteral("SELECT Nome FROM T_Garcons ORDER BY Nome;"));
+        const ShellAnswer answer =
+            askShell(m_path, m_password, QStringLiteral("SELECT Nome FROM T_Garcons ORDER BY Nome;"));
         if (answer.code == -1)
             QSKIP("no sqlcipher shell");
         QCOMPARE(answer.code, 0);
@@ -523,18 +539,23 @@ private slots:
             old.execute(Sql("CREATE TRIGGER keep_house BEFORE DELETE ON T_Garcons WHEN OLD.IdGarcom = 0 "
                             "BEGIN SELECT RAISE(ABORT, 'house'); END;"));
             // A deleted row leaves a gap in the row ids, which must stay.
-            old.execute(Sql("INSERT INTO T_Garcons (IdOrdem, IdGarcom, Nome, CPF) VALUES (1, 0, 'CASA', NULL), "
-                            "(4, 3, 'apagado', NULL), (2, 1, 'JOÃO', '111.111.111-11'), (3, 2, 'ÁUREA', '');"));
+            old.execute(
+                Sql("INSERT INTO T_Garcons (IdOrdem, IdGarcom, Nome, CPF) VALUES (1, 0, 'CASA', NULL), "
+                    "(4, 3, 'apagado', NULL), (2, 1, 'JOÃO', '111.111.111-11'), (3, 2, 'ÁUREA', '');"));
             old.execute(Sql("DELETE FROM T_Garcons WHERE IdGarcom = 3;"));
             old.execute(Sql("INSERT INTO T_Garcons (IdOrdem, IdGarcom, Nome) VALUES (5, 4, 'BRUNO');"));
-            old.execute(Sql("INSERT INTO T_Grupos (IdGrupo, Digito, Descricao) VALUES (1, 0, 'ÁGUAS'), (2, 1, 'açaí');"));
-            old.execute(Sql("INSERT INTO T_Produtos (IdOrdem, IdProduto, Descricao, Preco) VALUES (1, '000', 'z', 0), "
-                            "(2, '001', 'CAFÉ', 45000);"));
+            old.execute(Sql(
+                "INSERT INTO T_Grupos (IdGrupo, Digito, Descricao) VALUES (1, 0, 'ÁGUAS'), (2, 1, 'açaí');"));
+            old.execute(Sql(
+                "INSERT INTO T_Produtos (IdOrdem, IdProduto, Descricao, Preco) VALUES (1, '000', 'z', 0), "
+                "(2, '001', 'CAFÉ', 45000);"));
             QVERIFY(tableSql(old).contains(QStringLiteral("COLLATE PTBR")));
         }
-        const ShellAnswer before = askShell(path, m_password, QStringLiteral("SELECT Nome FROM T_Garcons ORDER BY Nome;"));
+        const ShellAnswer before =
+            askShell(path, m_password, QStringLiteral("SELECT Nome FROM T_Garcons ORDER BY Nome;"));
         if (before.code != -1)
-            QVERIFY2(before.output.contains(QStringLiteral("no such collation sequence")), qPrintable(before.output));
+            QVERIFY2(before.output.contains(QStringLiteral("no such collation sequence")),
+                     qPrintable(before.output));
 
         Database db;
         db.open(path, m_password);
@@ -549,7 +570,8 @@ private slots:
         QCOMPARE(db.scalar(Sql("PRAGMA integrity_check;")).toString(), QStringLiteral("ok"));
         db.close();
 
-        const ShellAnswer after = askShell(path, m_password, QStringLiteral("SELECT Nome FROM T_Garcons ORDER BY Nome;"));
+        const ShellAnswer after =
+            askShell(path, m_password, QStringLiteral("SELECT Nome FROM T_Garcons ORDER BY Nome;"));
         if (after.code == -1)
             QSKIP("no sqlcipher shell");
         QCOMPARE(after.code, 0);

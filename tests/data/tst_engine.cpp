@@ -30,11 +30,13 @@ class TestEngine : public QObject
         return int(m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(table)).toLongLong());
     }
 
-    void addLine(Database& db, const QString& order, qint64 line, const QString& product, double qty, Money price)
+    void addLine(Database& db, const QString& order, qint64 line, const QString& product, double qty,
+                 Money price)
     {
-        db.execute(Sql(QStringLiteral("INSERT INTO T_Pedidos (IdPedido, IdOrdem, IdProduto, Qtde, VlUnitario) "
-                                      "VALUES (?, ?, ?, ?, ?);"),
-                       {order, line, product, qty, price}));
+        db.execute(
+            Sql(QStringLiteral("INSERT INTO T_Pedidos (IdPedido, IdOrdem, IdProduto, Qtde, VlUnitario) "
+                               "VALUES (?, ?, ?, ?, ?);"),
+                {order, line, product, qty, price}));
     }
 
     // True when work raised the refusal of file work, not another failure.
@@ -67,10 +69,11 @@ private slots:
     void valuesRoundTrip()
     {
         const QString text = QStringLiteral("AÇAÍ D'ÁGUA ? $1");
-        m_db.execute(Sql(QStringLiteral("INSERT INTO T_Caixa (IdPedido, IdMesa, IdGarcom, Consumo, DataAbertura, "
-                                        "HoraAbertura, StatusGarcom) VALUES (?, ?, ?, ?, ?, ?, ?);"),
-                         {text, QStringLiteral("007"), SqlValue(), Money::fromRaw(123456789012345),
-                          QDate(2024, 2, 29), QTime(23, 59, 58), QStringLiteral("-")}));
+        m_db.execute(
+            Sql(QStringLiteral("INSERT INTO T_Caixa (IdPedido, IdMesa, IdGarcom, Consumo, DataAbertura, "
+                               "HoraAbertura, StatusGarcom) VALUES (?, ?, ?, ?, ?, ?, ?);"),
+                {text, QStringLiteral("007"), SqlValue(), Money::fromRaw(123456789012345), QDate(2024, 2, 29),
+                 QTime(23, 59, 58), QStringLiteral("-")}));
         m_db.execute(Sql(QStringLiteral("INSERT INTO T_Produtos (IdOrdem, IdProduto, Estoque, Vendas) "
                                         "VALUES (?, ?, ?, ?);"),
                          {qint64(1000), QStringLiteral("999"), -2.5, 3.0}));
@@ -119,8 +122,9 @@ private slots:
         QCOMPARE(q[0].integer(QStringLiteral("Linhas")), 2);
         QCOMPARE(q[0].integer(QStringLiteral("Ultima")), 2);
         QCOMPARE(q[0].number(QStringLiteral("Unidades")), 3.0);
-        const Query none(m_db, Sql(QStringLiteral("SELECT SUM(VlUnitario) AS Soma FROM T_Pedidos WHERE IdPedido = ?;"),
-                                   {QStringLiteral("999999")}));
+        const Query none(
+            m_db, Sql(QStringLiteral("SELECT SUM(VlUnitario) AS Soma FROM T_Pedidos WHERE IdPedido = ?;"),
+                      {QStringLiteral("999999")}));
         QVERIFY(none[0].isNull(QStringLiteral("Soma")));
         // Text keys compare and sort as text, byte by byte.
         addLine(m_db, QStringLiteral("000002"), 1, QStringLiteral("a"), 1, Money());
@@ -152,8 +156,10 @@ private slots:
         QCOMPARE(m_db.execute(Sql(QStringLiteral("UPDATE T_Pedidos SET Qtde = Qtde + ? WHERE IdPedido = ?;"),
                                   {2.0, QStringLiteral("000001")})),
                  3);
-        QCOMPARE(m_db.execute(Sql(QStringLiteral("DELETE FROM T_Pedidos WHERE IdOrdem = ?;"), {qint64(2)})), 1);
-        QCOMPARE(m_db.execute(Sql(QStringLiteral("DELETE FROM T_Pedidos WHERE IdOrdem = ?;"), {qint64(2)})), 0);
+        QCOMPARE(m_db.execute(Sql(QStringLiteral("DELETE FROM T_Pedidos WHERE IdOrdem = ?;"), {qint64(2)})),
+                 1);
+        QCOMPARE(m_db.execute(Sql(QStringLiteral("DELETE FROM T_Pedidos WHERE IdOrdem = ?;"), {qint64(2)})),
+                 0);
     }
 
     // Transactions nest: an inner one rolled back leaves the outer's work,
@@ -201,7 +207,8 @@ private slots:
             QSKIP("the file has no round trips");
         // Prepared once, so that only the runs are counted below.
         addLine(m_db, QStringLiteral("000001"), 1, QStringLiteral("101"), 1, Money());
-        const Sql change(QStringLiteral("UPDATE T_Pedidos SET Qtde = Qtde + ? WHERE IdOrdem = ?;"), {1.0, qint64(1)});
+        const Sql change(QStringLiteral("UPDATE T_Pedidos SET Qtde = Qtde + ? WHERE IdOrdem = ?;"),
+                         {1.0, qint64(1)});
         m_db.execute(change);
         ServerConnection& server = *TestServer::connectionOf(m_db);
         qint64 before = server.roundTrips();
@@ -250,9 +257,12 @@ private slots:
     void laterWritesAndHeldReadsShareTrips()
     {
         addLine(m_db, QStringLiteral("000001"), 1, QStringLiteral("101"), 1, Money());
-        m_db.execute(Sql(QStringLiteral("INSERT INTO T_Abertas (IdMesa) VALUES (?);"), {QStringLiteral("001")}));
-        const Sql change(QStringLiteral("UPDATE T_Pedidos SET Qtde = Qtde + ? WHERE IdOrdem = ?;"), {1.0, qint64(1)});
-        const Sql hold(QStringLiteral("SELECT IdMesa FROM T_Abertas WHERE IdMesa = ?;"), {QStringLiteral("001")});
+        m_db.execute(
+            Sql(QStringLiteral("INSERT INTO T_Abertas (IdMesa) VALUES (?);"), {QStringLiteral("001")}));
+        const Sql change(QStringLiteral("UPDATE T_Pedidos SET Qtde = Qtde + ? WHERE IdOrdem = ?;"),
+                         {1.0, qint64(1)});
+        const Sql hold(QStringLiteral("SELECT IdMesa FROM T_Abertas WHERE IdMesa = ?;"),
+                       {QStringLiteral("001")});
         const Sql read(QStringLiteral("SELECT Qtde FROM T_Pedidos WHERE IdOrdem = ?;"), {qint64(1)});
         ServerConnection* server = TestServer::connectionOf(m_db);
         const qint64 before = server ? server->roundTrips() : 0;
@@ -322,11 +332,13 @@ private slots:
     // Rows are held only inside a transaction.
     void lockingRows()
     {
-        m_db.execute(Sql(QStringLiteral("INSERT INTO T_Abertas (IdMesa) VALUES (?);"), {QStringLiteral("001")}));
+        m_db.execute(
+            Sql(QStringLiteral("INSERT INTO T_Abertas (IdMesa) VALUES (?);"), {QStringLiteral("001")}));
         QVERIFY_THROWS_EXCEPTION(DbError, m_db.lockRows(Sql("SELECT IdMesa FROM T_Abertas;")));
         Transaction t(m_db);
-        const Query held = m_db.lockRows(
-            Sql(QStringLiteral("SELECT IdMesa, IdGarcom FROM T_Abertas WHERE IdMesa = ?;"), {QStringLiteral("001")}));
+        const Query held =
+            m_db.lockRows(Sql(QStringLiteral("SELECT IdMesa, IdGarcom FROM T_Abertas WHERE IdMesa = ?;"),
+                              {QStringLiteral("001")}));
         QCOMPARE(held.size(), 1);
         t.commit();
     }
@@ -375,7 +387,8 @@ private slots:
     // takes it: each is stored as its field holds it.
     void sameStatementOtherValueTypes()
     {
-        const QString insert = QStringLiteral("INSERT INTO T_Pedidos (IdPedido, IdOrdem, resp) VALUES (?, ?, ?);");
+        const QString insert =
+            QStringLiteral("INSERT INTO T_Pedidos (IdPedido, IdOrdem, resp) VALUES (?, ?, ?);");
         m_db.execute(Sql(insert, {QStringLiteral("000001"), qint64(1), SqlValue()}));
         m_db.execute(Sql(insert, {QStringLiteral("000001"), qint64(2), QStringLiteral("ANA")}));
         m_db.execute(Sql(insert, {QStringLiteral("000001"), 3.0, QStringLiteral("")}));
@@ -392,11 +405,12 @@ private slots:
     void insertFromSelect()
     {
         addLine(m_db, QStringLiteral("000001"), 4, QStringLiteral("101"), 1, Money());
-        m_db.execute(Sql(QStringLiteral("INSERT INTO T_Pedidos (IdPedido, IdOrdem, IdProduto, Qtde, VlUnitario, resp) "
-                                        "SELECT ?, COALESCE(MAX(IdOrdem), 0) + 1, ?, ?, ?, ? FROM T_Pedidos "
-                                        "WHERE IdPedido = ?;"),
-                         {QStringLiteral("000001"), QStringLiteral("102"), 2.0, Money::fromCents(250),
-                          QStringLiteral("ANA"), QStringLiteral("000001")}));
+        m_db.execute(
+            Sql(QStringLiteral("INSERT INTO T_Pedidos (IdPedido, IdOrdem, IdProduto, Qtde, VlUnitario, resp) "
+                               "SELECT ?, COALESCE(MAX(IdOrdem), 0) + 1, ?, ?, ?, ? FROM T_Pedidos "
+                               "WHERE IdPedido = ?;"),
+                {QStringLiteral("000001"), QStringLiteral("102"), 2.0, Money::fromCents(250),
+                 QStringLiteral("ANA"), QStringLiteral("000001")}));
         const Query q(m_db, Sql("SELECT IdOrdem, Qtde, VlUnitario FROM T_Pedidos WHERE IdProduto = '102';"));
         QCOMPARE(q[0].integer(Fld::IdOrdem), 5);
         QCOMPARE(q[0].number(Fld::Qtde), 2.0);
@@ -413,14 +427,16 @@ private slots:
         {
             Database admin;
             m_engine->open(admin);
-            QVERIFY(admin.scalar(Sql(QStringLiteral("SELECT pg_terminate_backend(?, 5000);"), {pid})).toLongLong());
+            QVERIFY(admin.scalar(Sql(QStringLiteral("SELECT pg_terminate_backend(?, 5000);"), {pid}))
+                        .toLongLong());
         }
         try {
             addLine(m_db, QStringLiteral("000001"), 1, QStringLiteral("101"), 1, Money());
             QFAIL("the lost connection went unnoticed");
         } catch (const DbError& e) {
             QCOMPARE(e.number(), int(DbError::ServerUnreachable));
-            QVERIFY2(e.description().startsWith(QStringLiteral("O servidor do banco de dados não pode ser alcançado")),
+            QVERIFY2(e.description().startsWith(
+                         QStringLiteral("O servidor do banco de dados não pode ser alcançado")),
                      qPrintable(e.description()));
         }
         addLine(m_db, QStringLiteral("000001"), 1, QStringLiteral("101"), 1, Money());
@@ -433,7 +449,8 @@ private slots:
             Database admin;
             m_engine->open(admin);
             admin.scalar(Sql(QStringLiteral("SELECT pg_terminate_backend(?, 5000);"), {again}));
-            QVERIFY_THROWS_EXCEPTION(DbError, addLine(m_db, QStringLiteral("000001"), 3, QStringLiteral("103"), 1, Money()));
+            QVERIFY_THROWS_EXCEPTION(
+                DbError, addLine(m_db, QStringLiteral("000001"), 3, QStringLiteral("103"), 1, Money()));
         }
         QCOMPARE(m_db.transactionDepth(), 0);
         QCOMPARE(count(QStringLiteral("T_Pedidos")), 1);

@@ -209,13 +209,15 @@ private slots:
                         if (!first)
                             first = &r;
                         sameRow = sameRow && first == &r;
-                        const QString name = m_db.query(Sql(QStringLiteral("SELECT Descricao FROM T_Produtos "
-                                                                           "WHERE IdProduto = (SELECT IdProduto FROM T_Pedidos "
-                                                                           "WHERE IdPedido = ? AND IdOrdem = ?);"),
-                                                            {r.text(QStringLiteral("IdPedido")), r.integer(QStringLiteral("idordem"))}))[0]
+                        const QString name = m_db.query(Sql(
+                            QStringLiteral("SELECT Descricao FROM T_Produtos "
+                                           "WHERE IdProduto = (SELECT IdProduto FROM T_Pedidos "
+                                           "WHERE IdPedido = ? AND IdOrdem = ?);"),
+                            {r.text(QStringLiteral("IdPedido")), r.integer(QStringLiteral("idordem"))}))[0]
                                                  .text(QStringLiteral("Descricao"));
-                        seen << r.text(QStringLiteral("IdPedido")) + u'/' + QString::number(r.integer(QStringLiteral("IdOrdem"))) +
-                                    u'/' + QString::number(r.number(QStringLiteral("Qtde"))) + u'/' + name;
+                        seen << r.text(QStringLiteral("IdPedido")) + u'/' +
+                                    QString::number(r.integer(QStringLiteral("IdOrdem"))) + u'/' +
+                                    QString::number(r.number(QStringLiteral("Qtde"))) + u'/' + name;
                         QCOMPARE(r.columnCount(), 3);
                         QCOMPARE(r.value(1), r.value(QStringLiteral("IdOrdem")));
                     });

@@ -149,8 +149,8 @@ private slots:
         for (const QString& w : words)
             db.execute(Sql(QStringLiteral("INSERT INTO T_Grupos (Descricao) VALUES (?);"), {w}));
         QStringList byEngine;
-        for (const QueryRow& r : db.query(Sql(
-                 QStringLiteral("SELECT Descricao FROM T_Grupos ORDER BY %1;").arg(Schema::wordOrder("Descricao")))))
+        for (const QueryRow& r : db.query(Sql(QStringLiteral("SELECT Descricao FROM T_Grupos ORDER BY %1;")
+                                                  .arg(Schema::wordOrder("Descricao")))))
             byEngine << r.text(QStringLiteral("Descricao"));
         std::sort(words.begin(), words.end(),
                   [](const QString& a, const QString& b) { return wordSortKey(a) < wordSortKey(b); });

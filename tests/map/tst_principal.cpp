@@ -117,7 +117,8 @@ private slots:
         QCOMPARE(child(QStringLiteral("imgMesa(1)"))->toolTip(), QStringLiteral("CONSUMO R$ 0,00"));
         QCOMPARE(child(QStringLiteral("l1(3)"))->text(), QStringLiteral("JOÃO DA SILVA "));
         QCOMPARE(child(QStringLiteral("l1(42)"))->text(), QString());
-        QCOMPARE(child(QStringLiteral("imgBotao(4)"))->toolTip(), QStringLiteral("CONTROLE DO CAIXA / VENDAS DE PRODUTOS"));
+        QCOMPARE(child(QStringLiteral("imgBotao(4)"))->toolTip(),
+                 QStringLiteral("CONTROLE DO CAIXA / VENDAS DE PRODUTOS"));
         QVERIFY(map->isShownOpen(3));
         QVERIFY(map->isShownOpen(42));
         QVERIFY(!map->isShownOpen(1));
@@ -312,8 +313,8 @@ private slots:
             Screen screen;
         };
         const Entry entries[] = {
-            {0, 1, Screen::Help},     {1, 2, Screen::Garcons},       {2, 3, Screen::Grupos},
-            {3, 4, Screen::Produtos}, {4, 10, Screen::Caixa},        {5, 11, Screen::Estatisticas},
+            {0, 1, Screen::Help},         {1, 2, Screen::Garcons}, {2, 3, Screen::Grupos},
+            {3, 4, Screen::Produtos},     {4, 10, Screen::Caixa},  {5, 11, Screen::Estatisticas},
             {6, 12, Screen::Ferramentas}, {-1, 5, Screen::Mesa},
         };
         for (const Entry& e : entries)
@@ -326,7 +327,8 @@ private slots:
                     const QString row = entry + (granted ? QStringLiteral(", right %1 present")
                                                          : QStringLiteral(", right %1 absent"))
                                                     .arg(e.right);
-                    QTest::newRow(qPrintable(row)) << e.button << byKey << e.right << int(e.screen) << granted;
+                    QTest::newRow(qPrintable(row))
+                        << e.button << byKey << e.right << int(e.screen) << granted;
                 }
     }
     void rightsGuardEveryEntry()
@@ -378,13 +380,15 @@ private slots:
         QTest::addColumn<bool>("transfer");
         QTest::addColumn<int>("screen");
         using T = ToolsChoice;
-        QTest::newRow("security, nobody logged in") << int(T::Security) << 11 << false << int(Screen::Seguranca);
+        QTest::newRow("security, nobody logged in")
+            << int(T::Security) << 11 << false << int(Screen::Seguranca);
         QTest::newRow("security, administrator") << int(T::Security) << 0 << false << int(Screen::Seguranca);
         QTest::newRow("security, a user changes the password")
             << int(T::Security) << 4 << false << int(Screen::AlterarSenha);
         QTest::newRow("backup") << int(T::Backup) << 11 << false << int(Screen::BackUp);
         QTest::newRow("parameters") << int(T::Parameters) << 11 << false << int(Screen::Parametros);
-        QTest::newRow("a tools choice before a transfer") << int(T::Backup) << 11 << true << int(Screen::BackUp);
+        QTest::newRow("a tools choice before a transfer")
+            << int(T::Backup) << 11 << true << int(Screen::BackUp);
         QTest::newRow("transfer") << int(T::None) << 11 << true << int(Screen::TransferirMesa);
     }
     void requestsOpenTheirScreens()
@@ -400,7 +404,8 @@ private slots:
         app().CurrentUser = user;
         app().Requests.toolsChoice = ToolsChoice(choice);
         if (transfer)
-            app().Requests.transfer = TransferRequest{QStringLiteral("003"), QStringLiteral("5"), Money::fromCents(1234)};
+            app().Requests.transfer =
+                TransferRequest{QStringLiteral("003"), QStringLiteral("5"), Money::fromCents(1234)};
         map->setEnabled(false);
         map->setEnabled(true);
         QCOMPARE(opened.screens, QList<Screen>{Screen(screen)});
@@ -421,7 +426,8 @@ private slots:
         app().Database.execute(Sql("DROP TABLE T_Abertas;"));
         QVERIFY(!Navigator::open(Screen::Map));
         QCOMPARE(env->dialogs.messages().size(), 1);
-        QVERIFY(env->dialogs.lastText().startsWith(QStringLiteral("Ocorreram erros, confira os dados solicitados\n\n")));
+        QVERIFY(env->dialogs.lastText().startsWith(
+            QStringLiteral("Ocorreram erros, confira os dados solicitados\n\n")));
         QVERIFY(!TableMap::current());
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<frmPrincipal*>(w));
@@ -433,7 +439,8 @@ private slots:
         QTest::keyClick(map, Qt::Key_F2);
         QCOMPARE(FailingScreen::alive, 0);
         QCOMPARE(env->dialogs.messages().size(), 1);
-        QCOMPARE(env->dialogs.lastText(), QStringLiteral("Ocorreram erros, confira os dados solicitados\n\n1001 - sem banco"));
+        QCOMPARE(env->dialogs.lastText(),
+                 QStringLiteral("Ocorreram erros, confira os dados solicitados\n\n1001 - sem banco"));
         QVERIFY(map->isEnabled());
     }
 
@@ -443,7 +450,8 @@ private slots:
         map->setEnabled(false);
         map->setEnabled(true);
         QCOMPARE(env->dialogs.messages().size(), 1);
-        QVERIFY(env->dialogs.lastText().startsWith(QStringLiteral("Ocorreram erros, confira os dados solicitados\n\n")));
+        QVERIFY(env->dialogs.lastText().startsWith(
+            QStringLiteral("Ocorreram erros, confira os dados solicitados\n\n")));
         QVERIFY(map->isVisible());
         QVERIFY(map->isEnabled());
         QCOMPARE(child(QStringLiteral("lblAbertas"))->text(), QStringLiteral("2"));
@@ -531,7 +539,8 @@ private slots:
                 if (text.pixelColor(x, y).lightness() < darkest.lightness())
                     darkest = text.pixelColor(x, y);
         const QColor brown(0x3a, 0x2a, 0x1a);
-        QVERIFY2(std::abs(darkest.red() - brown.red()) <= 12 && std::abs(darkest.green() - brown.green()) <= 12 &&
+        QVERIFY2(std::abs(darkest.red() - brown.red()) <= 12 &&
+                     std::abs(darkest.green() - brown.green()) <= 12 &&
                      std::abs(darkest.blue() - brown.blue()) <= 12,
                  qPrintable(darkest.name()));
     }

@@ -50,15 +50,16 @@ private slots:
         QTest::addColumn<int>("button");
         QTest::addColumn<int>("right");
         QTest::addColumn<bool>("granted");
-        const int rights[7] = {Right::Ajuda,           Right::CadastrarGarcons, Right::CadastrarGrupos,
-                               Right::CadastrarProdutos, Right::ControleDoCaixa, Right::Estatisticas,
-                               Right::Ferramentas};
+        const int rights[7] = {
+            Right::Ajuda,           Right::CadastrarGarcons, Right::CadastrarGrupos, Right::CadastrarProdutos,
+            Right::ControleDoCaixa, Right::Estatisticas,     Right::Ferramentas};
         for (int i = 0; i < 7; ++i)
             for (bool granted : {false, true})
-                QTest::newRow(qPrintable(QStringLiteral("F%1, right %2 %3")
-                                             .arg(i + 1)
-                                             .arg(rights[i])
-                                             .arg(granted ? QStringLiteral("present") : QStringLiteral("absent"))))
+                QTest::newRow(
+                    qPrintable(QStringLiteral("F%1, right %2 %3")
+                                   .arg(i + 1)
+                                   .arg(rights[i])
+                                   .arg(granted ? QStringLiteral("present") : QStringLiteral("absent"))))
                     << i << rights[i] << granted;
     }
     void unregisteredScreens()

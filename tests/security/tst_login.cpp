@@ -1,18 +1,18 @@
-#include "Windows.h"
 #include "AppState.h"
 #include "Format.h"
+#include "LoginThrottle.h"
 #include "Navigator.h"
-#include "Query.h"
 #include "PasswordHash.h"
 #include "Platform.h"
 #include "QtDialogs.h"
+#include "Query.h"
 #include "Recordset.h"
 #include "Screens.h"
 #include "Seeding.h"
 #include "Snapshot.h"
 #include "TestEnvironment.h"
 #include "Typing.h"
-#include "LoginThrottle.h"
+#include "Windows.h"
 #include "frmLogin.h"
 
 #include <QApplication>
@@ -33,7 +33,8 @@ const QString Wrong = QStringLiteral("Nome do Usuário ou Senha incorreto(s).\nD
 const QString Ended = QStringLiteral("Você não está autorizado a utilizar este programa.");
 QString waitFor(const char* time)
 {
-    return QStringLiteral("Muitas tentativas incorretas.\nAguarde %1 para tentar novamente.").arg(QString::fromUtf8(time));
+    return QStringLiteral("Muitas tentativas incorretas.\nAguarde %1 para tentar novamente.")
+        .arg(QString::fromUtf8(time));
 }
 
 // T_FalhasLogin as the file holds it: count and time, or nothing.
@@ -210,7 +211,8 @@ void TestLogin::startupShowsTheLoginWhenAUserHasAPassword()
     QVERIFY(f.password()->text().isEmpty());
     QCOMPARE(f.button("cmdConfirma")->text(), QStringLiteral("Confirma"));
     QCOMPARE(f.button("cmdCancela")->text(), QStringLiteral("Cancela"));
-    QCOMPARE(f.login->findChild<QLabel*>(QStringLiteral("lblUsuario"))->text(), QStringLiteral("Nome do Usuário"));
+    QCOMPARE(f.login->findChild<QLabel*>(QStringLiteral("lblUsuario"))->text(),
+             QStringLiteral("Nome do Usuário"));
     QCOMPARE(f.login->findChild<QLabel*>(QStringLiteral("lblSenha"))->text(), QStringLiteral("Senha"));
     QCOMPARE(app().PasswordUserCount, 1);
     QCOMPARE(app().CurrentUser, 11);
@@ -221,11 +223,15 @@ void TestLogin::nameBox_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("digit becomes star") << "jo3" << "JO*";
-    QTest::newRow("only digits") << "123" << "***";
-    QTest::newRow("apostrophe dropped") << "d'avila" << "DAVILA";
+    QTest::newRow("digit becomes star") << "jo3"
+                                        << "JO*";
+    QTest::newRow("only digits") << "123"
+                                 << "***";
+    QTest::newRow("apostrophe dropped") << "d'avila"
+                                        << "DAVILA";
     QTest::newRow("accents upper-cased") << QString::fromUtf8("joão") << QString::fromUtf8("JOÃO");
-    QTest::newRow("at most ten") << "abcdefghijkl" << "ABCDEFGHIJ";
+    QTest::newRow("at most ten") << "abcdefghijkl"
+                                 << "ABCDEFGHIJ";
 }
 
 void TestLogin::nameBox()
@@ -414,14 +420,20 @@ void TestLogin::storedValueThatNeverMatches_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("empty password slot") << "" << "123456";
-    QTest::newRow("five digits stored") << "12345" << "12345";
-    QTest::newRow("seven digits stored") << "1234567" << "123456";
-    QTest::newRow("letters stored") << "abcdef" << "123456";
-    QTest::newRow("broken hash") << "pbkdf2-sha256$120000$AAAA$BBBB" << "123456";
+    QTest::newRow("empty password slot") << ""
+                                         << "123456";
+    QTest::newRow("five digits stored") << "12345"
+                                        << "12345";
+    QTest::newRow("seven digits stored") << "1234567"
+                                         << "123456";
+    QTest::newRow("letters stored") << "abcdef"
+                                    << "123456";
+    QTest::newRow("broken hash") << "pbkdf2-sha256$120000$AAAA$BBBB"
+                                 << "123456";
     QTest::newRow("huge iteration count") << "pbkdf2-sha256$999999999$AAECAwQFBgcICQoLDA0ODw==$AAAA"
                                           << "123456";
-    QTest::newRow("only dollars") << "$$$" << "123456";
+    QTest::newRow("only dollars") << "$$$"
+                                  << "123456";
 }
 
 void TestLogin::storedValueThatNeverMatches()
@@ -777,7 +789,8 @@ void TestLogin::waitsDoubleUpToTwoMinutes()
     {
         int wait;
         const char* said;
-    } steps[] = {{15, "15 segundos"}, {30, "30 segundos"}, {60, "1 minuto"}, {120, "2 minutos"}, {120, "2 minutos"}};
+    } steps[] = {
+        {15, "15 segundos"}, {30, "30 segundos"}, {60, "1 minuto"}, {120, "2 minutos"}, {120, "2 minutos"}};
     for (int n = 0; n < 3; ++n)
         f.attempt(QStringLiteral("gerente"), QStringLiteral("000000"));
     for (const auto& step : steps) {

@@ -34,10 +34,12 @@ void TestPasswordHash::publishedVectors_data()
     QTest::addColumn<int>("iterations");
     QTest::addColumn<QByteArray>("expectedHex");
 
-    QTest::newRow("password/salt c=1") << QByteArray("password") << QByteArray("salt") << 1
-                                       << QByteArray("120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b");
-    QTest::newRow("password/salt c=2") << QByteArray("password") << QByteArray("salt") << 2
-                                       << QByteArray("ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43");
+    QTest::newRow("password/salt c=1")
+        << QByteArray("password") << QByteArray("salt") << 1
+        << QByteArray("120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b");
+    QTest::newRow("password/salt c=2")
+        << QByteArray("password") << QByteArray("salt") << 2
+        << QByteArray("ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43");
     QTest::newRow("password/salt c=4096")
         << QByteArray("password") << QByteArray("salt") << 4096
         << QByteArray("c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a");
@@ -53,7 +55,8 @@ void TestPasswordHash::publishedVectors()
     QFETCH(QByteArray, salt);
     QFETCH(int, iterations);
     QFETCH(QByteArray, expectedHex);
-    const QByteArray derived = PasswordHash::pbkdf2Sha256(password, salt, iterations, int(expectedHex.size() / 2));
+    const QByteArray derived =
+        PasswordHash::pbkdf2Sha256(password, salt, iterations, int(expectedHex.size() / 2));
     QCOMPARE(derived.toHex(), expectedHex);
 }
 
@@ -104,35 +107,49 @@ void TestPasswordHash::verify_data()
     QTest::newRow("hashed, wrong") << "123450" << good << false;
     QTest::newRow("hashed, empty typed") << "" << good << false;
     QTest::newRow("hashed, typed the stored text") << good << good << false;
-    QTest::newRow("plain, right") << "123456" << "123456" << true;
-    QTest::newRow("plain, wrong") << "123455" << "123456" << false;
-    QTest::newRow("plain, typed shorter") << "12345" << "123456" << false;
-    QTest::newRow("plain, leading zeros") << "000000" << "000000" << true;
-    QTest::newRow("empty stored, empty typed") << "" << "" << false;
-    QTest::newRow("empty stored, digits typed") << "123456" << "" << false;
-    QTest::newRow("five digits stored, same typed") << "12345" << "12345" << false;
-    QTest::newRow("seven digits stored, same typed") << "1234567" << "1234567" << false;
-    QTest::newRow("letters stored, same typed") << "abcdef" << "abcdef" << false;
-    QTest::newRow("digits with a space") << "12345 " << "12345 " << false;
+    QTest::newRow("plain, right") << "123456"
+                                  << "123456" << true;
+    QTest::newRow("plain, wrong") << "123455"
+                                  << "123456" << false;
+    QTest::newRow("plain, typed shorter") << "12345"
+                                          << "123456" << false;
+    QTest::newRow("plain, leading zeros") << "000000"
+                                          << "000000" << true;
+    QTest::newRow("empty stored, empty typed") << ""
+                                               << "" << false;
+    QTest::newRow("empty stored, digits typed") << "123456"
+                                                << "" << false;
+    QTest::newRow("five digits stored, same typed") << "12345"
+                                                    << "12345" << false;
+    QTest::newRow("seven digits stored, same typed") << "1234567"
+                                                     << "1234567" << false;
+    QTest::newRow("letters stored, same typed") << "abcdef"
+                                                << "abcdef" << false;
+    QTest::newRow("digits with a space") << "12345 "
+                                         << "12345 " << false;
     QTest::newRow("non-ASCII digits") << QString::fromUtf8("١٢٣٤٥٦") << QString::fromUtf8("١٢٣٤٥٦") << false;
     QTest::newRow("other scheme") << "123456" << form("pbkdf2-sha1", "120000", salt, hash) << false;
     QTest::newRow("three parts") << "123456" << QString("pbkdf2-sha256$120000$" + salt) << false;
     QTest::newRow("five parts") << "123456" << QString(good + "$x") << false;
-    QTest::newRow("iterations not a number") << "123456" << form("pbkdf2-sha256", "12a000", salt, hash) << false;
+    QTest::newRow("iterations not a number")
+        << "123456" << form("pbkdf2-sha256", "12a000", salt, hash) << false;
     QTest::newRow("iterations signed") << "123456" << form("pbkdf2-sha256", "+120000", salt, hash) << false;
     QTest::newRow("iterations zero") << "123456" << form("pbkdf2-sha256", "0", salt, hash) << false;
     QTest::newRow("iterations huge") << "123456" << form("pbkdf2-sha256", "4000000000", salt, hash) << false;
-    QTest::newRow("iterations very long") << "123456" << form("pbkdf2-sha256", QString(40, '9'), salt, hash)
-                                          << false;
+    QTest::newRow("iterations very long")
+        << "123456" << form("pbkdf2-sha256", QString(40, '9'), salt, hash) << false;
     QTest::newRow("iterations differ") << "123456" << form("pbkdf2-sha256", "120001", salt, hash) << false;
     QTest::newRow("salt not base64") << "123456" << form("pbkdf2-sha256", "120000", "!!!!", hash) << false;
     QTest::newRow("salt empty") << "123456" << form("pbkdf2-sha256", "120000", "", hash) << false;
     QTest::newRow("salt too short") << "123456" << form("pbkdf2-sha256", "120000", "AAEC", hash) << false;
-    QTest::newRow("hash truncated") << "123456" << form("pbkdf2-sha256", "120000", salt, hash.left(20)) << false;
+    QTest::newRow("hash truncated") << "123456" << form("pbkdf2-sha256", "120000", salt, hash.left(20))
+                                    << false;
     QTest::newRow("hash not base64") << "123456" << form("pbkdf2-sha256", "120000", salt, "%%%") << false;
     QTest::newRow("hash empty") << "123456" << form("pbkdf2-sha256", "120000", salt, "") << false;
-    QTest::newRow("dollars only") << "123456" << "$$$" << false;
-    QTest::newRow("apostrophe") << "123456" << "' OR ''='" << false;
+    QTest::newRow("dollars only") << "123456"
+                                  << "$$$" << false;
+    QTest::newRow("apostrophe") << "123456"
+                                << "' OR ''='" << false;
 }
 
 void TestPasswordHash::verify()

@@ -76,7 +76,8 @@ void TestRights::rightAllowed_data()
     QTest::newRow("new user's rights, 10") << 1 << 4 << Right::NewUser << 10 << false;
     QTest::newRow("only \"0\" refuses") << 1 << 2 << QStringLiteral("0X00000000000000") << 2 << true;
     QTest::newRow("empty rights string refuses") << 1 << 2 << QString() << 7 << false;
-    QTest::newRow("short rights string refuses what it lacks") << 1 << 2 << QStringLiteral("1111111") << 8 << false;
+    QTest::newRow("short rights string refuses what it lacks")
+        << 1 << 2 << QStringLiteral("1111111") << 8 << false;
     QTest::newRow("security on, nobody logged in") << 1 << 11 << Right::AllGranted << 5 << false;
     QTest::newRow("security on, user number out of range") << 1 << 12 << Right::AllGranted << 5 << false;
     QTest::newRow("security on, negative user number") << 1 << -1 << Right::AllGranted << 5 << false;

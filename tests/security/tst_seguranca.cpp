@@ -44,13 +44,13 @@ Row storedRow(int n)
         Sql(QStringLiteral("SELECT * FROM T_Seguranca WHERE IdUsuario = ?;"), {Format::code(n, 2)}));
     if (rs.eof())
         return {QStringLiteral("<no row>"), {}, {}};
-    return {rs.text(QStringLiteral("Usuario")), rs.text(QStringLiteral("Senha")), rs.text(QStringLiteral("Autorizacao"))};
+    return {rs.text(QStringLiteral("Usuario")), rs.text(QStringLiteral("Senha")),
+            rs.text(QStringLiteral("Autorizacao"))};
 }
 
 // The window of that class on screen, made the active one as the window
 // system would (the offscreen platform does not).
-template <class W>
-W* shown()
+template <class W> W* shown()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* window = qobject_cast<W*>(w); window && window->isVisible()) {
@@ -107,14 +107,19 @@ public:
     QList<ScriptedDialogs::Shown> messages() const { return env.dialogs.messages(); }
 };
 
-template <class T = QLineEdit>
-T* child(QWidget* w, const QString& name)
+template <class T = QLineEdit> T* child(QWidget* w, const QString& name)
 {
     return w->findChild<T*>(name);
 }
 
-QLineEdit* nameBox(frmSeguranca* s, int row) { return child(s, QStringLiteral("txtUsuario(%1)").arg(row)); }
-QCheckBox* tick(frmSeguranca* s, int row, int p) { return child<QCheckBox>(s, frmSeguranca::tickName(row, p)); }
+QLineEdit* nameBox(frmSeguranca* s, int row)
+{
+    return child(s, QStringLiteral("txtUsuario(%1)").arg(row));
+}
+QCheckBox* tick(frmSeguranca* s, int row, int p)
+{
+    return child<QCheckBox>(s, frmSeguranca::tickName(row, p));
+}
 
 // Types into the three boxes of a new-user or change-password screen, one
 // after the other as a user would, and ends with Enter.
@@ -130,7 +135,8 @@ void fill(QWidget* w, const QStringList& boxes, const QStringList& texts)
     QTest::keyClick(b, Qt::Key_Return);
 }
 
-const QStringList NewUserBoxes = {QStringLiteral("txtUsuario"), QStringLiteral("txtSenha"), QStringLiteral("txtConfirmar")};
+const QStringList NewUserBoxes = {QStringLiteral("txtUsuario"), QStringLiteral("txtSenha"),
+                                  QStringLiteral("txtConfirmar")};
 const QStringList PasswordBoxes = {QStringLiteral("txtSenhaAtual"), QStringLiteral("txtNovaSenha"),
                                    QStringLiteral("txtConfirmar")};
 
@@ -197,7 +203,8 @@ void TestSeguranca::noUsersGoesStraightToTheAdministrator()
     QVERIFY(!security->isEnabled());
     QVERIFY(!f.map.isEnabled());
 
-    fill(added, NewUserBoxes, {QStringLiteral("gerente"), QStringLiteral("135790"), QStringLiteral("135790")});
+    fill(added, NewUserBoxes,
+         {QStringLiteral("gerente"), QStringLiteral("135790"), QStringLiteral("135790")});
     QVERIFY(f.messages().isEmpty());
     QTRY_VERIFY(added.isNull() || !added->isVisible());
     const Row row = storedRow(0);
@@ -214,7 +221,8 @@ void TestSeguranca::noUsersGoesStraightToTheAdministrator()
     // Back on the security screen: the name in row 0, the tips of a system with users.
     QVERIFY(security->isEnabled());
     QCOMPARE(nameBox(security, 0)->text(), QStringLiteral("GERENTE"));
-    QCOMPARE(child<PictureButton>(security, QStringLiteral("imgBotao(0)"))->toolTip(), QStringLiteral("CADASTRAR USUÁRIO"));
+    QCOMPARE(child<PictureButton>(security, QStringLiteral("imgBotao(0)"))->toolTip(),
+             QStringLiteral("CADASTRAR USUÁRIO"));
     QCOMPARE(child<PictureButton>(security, QStringLiteral("imgBotao(2)"))->toolTip(),
              QStringLiteral("EXCLUIR ADMINISTRADOR"));
     security->close();
@@ -232,8 +240,10 @@ void TestSeguranca::newUserGetsTheFirstEmptySlot()
     f.withUser(1, QStringLiteral("ANA"));
     frmSeguranca* security = f.openSecurity();
     QVERIFY(!shown<frmNovoUsuario>());
-    QCOMPARE(child<PictureButton>(security, QStringLiteral("imgBotao(0)"))->toolTip(), QStringLiteral("CADASTRAR USUÁRIO"));
-    QCOMPARE(child<PictureButton>(security, QStringLiteral("imgBotao(2)"))->toolTip(), QStringLiteral("EXCLUIR USUÁRIO"));
+    QCOMPARE(child<PictureButton>(security, QStringLiteral("imgBotao(0)"))->toolTip(),
+             QStringLiteral("CADASTRAR USUÁRIO"));
+    QCOMPARE(child<PictureButton>(security, QStringLiteral("imgBotao(2)"))->toolTip(),
+             QStringLiteral("EXCLUIR USUÁRIO"));
     QTest::keyClick(nameBox(security, 0), Qt::Key_F1);
     QPointer<frmNovoUsuario> added = shown<frmNovoUsuario>();
     QVERIFY(added);
@@ -264,13 +274,24 @@ void TestSeguranca::newUserRefusals_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("emptied");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("empty name") << "" << "123456" << "123456" << "Digite um nome válido." << QStringList() << "";
-    QTest::newRow("duplicate name") << "ana" << "123456" << "123456" << "O Usuário ANA já foi cadastrado."
-                                    << QStringList{"txtUsuario"} << "txtUsuario";
-    QTest::newRow("short password") << "bia" << "12345" << "12345"
+    QTest::newRow("empty name") << ""
+                                << "123456"
+                                << "123456"
+                                << "Digite um nome válido." << QStringList() << "";
+    QTest::newRow("duplicate name") << "ana"
+                                    << "123456"
+                                    << "123456"
+                                    << "O Usuário ANA já foi cadastrado." << QStringList{"txtUsuario"}
+                                    << "txtUsuario";
+    QTest::newRow("short password") << "bia"
+                                    << "12345"
+                                    << "12345"
                                     << "A Senha deve ter 6 (Seis) dígitos númericos." << QStringList() << "";
-    QTest::newRow("confirmation differs") << "bia" << "123456" << "123465" << "As Senhas não conferem."
-                                          << QStringList{"txtSenha", "txtConfirmar"} << "txtSenha";
+    QTest::newRow("confirmation differs")
+        << "bia"
+        << "123456"
+        << "123465"
+        << "As Senhas não conferem." << QStringList{"txtSenha", "txtConfirmar"} << "txtSenha";
 }
 
 void TestSeguranca::newUserRefusals()
@@ -393,8 +414,9 @@ void TestSeguranca::administratorNotDeletableBeforeTheOthers()
     QTest::mouseClick(child<PictureButton>(security, QStringLiteral("imgBotao(2)")), Qt::LeftButton);
     QCOMPARE(f.messages().size(), 1);
     QCOMPARE(f.messages().last().kind, ScriptedDialogs::Kind::Information);
-    QCOMPARE(f.messages().last().text, QStringLiteral("Não é permitido excluir o Administrador antes dos outros "
-                                                      "usuários.\nExclua antes os outros usuários."));
+    QCOMPARE(f.messages().last().text,
+             QStringLiteral("Não é permitido excluir o Administrador antes dos outros "
+                            "usuários.\nExclua antes os outros usuários."));
     QCOMPARE(f.messages().last().title, QStringLiteral("Excluir Administrador"));
     QCOMPARE(storedRow(0).name, QStringLiteral("GERENTE"));
     QCOMPARE(app().PasswordUserCount, 2);
@@ -476,7 +498,8 @@ void TestSeguranca::deletingAnEmptyRow_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("title");
-    QTest::newRow("a user row") << 7 << "Não há usuário selecionado a ser excluído." << "Excluir Usuário";
+    QTest::newRow("a user row") << 7 << "Não há usuário selecionado a ser excluído."
+                                << "Excluir Usuário";
     QTest::newRow("the administrator row") << 0 << "Não há Administrador selecionado a ser excluído."
                                            << "Excluir Administrador";
 }
@@ -572,14 +595,27 @@ void TestSeguranca::changePasswordRefusals_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("emptied");
-    QTest::newRow("short current") << "12345" << "" << "" << "A Senha Atual deve ter 6 (Seis) dígitos númericos."
+    QTest::newRow("short current") << "12345"
+                                   << ""
+                                   << ""
+                                   << "A Senha Atual deve ter 6 (Seis) dígitos númericos."
                                    << "Impossível Alterar Senha" << QStringList();
-    QTest::newRow("wrong current") << "123457" << "654321" << "654321" << "A Senha Atual não confere."
+    QTest::newRow("wrong current") << "123457"
+                                   << "654321"
+                                   << "654321"
+                                   << "A Senha Atual não confere."
                                    << "Impossível Alterar Senha" << QStringList();
-    QTest::newRow("short new") << "123456" << "65432" << "65432" << "A Nova Senha deve ter 6 (Seis) dígitos númericos."
+    QTest::newRow("short new") << "123456"
+                               << "65432"
+                               << "65432"
+                               << "A Nova Senha deve ter 6 (Seis) dígitos númericos."
                                << "Impossível Alterar Senha" << QStringList();
-    QTest::newRow("confirmation differs") << "123456" << "654321" << "654320" << "As Senhas não conferem."
-                                          << "Impossível Cadastrar" << QStringList{"txtNovaSenha", "txtConfirmar"};
+    QTest::newRow("confirmation differs")
+        << "123456"
+        << "654321"
+        << "654320"
+        << "As Senhas não conferem."
+        << "Impossível Cadastrar" << QStringList{"txtNovaSenha", "txtConfirmar"};
 }
 
 void TestSeguranca::changePasswordRefusals()
@@ -609,7 +645,8 @@ void TestSeguranca::changePasswordRefusals()
     QCOMPARE(storedRow(0).password, before);
     QCOMPARE(app().Users[0].password, before);
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(child(change, PasswordBoxes[i])->text(), emptied.contains(PasswordBoxes[i]) ? QString() : texts[i]);
+        QCOMPARE(child(change, PasswordBoxes[i])->text(),
+                 emptied.contains(PasswordBoxes[i]) ? QString() : texts[i]);
     if (!emptied.isEmpty())
         QTRY_COMPARE(QApplication::focusWidget(), child(change, QStringLiteral("txtNovaSenha")));
 }
@@ -644,7 +681,8 @@ void TestSeguranca::rightPasswordReplacesTheOld()
     QCOMPARE(child<QLabel>(change, QStringLiteral("lblUsuario"))->text(),
              user == 0 ? QStringLiteral("GERENTE") : QStringLiteral("JOAO"));
 
-    fill(change, PasswordBoxes, {QStringLiteral("123456"), QStringLiteral("975310"), QStringLiteral("975310")});
+    fill(change, PasswordBoxes,
+         {QStringLiteral("123456"), QStringLiteral("975310"), QStringLiteral("975310")});
     QCOMPARE(f.messages().size(), 1);
     QCOMPARE(f.messages().last().text, QStringLiteral("Alteração de Senha realizada com sucesso."));
     QCOMPARE(f.messages().last().title, QStringLiteral("Alterar Senha"));

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "AppState.h"
+#include "Format.h"
 #include "Navigator.h"
 #include "Recordset.h"
+#include "Screens.h"
 #include "TestEnvironment.h"
 #include "frmMesa.h"
-#include "Format.h"
-#include "Screens.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -76,7 +76,6 @@ public:
     QPointer<frmMesa> mesa;
 };
 
-
 inline MesaFixture::MesaFixture() : env(std::make_unique<TestEnvironment>())
 {
     env->start();
@@ -93,8 +92,8 @@ inline MesaFixture::MesaFixture() : env(std::make_unique<TestEnvironment>())
     setProduct(QStringLiteral("102"), QStringLiteral("REFRIGERANTE"), Money::fromCents(450));
     setProduct(QStringLiteral("103"), QStringLiteral("ÁGUA"), Money::fromCents(300));
     for (int i = 1; i <= 15; ++i)
-        setProduct(QStringLiteral("2%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("PRATO %1").arg(i, 2, 10, QLatin1Char('0')),
-                   Money::fromCents(1000 + i));
+        setProduct(QStringLiteral("2%1").arg(i, 2, 10, QLatin1Char('0')),
+                   QStringLiteral("PRATO %1").arg(i, 2, 10, QLatin1Char('0')), Money::fromCents(1000 + i));
     // A slot whose name was rubbed out is no product.
     setProduct(QStringLiteral("401"), QStringLiteral(""), Money::fromCents(100));
     // Thirty portions whose names sort the other way round from their codes.
@@ -209,7 +208,8 @@ inline void MesaFixture::setGroup(int digit, const QString& name)
     rs.update();
 }
 
-inline void MesaFixture::setProduct(const QString& code, const QString& description, Money price, double stock)
+inline void MesaFixture::setProduct(const QString& code, const QString& description, Money price,
+                                    double stock)
 {
     Recordset rs = row(QStringLiteral("SELECT * FROM T_Produtos WHERE IdProduto = ?;"), {code});
     rs.edit();

@@ -352,10 +352,8 @@ private slots:
         QStringList cover10 = block;
         cover10[2] = "8 (+)         10% DE COVER ARTISTICO R$      10,00";
         cover10[4] = "8 (=)           --->   TOTAL A PAGAR R$      90,85";
-        QTest::newRow("cover 10") << Setup([](MesaFixture&) {
-            app().CoverAmount = Money::fromUnits(10);
-        }) << QStringLiteral("5") << QStringLiteral("")
-                                  << QStringLiteral("")
+        QTest::newRow("cover 10") << Setup([](MesaFixture&) { app().CoverAmount = Money::fromUnits(10); })
+                                  << QStringLiteral("5") << QStringLiteral("") << QStringLiteral("")
                                   << head + QStringList{waiterLine} + products + cover10 + foot;
 
         QTest::newRow("four blank lines")
@@ -367,18 +365,17 @@ private slots:
         for (const QString& l : head + QStringList{waiterLine} + products + block + foot) {
             // The margin marks every line but the header's and the empty ones.
             const bool marked = !l.startsWith(QLatin1String("10 ")) && l.contains(QLatin1Char(' '));
-            wideMargin << (marked ? l.section(QLatin1Char(' '), 0, 0) + QStringLiteral(" #####") + l.section(QLatin1Char(' '), 1)
+            wideMargin << (marked ? l.section(QLatin1Char(' '), 0, 0) + QStringLiteral(" #####") +
+                                        l.section(QLatin1Char(' '), 1)
                                   : l);
         }
         wideMargin.last() = QStringLiteral("8.5 #####------------------------------------------------");
         wideMargin << QStringLiteral("9 #####ZENTRIM SISTEMAS DE AUTOMACAO     (11) 5555-0101");
-        QTest::newRow("margin 5 and a supplier: the paper takes 53 columns")
-            << Setup([](MesaFixture&) {
-                   app().Settings.leftMargin = 5;
-                   app().Settings.supplier = QStringLiteral("ZENTRIM SISTEMAS DE AUTOMAÇÃO");
-                   app().Settings.supplierPhone = QStringLiteral("(11) 5555-0101");
-               })
-            << QStringLiteral("5") << QStringLiteral("") << QStringLiteral("") << wideMargin;
+        QTest::newRow("margin 5 and a supplier: the paper takes 53 columns") << Setup([](MesaFixture&) {
+            app().Settings.leftMargin = 5;
+            app().Settings.supplier = QStringLiteral("ZENTRIM SISTEMAS DE AUTOMAÇÃO");
+            app().Settings.supplierPhone = QStringLiteral("(11) 5555-0101");
+        }) << QStringLiteral("5") << QStringLiteral("") << QStringLiteral("") << wideMargin;
 
         QStringList supplier = foot;
         supplier.removeLast();

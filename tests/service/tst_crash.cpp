@@ -4,11 +4,9 @@
 // "--child FOLDER SEED" as that program.
 #include "AppState.h"
 #include "CashStore.h"
-#include "DarBaixaModel.h"
-#include "TillStore.h"
-#include "TransferModel.h"
 #include "Code.h"
 #include "Config.h"
+#include "DarBaixaModel.h"
 #include "Database.h"
 #include "DbError.h"
 #include "OrderSession.h"
@@ -17,13 +15,15 @@
 #include "RecordingPrinter.h"
 #include "TablesStore.h"
 #include "TestEnvironment.h"
+#include "TillStore.h"
+#include "TransferModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSet>
 #include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 
 #include <csignal>
@@ -36,7 +36,10 @@ constexpr int Tables = 12;
 constexpr double StartingStock = 5000;
 const QStringList Products = {"101", "102", "103", "104", "105", "106", "107", "108"};
 
-Money priceOf(const QString& code) { return Money::fromCents(250 + 125 * Products.indexOf(code)); }
+Money priceOf(const QString& code)
+{
+    return Money::fromCents(250 + 125 * Products.indexOf(code));
+}
 
 // Each step is announced before it runs and confirmed once it committed, so
 // the parent knows which writes the file must hold.
@@ -85,7 +88,10 @@ int runChild(const QString& folder, quint32 seed)
                 quantity = -before;
             if (quantity == 0)
                 quantity = 2;
-            say(QStringLiteral("try %1 %2 %3 %4").arg(session.orderNumber(), code).arg(before + quantity).arg(before));
+            say(QStringLiteral("try %1 %2 %3 %4")
+                    .arg(session.orderNumber(), code)
+                    .arg(before + quantity)
+                    .arg(before));
             if (!session.recordQuantity(QString::number(quantity)).done())
                 return 4;
             say(QStringLiteral("ok"));
@@ -112,7 +118,8 @@ int runChild(const QString& folder, quint32 seed)
             const std::optional<TableRow> to = TablesStore(app().Database).table(zeroPadded(target, 3));
             const QString into = to && to->open ? to->orderNumber : QStringLiteral("-");
             // As the transfer screen does it.
-            TransferModel transfer(app().Database, session.transferRequest(), app().ServicePercent, app().Requests);
+            TransferModel transfer(app().Database, session.transferRequest(), app().ServicePercent,
+                                   app().Requests);
             if (!transfer.checkConfirm(zeroPadded(target, 3)).done())
                 return 7;
             say(QStringLiteral("try transfer %1 %2").arg(order, into));
@@ -137,11 +144,12 @@ int runChild(const QString& folder, quint32 seed)
                                              cash[last].text(QStringLiteral("IdPedido")));
                 // As the till lists the run and its write-off screen turns it.
                 const Sql where(QStringLiteral("WHERE IdPedido BETWEEN ? AND ?"),
-                                {cash[first].text(QStringLiteral("IdPedido")), cash[last].text(QStringLiteral("IdPedido"))});
+                                {cash[first].text(QStringLiteral("IdPedido")),
+                                 cash[last].text(QStringLiteral("IdPedido"))});
                 const CashTotals listed = TillStore(app().Database).cashTotals(where);
-                DarBaixaModel writeOff(app().Database,
-                                       TillSelection{{}, {}, {}, listed.commission, listed.cover, listed.count}, where,
-                                       app(), app());
+                DarBaixaModel writeOff(
+                    app().Database, TillSelection{{}, {}, {}, listed.commission, listed.cover, listed.count},
+                    where, app(), app());
                 writeOff.setCommission(Commission(commission));
                 writeOff.setType(WriteOffType(type));
                 say(QStringLiteral("try writeoff ") + run);
@@ -244,7 +252,8 @@ class TestCrash : public QObject
 
     static bool isOpen(Database& db, const QString& order)
     {
-        return !db.query(Sql(QStringLiteral("SELECT IdMesa FROM T_Abertas WHERE IdPedido = ? AND IdGarcom <> '';"),
+        return !db.query(Sql(QStringLiteral(
+                                 "SELECT IdMesa FROM T_Abertas WHERE IdPedido = ? AND IdGarcom <> '';"),
                              {order}))
                     .isEmpty();
     }
@@ -332,13 +341,15 @@ class TestCrash : public QObject
                 whole = whole && stored.value(it.key()) == after.value(it.key());
                 absent = absent && stored.value(it.key()) == it.value();
             }
-            QVERIFY2(whole || absent, qPrintable(QStringLiteral("write-off in part: ") + pendingWriteOff.join(' ')));
+            QVERIFY2(whole || absent,
+                     qPrintable(QStringLiteral("write-off in part: ") + pendingWriteOff.join(' ')));
             if (whole)
                 statuses = after;
         }
         if (!pendingPrint.isEmpty()) {
             ++printsCut;
-            const Query t = db.query(Sql(QStringLiteral("SELECT Impressao FROM T_Abertas WHERE IdPedido = ?;"), {pendingPrint}));
+            const Query t = db.query(
+                Sql(QStringLiteral("SELECT Impressao FROM T_Abertas WHERE IdPedido = ?;"), {pendingPrint}));
             if (!t.isEmpty() && t[0].yesNo(QStringLiteral("Impressao")))
                 printed.insert(pendingPrint);
         }
@@ -368,7 +379,8 @@ class TestCrash : public QObject
             "FROM T_Produtos p WHERE p.Descricao <> 'z';"));
         for (const QueryRow& p : products) {
             const QString code = p.text(QStringLiteral("IdProduto"));
-            QVERIFY2(p.number(QStringLiteral("Pedidos")) + closedUnits.value(code) == p.number(QStringLiteral("Vendas")),
+            QVERIFY2(p.number(QStringLiteral("Pedidos")) + closedUnits.value(code) ==
+                         p.number(QStringLiteral("Vendas")),
                      qPrintable(code));
         }
         QSet<QString> inUse;
@@ -378,7 +390,8 @@ class TestCrash : public QObject
             const QString order = t.text(QStringLiteral("IdPedido"));
             inUse.insert(order);
             QVERIFY2(t.yesNo(QStringLiteral("Impressao")) == printed.contains(order),
-                     qPrintable(order + (printed.contains(order) ? QStringLiteral(" not marked") : QStringLiteral(" marked"))));
+                     qPrintable(order + (printed.contains(order) ? QStringLiteral(" not marked")
+                                                                 : QStringLiteral(" marked"))));
         }
         QSet<QString> freed;
         for (const QueryRow& n : db.query(Sql("SELECT IdPedidoExcluido FROM T_IdPedidosExcluidos;"))) {
@@ -399,7 +412,8 @@ class TestCrash : public QObject
             if (it.value().isZero()) {
                 QVERIFY2(!cash.contains(it.key()), qPrintable(it.key()));
                 // Back for reuse, or already taken by a new order.
-                QVERIFY2(freed.contains(it.key()) || inUse.contains(it.key()), qPrintable(QStringLiteral("number lost: ") + it.key()));
+                QVERIFY2(freed.contains(it.key()) || inUse.contains(it.key()),
+                         qPrintable(QStringLiteral("number lost: ") + it.key()));
             } else {
                 QVERIFY2(cash.contains(it.key()), qPrintable(QStringLiteral("no cash record: ") + it.key()));
                 QCOMPARE(cash.value(it.key()), it.value());
@@ -413,14 +427,16 @@ class TestCrash : public QObject
         const QHash<QString, QString> stored = storedStatuses(db);
         for (auto it = statuses.constBegin(); it != statuses.constEnd(); ++it)
             QVERIFY2(stored.value(it.key()) == it.value(),
-                     qPrintable(it.key() + QLatin1Char(' ') + stored.value(it.key()) + QStringLiteral(" not ") + it.value()));
+                     qPrintable(it.key() + QLatin1Char(' ') + stored.value(it.key()) +
+                                QStringLiteral(" not ") + it.value()));
     }
 
     static int storedUnits(Database& db, const QString& key)
     {
         const QStringList parts = key.split(QLatin1Char('/'));
-        const Query q = db.query(Sql(QStringLiteral("SELECT Qtde FROM T_Pedidos WHERE IdPedido = ? AND IdProduto = ?;"),
-                                     {parts[0], parts[1]}));
+        const Query q =
+            db.query(Sql(QStringLiteral("SELECT Qtde FROM T_Pedidos WHERE IdPedido = ? AND IdProduto = ?;"),
+                         {parts[0], parts[1]}));
         return q.isEmpty() ? 0 : int(q[0].number(QStringLiteral("Qtde")));
     }
 
@@ -440,7 +456,9 @@ class TestCrash : public QObject
         QCOMPARE(products.size(), int(Products.size()));
         for (const QueryRow& p : products) {
             const QString code = p.text(QStringLiteral("IdProduto"));
-            QVERIFY2(p.number(QStringLiteral("Estoque")) + p.number(QStringLiteral("Vendas")) == StartingStock, qPrintable(code));
+            QVERIFY2(p.number(QStringLiteral("Estoque")) + p.number(QStringLiteral("Vendas")) ==
+                         StartingStock,
+                     qPrintable(code));
             QVERIFY2(p.number(QStringLiteral("Dia")) == p.number(QStringLiteral("Vendas")), qPrintable(code));
         }
         // Every open table's total is the sum of its stored lines.
@@ -462,7 +480,8 @@ class TestCrash : public QObject
         // Every line belongs to an open order.
         const Query lineOrders = db.query(Sql("SELECT DISTINCT IdPedido FROM T_Pedidos;"));
         for (const QueryRow& l : lineOrders)
-            QVERIFY2(orders.contains(l.text(QStringLiteral("IdPedido"))), qPrintable(l.text(QStringLiteral("IdPedido"))));
+            QVERIFY2(orders.contains(l.text(QStringLiteral("IdPedido"))),
+                     qPrintable(l.text(QStringLiteral("IdPedido"))));
     }
 
 private slots:
@@ -473,9 +492,11 @@ private slots:
         {
             Database& db = app().Database;
             for (int i = 0; i < int(Products.size()); ++i)
-                db.execute(Sql(QStringLiteral("UPDATE T_Produtos SET Descricao = ?, Preco = ?, Estoque = ? WHERE IdProduto = ?;"),
-                               {QStringLiteral("PRODUTO %1").arg(i), Money::fromCents(250 + 125 * i), StartingStock,
-                                Products[i]}));
+                db.execute(Sql(
+                    QStringLiteral(
+                        "UPDATE T_Produtos SET Descricao = ?, Preco = ?, Estoque = ? WHERE IdProduto = ?;"),
+                    {QStringLiteral("PRODUTO %1").arg(i), Money::fromCents(250 + 125 * i), StartingStock,
+                     Products[i]}));
         }
         const QString folder = env.folder();
         app().Database.close();
@@ -493,7 +514,8 @@ private slots:
             QByteArray output;
             QElapsedTimer started;
             started.start();
-            while (!output.contains("ok") && started.elapsed() < 20000 && child.state() == QProcess::Running) {
+            while (!output.contains("ok") && started.elapsed() < 20000 &&
+                   child.state() == QProcess::Running) {
                 child.waitForReadyRead(50);
                 output += child.readAllStandardOutput();
             }
@@ -534,7 +556,8 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
         }
-        qInfo("%d kills, %d steps confirmed before them, %d orders closed; %d kills during a close, %d during a print",
+        qInfo("%d kills, %d steps confirmed before them, %d orders closed; %d kills during a close, %d "
+              "during a print",
               kills, confirmed, int(closedOrders.size()), closesCut, printsCut);
         QCOMPARE(kills, 40);
         QVERIFY2(confirmed > 80, qPrintable(QString::number(confirmed)));

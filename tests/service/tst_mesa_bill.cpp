@@ -17,7 +17,8 @@ namespace {
 const QString Beer = QStringLiteral("101");
 const QString Question = QStringLiteral("Deseja realmente Encerrar a Mesa 012?");
 const QString PrintQuestion = QStringLiteral("Deseja realmente Imprimir a Nota?");
-const QString PrintFailure = QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada");
+const QString PrintFailure =
+    QStringLiteral("Ocorreram erros durante a impressão, a impressão será cancelada");
 
 frmAreaRestrita* deniedNotice()
 {
@@ -119,11 +120,13 @@ class TestMesaBill : public QObject
         Transaction transaction(db);
         for (int i = 0; i < 500; ++i) {
             const QString code = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
-            db.execute(Sql(QStringLiteral("UPDATE T_Produtos SET Descricao = ?, Preco = ? WHERE IdProduto = ?;"),
-                           {QStringLiteral("PRODUTO ") + code, Money::fromCents(99999), code}));
-            db.execute(Sql(QStringLiteral("INSERT INTO T_Pedidos (IdPedido, IdOrdem, IdProduto, Qtde, VlUnitario, resp) "
-                                          "VALUES (?, ?, ?, ?, ?, ?);"),
-                           {QStringLiteral("000001"), qint64(i + 1), code, 999.0, Money::fromCents(99999), QString()}));
+            db.execute(
+                Sql(QStringLiteral("UPDATE T_Produtos SET Descricao = ?, Preco = ? WHERE IdProduto = ?;"),
+                    {QStringLiteral("PRODUTO ") + code, Money::fromCents(99999), code}));
+            db.execute(Sql(
+                QStringLiteral("INSERT INTO T_Pedidos (IdPedido, IdOrdem, IdProduto, Qtde, VlUnitario, resp) "
+                               "VALUES (?, ?, ?, ?, ?, ?);"),
+                {QStringLiteral("000001"), qint64(i + 1), code, 999.0, Money::fromCents(99999), QString()}));
         }
         db.execute(Sql(QStringLiteral("UPDATE T_Abertas SET IdPedido = ?, IdGarcom = ?, DataAbertura = ?, "
                                       "HoraAbertura = ?, Total = ?, resp = ? WHERE IdMesa = '012';"),
@@ -143,10 +146,13 @@ class TestMesaBill : public QObject
         QRect wideArea;
         const QImage wide = drawnWide(w, text, wideArea);
         const Ink alone = inkIn(wide, wideArea);
-        QVERIFY2(shown.columns >= alone.columns - 1,
-                 qPrintable(QStringLiteral("%1 \"%2\": %3 of %4 columns").arg(name, text).arg(shown.columns).arg(alone.columns)));
+        QVERIFY2(shown.columns >= alone.columns - 1, qPrintable(QStringLiteral("%1 \"%2\": %3 of %4 columns")
+                                                                    .arg(name, text)
+                                                                    .arg(shown.columns)
+                                                                    .arg(alone.columns)));
         // Nothing cut at either edge.
-        QVERIFY2(shown.first > 0 && shown.last < area.width() - 1, qPrintable(name + QLatin1Char(' ') + text));
+        QVERIFY2(shown.first > 0 && shown.last < area.width() - 1,
+                 qPrintable(name + QLatin1Char(' ') + text));
     }
 
 private slots:
@@ -234,7 +240,8 @@ private slots:
         f->press(Qt::Key_F1);
         QVERIFY(f->closed());
         QCOMPARE(cashRecords(), 0);
-        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_IdPedidosExcluidos;")).integer("IdPedidoExcluido"), qint64(1));
+        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_IdPedidosExcluidos;")).integer("IdPedidoExcluido"),
+                 qint64(1));
         // The next table opened takes it.
         QVERIFY(f->open(20));
         f->type(QStringLiteral("3"));
@@ -249,7 +256,8 @@ private slots:
         f->env->dialogs.clear();
         f->env->dialogs.answers << true;
         f->press(Qt::Key_F1);
-        QVERIFY(f->env->dialogs.lastText().startsWith(QStringLiteral("Ocorreram erros, confira os dados solicitados")));
+        QVERIFY(f->env->dialogs.lastText().startsWith(
+            QStringLiteral("Ocorreram erros, confira os dados solicitados")));
         QVERIFY(!f->closed());
         QVERIFY(f->map.freed.isEmpty());
         QCOMPARE(cashRecords(), 0);
@@ -342,7 +350,8 @@ private slots:
         f->env->dialogs.clear();
         f->env->dialogs.answers << true;
         f->press(Qt::Key_F2);
-        QCOMPARE(f->env->dialogs.lastText(), PrintFailure + QStringLiteral("\nA impressora recusou o documento."));
+        QCOMPARE(f->env->dialogs.lastText(),
+                 PrintFailure + QStringLiteral("\nA impressora recusou o documento."));
         QCOMPARE(printers.size(), 1);
         QVERIFY(printers.last().killed());
         QVERIFY(!table12().yesNo("Impressao"));
@@ -386,8 +395,9 @@ private slots:
         QTemporaryDir pdfs;
         Printers::setPdfFolder(pdfs.path());
         const QPageLayout before = Printers::pdfPageLayout();
-        Printers::setPdfPageLayout(QPageLayout(QPageSize(QSizeF(80, 200), QPageSize::Millimeter), QPageLayout::Portrait,
-                                               QMarginsF(4, 4, 4, 4), QPageLayout::Millimeter));
+        Printers::setPdfPageLayout(QPageLayout(QPageSize(QSizeF(80, 200), QPageSize::Millimeter),
+                                               QPageLayout::Portrait, QMarginsF(4, 4, 4, 4),
+                                               QPageLayout::Millimeter));
         Parameters& p = app().Settings;
         p.businessName = QStringLiteral("RESTAURANTE BOA MESA");
         p.address1 = QStringLiteral("RUA DAS FLORES, 123 - CENTRO");
@@ -398,7 +408,8 @@ private slots:
         p.supplierPhone = QStringLiteral("(11) 5555-0199");
         p.leftMargin = 2;
         p.blankLines = 3;
-        f->openAndRecord({{Beer, QStringLiteral("2")}, {QStringLiteral("305"), QStringLiteral("1")},
+        f->openAndRecord({{Beer, QStringLiteral("2")},
+                          {QStringLiteral("305"), QStringLiteral("1")},
                           {QStringLiteral("103"), QStringLiteral("3")}});
         f->box("Text1")->setText(QStringLiteral("MARIA DAS DORES"));
         f->press(Qt::Key_F3);
@@ -421,7 +432,8 @@ private slots:
         const QByteArray keep = qgetenv("TAVOLARIA_SNAPSHOTS");
         if (!keep.isEmpty()) {
             QFile::remove(QDir(QString::fromLocal8Bit(keep)).filePath(QStringLiteral("nota.pdf")));
-            QFile::copy(pdf.fileName(), QDir(QString::fromLocal8Bit(keep)).filePath(QStringLiteral("nota.pdf")));
+            QFile::copy(pdf.fileName(),
+                        QDir(QString::fromLocal8Bit(keep)).filePath(QStringLiteral("nota.pdf")));
         }
     }
 
@@ -435,14 +447,16 @@ private slots:
         QTest::addColumn<QString>("why");     // empty: printed
         QTest::addColumn<QString>("media");
         QTest::newRow("accepting") << true << false << QString() << QString() << "iso_a4_210x297mm";
-        QTest::newRow("rejecting") << true << false << "cupsreject" << "a impressora CAIXA não aceita trabalhos"
-                                   << QString();
-        QTest::newRow("paused") << true << false << "cupsdisable" << "a impressora CAIXA está pausada" << QString();
+        QTest::newRow("rejecting") << true << false << "cupsreject"
+                                   << "a impressora CAIXA não aceita trabalhos" << QString();
+        QTest::newRow("paused") << true << false << "cupsdisable"
+                                << "a impressora CAIXA está pausada" << QString();
         QTest::newRow("no default, another queue")
             << false << false << QString()
             << "não há impressora padrão — escolha uma em Configurações > Impressoras ou com lpadmin -d NOME"
             << QString();
-        QTest::newRow("an 80 mm roll") << true << true << QString() << QString() << "custom_80x200mm_80x200mm";
+        QTest::newRow("an 80 mm roll")
+            << true << true << QString() << QString() << "custom_80x200mm_80x200mm";
     }
     void aBillOnAPrintServer()
     {
@@ -454,8 +468,8 @@ private slots:
         USE_PRINT_SERVER(printServer);
         QString error;
         const QString queue = QStringLiteral("CAIXA");
-        QVERIFY2(printServer->addQueue(queue, roll ? PrintServer::Paper::Roll80 : PrintServer::Paper::A4, isDefault,
-                                       &error, command),
+        QVERIFY2(printServer->addQueue(queue, roll ? PrintServer::Paper::Roll80 : PrintServer::Paper::A4,
+                                       isDefault, &error, command),
                  qPrintable(error));
         const int before = printServer->received(0).size();
 
@@ -486,8 +500,11 @@ private slots:
         QStringList words;
         for (const PdfPage& page : pages)
             for (const PdfWord& w : page.words) {
-                QVERIFY2(w.left >= 0 && w.right <= page.width,
-                         qPrintable(QStringLiteral("%1: %2 to %3 of %4").arg(w.text).arg(w.left).arg(w.right).arg(page.width)));
+                QVERIFY2(w.left >= 0 && w.right <= page.width, qPrintable(QStringLiteral("%1: %2 to %3 of %4")
+                                                                              .arg(w.text)
+                                                                              .arg(w.left)
+                                                                              .arg(w.right)
+                                                                              .arg(page.width)));
                 words << w.text;
             }
         QVERIFY(words.contains(QStringLiteral("CERVEJA")));
@@ -503,10 +520,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("message");
-        QTest::newRow("1,5") << "1,5" << "1,50" << "";
-        QTest::newRow("100000") << "100000" << "100.000,00" << "";
-        QTest::newRow("eight digits") << "12345678" << "12.345.678,00" << "";
-        QTest::newRow("a ninth is not typed") << "123456789" << "12.345.678,00" << "";
+        QTest::newRow("1,5") << "1,5"
+                             << "1,50"
+                             << "";
+        QTest::newRow("100000") << "100000"
+                                << "100.000,00"
+                                << "";
+        QTest::newRow("eight digits") << "12345678"
+                                      << "12.345.678,00"
+                                      << "";
+        QTest::newRow("a ninth is not typed") << "123456789"
+                                              << "12.345.678,00"
+                                              << "";
     }
     void theDiscountShowsWhole()
     {
@@ -548,7 +573,8 @@ private slots:
         f->press(Qt::Key_Tab);
         const auto shown = f->env->dialogs.messages();
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.first().text, QStringLiteral("O Desconto não pode ser superior ao valor Total da Conta."));
+        QCOMPARE(shown.first().text,
+                 QStringLiteral("O Desconto não pode ser superior ao valor Total da Conta."));
         QCOMPARE(shown.first().title, QStringLiteral("Desconto"));
         QCOMPARE(f->text("txtDesconto"), QStringLiteral("0,00"));
         QCOMPARE(f->text("lblTotalaPagar"), QStringLiteral("27,00"));
@@ -567,24 +593,39 @@ private slots:
         QTest::addColumn<QString>("discountAfter");
         QTest::addColumn<QString>("total");
         QTest::addColumn<QString>("notice");
-        const QString dis = QStringLiteral("O Desconto foi reduzido para %1: não pode ser superior ao valor Total da Conta.");
-        const QString ded =
-            QStringLiteral("O Valor a abater foi reduzido para %1: não pode ser superior ao valor Total da Conta.");
+        const QString dis =
+            QStringLiteral("O Desconto foi reduzido para %1: não pode ser superior ao valor Total da Conta.");
+        const QString ded = QStringLiteral(
+            "O Valor a abater foi reduzido para %1: não pode ser superior ao valor Total da Conta.");
         // 4 beers and a water: 24,50 + 2,45 + 5,00 = 31,95; 2 beers back: 20,95.
-        QTest::newRow("a discount of the whole bill")
-            << "" << "31,95" << false << "0,00" << "20,95" << "0,00" << dis.arg(QStringLiteral("20,95"));
-        QTest::newRow("a deduction of the whole bill")
-            << "31,95" << "" << false << "20,95" << "0,00" << "0,00" << ded.arg(QStringLiteral("20,95"));
-        QTest::newRow("the discount gives way first")
-            << "10" << "21,95" << false << "10,00" << "10,95" << "0,00" << dis.arg(QStringLiteral("10,95"));
-        QTest::newRow("both cut")
-            << "25" << "6,95" << false << "20,95" << "0,00" << "0,00"
-            << ded.arg(QStringLiteral("20,95")) + QLatin1Char('\n') + dis.arg(QStringLiteral("0,00"));
-        QTest::newRow("what the order still covers stays")
-            << "10" << "5" << false << "10,00" << "5,00" << "5,95" << "";
+        QTest::newRow("a discount of the whole bill") << ""
+                                                      << "31,95" << false << "0,00"
+                                                      << "20,95"
+                                                      << "0,00" << dis.arg(QStringLiteral("20,95"));
+        QTest::newRow("a deduction of the whole bill") << "31,95"
+                                                       << "" << false << "20,95"
+                                                       << "0,00"
+                                                       << "0,00" << ded.arg(QStringLiteral("20,95"));
+        QTest::newRow("the discount gives way first") << "10"
+                                                      << "21,95" << false << "10,00"
+                                                      << "10,95"
+                                                      << "0,00" << dis.arg(QStringLiteral("10,95"));
+        QTest::newRow("both cut") << "25"
+                                  << "6,95" << false << "20,95"
+                                  << "0,00"
+                                  << "0,00"
+                                  << ded.arg(QStringLiteral("20,95")) + QLatin1Char('\n') +
+                                         dis.arg(QStringLiteral("0,00"));
+        QTest::newRow("what the order still covers stays") << "10"
+                                                           << "5" << false << "10,00"
+                                                           << "5,00"
+                                                           << "5,95"
+                                                           << "";
         // The line leaves whole: 4,50 + 0,45 + 5,00 = 9,95 (the reload drops the discount).
-        QTest::newRow("a deduction after a removed line")
-            << "31,95" << "" << true << "9,95" << "0,00" << "0,00" << ded.arg(QStringLiteral("9,95"));
+        QTest::newRow("a deduction after a removed line") << "31,95"
+                                                          << "" << true << "9,95"
+                                                          << "0,00"
+                                                          << "0,00" << ded.arg(QStringLiteral("9,95"));
     }
     void aSmallerOrderCutsWhatIsTakenOff()
     {
@@ -615,7 +656,8 @@ private slots:
             record(Beer, QStringLiteral("-2"));
         }
         const auto shown = f->env->dialogs.messages();
-        QCOMPARE(shown.isEmpty() || shown.last().kind == ScriptedDialogs::Kind::Question ? QString() : shown.last().text,
+        QCOMPARE(shown.isEmpty() || shown.last().kind == ScriptedDialogs::Kind::Question ? QString()
+                                                                                         : shown.last().text,
                  notice);
         QCOMPARE(f->text("lblAbatimento"), deductionAfter);
         QCOMPARE(f->text("txtDesconto"), discountAfter);
@@ -627,7 +669,8 @@ private slots:
         f->press(Qt::Key_F2);
         QCOMPARE(printers.size(), 1);
         const QString bill = printers.last().text();
-        QVERIFY(bill.contains(QRegularExpression(QStringLiteral("TOTAL A PAGAR R\\$ +") + total + QLatin1Char('\n'))));
+        QVERIFY(bill.contains(
+            QRegularExpression(QStringLiteral("TOTAL A PAGAR R\\$ +") + total + QLatin1Char('\n'))));
         QVERIFY(!bill.contains(QRegularExpression(QStringLiteral("R\\$ +-"))));
     }
 
@@ -699,8 +742,8 @@ private slots:
         QCOMPARE(f->text("lblValorCover"), QStringLiteral("255,99"));
         QCOMPARE(f->text("lblTotalaPagar"), QStringLiteral("993.995.315,94"));
         QCOMPARE(Format::money(Bill::largestTotal()), f->text("lblTotalaPagar"));
-        for (const char* name : {"lblItens", "lblSubTotal", "lblValorGarcom", "lblValorCover", "lblAbatimento",
-                                 "txtDesconto", "lblTotalaPagar"})
+        for (const char* name : {"lblItens", "lblSubTotal", "lblValorGarcom", "lblValorCover",
+                                 "lblAbatimento", "txtDesconto", "lblTotalaPagar"})
             showsWhole(QString::fromLatin1(name));
         // All but a cent taken off: typed into the deduction box, and shown
         // there again when the entry opens once more.
@@ -728,12 +771,14 @@ private slots:
         // Lines taken back after a large deduction and discount were accepted
         // drive the total below zero: the widest text a box can be given.
         QVERIFY(f->open(12));
-        const QString widest = Format::money(-(Bill::largestTotal() + Money::fromUnits(99999999)) + Bill::MaxCover);
+        const QString widest =
+            Format::money(-(Bill::largestTotal() + Money::fromUnits(99999999)) + Bill::MaxCover);
         QCOMPARE(widest, QStringLiteral("-1.093.995.058,95"));
         f->label("lblTotalaPagar")->setText(widest);
         for (const char* name : {"lblSubTotal", "lblValorGarcom", "lblValorCover", "lblAbatimento"})
             f->label(QString::fromLatin1(name))->setText(QStringLiteral("-993.995.315,94"));
-        for (const char* name : {"lblTotalaPagar", "lblSubTotal", "lblValorGarcom", "lblValorCover", "lblAbatimento"})
+        for (const char* name :
+             {"lblTotalaPagar", "lblSubTotal", "lblValorGarcom", "lblValorCover", "lblAbatimento"})
             showsWhole(QString::fromLatin1(name));
         snapshot(f->mesa, QStringLiteral("mesa_widest"));
     }

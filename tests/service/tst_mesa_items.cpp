@@ -4,7 +4,10 @@
 Q_DECLARE_METATYPE(Money)
 
 namespace {
-QColor colourOf(QWidget* w) { return w ? w->palette().color(QPalette::WindowText) : QColor(); }
+QColor colourOf(QWidget* w)
+{
+    return w ? w->palette().color(QPalette::WindowText) : QColor();
+}
 const QString Beer = QStringLiteral("101");
 } // namespace
 
@@ -56,7 +59,8 @@ private slots:
         QCOMPARE(sale.integer("Digito"), 1);
         QCOMPARE(sale.time("Horavenda"), QTime(20, 15, 0));
         // The line is stored with the recording, not only when the screen closes.
-        Recordset line = f->row(QStringLiteral("SELECT * FROM T_Pedidos WHERE IdPedido = ?;"), {f->text("lblIdPedido")});
+        Recordset line =
+            f->row(QStringLiteral("SELECT * FROM T_Pedidos WHERE IdPedido = ?;"), {f->text("lblIdPedido")});
         QCOMPARE(line.recordCount(), 1);
         QCOMPARE(line.integer("IdOrdem"), 1);
         QCOMPARE(line.text("IdProduto"), Beer);
@@ -71,23 +75,23 @@ private slots:
     {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
-        QTest::addColumn<QString>("line");       // screen line 0 afterwards, empty when removed
+        QTest::addColumn<QString>("line"); // screen line 0 afterwards, empty when removed
         QTest::addColumn<double>("stock");
         QTest::addColumn<double>("sold");
-        QTest::addColumn<double>("today");       // -1: no row for today
+        QTest::addColumn<double>("today"); // -1: no row for today
         QTest::newRow("2 + 3 make one line of 5")
-            << QStringLiteral("2") << QStringLiteral("3") << QStringLiteral("101  CERVEJA |   5 x   5,00 =      25,00") << 95.0
-            << 5.0 << 5.0;
+            << QStringLiteral("2") << QStringLiteral("3")
+            << QStringLiteral("101  CERVEJA |   5 x   5,00 =      25,00") << 95.0 << 5.0 << 5.0;
         QTest::newRow("-2 of 2 removes the line")
             << QStringLiteral("2") << QStringLiteral("-2") << QStringLiteral(" | ") << 100.0 << 0.0 << -1.0;
         QTest::newRow("-5 of 2 records -2")
             << QStringLiteral("2") << QStringLiteral("-5") << QStringLiteral(" | ") << 100.0 << 0.0 << -1.0;
         QTest::newRow("-1 of 3 leaves 2")
-            << QStringLiteral("3") << QStringLiteral("-1") << QStringLiteral("101  CERVEJA |   2 x   5,00 =      10,00") << 98.0
-            << 2.0 << 2.0;
+            << QStringLiteral("3") << QStringLiteral("-1")
+            << QStringLiteral("101  CERVEJA |   2 x   5,00 =      10,00") << 98.0 << 2.0 << 2.0;
         QTest::newRow("999 make one line")
-            << QStringLiteral("999") << QString() << QStringLiteral("101  CERVEJA | 999 x   5,00 =   4.995,00") << -899.0
-            << 999.0 << 999.0;
+            << QStringLiteral("999") << QString()
+            << QStringLiteral("101  CERVEJA | 999 x   5,00 =   4.995,00") << -899.0 << 999.0 << 999.0;
     }
     void recordingOnALine()
     {
@@ -128,9 +132,12 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<Money>("stored");
         QTest::newRow("2,499 is charged and stored as 2,50")
-            << QStringLiteral("2,499") << QStringLiteral("  1 x   2,50 =       2,50") << Money::fromCents(250);
-        QTest::newRow("whole") << QStringLiteral("12") << QStringLiteral("  1 x  12,00 =      12,00") << Money::fromCents(1200);
-        QTest::newRow("largest") << QStringLiteral("999,99") << QStringLiteral("  1 x 999,99 =     999,99") << Money::fromCents(99999);
+            << QStringLiteral("2,499") << QStringLiteral("  1 x   2,50 =       2,50")
+            << Money::fromCents(250);
+        QTest::newRow("whole") << QStringLiteral("12") << QStringLiteral("  1 x  12,00 =      12,00")
+                               << Money::fromCents(1200);
+        QTest::newRow("largest") << QStringLiteral("999,99") << QStringLiteral("  1 x 999,99 =     999,99")
+                                 << Money::fromCents(99999);
     }
     void aTypedPriceRecordsOneUnit()
     {
@@ -225,7 +232,8 @@ private slots:
         QCOMPARE(f->todaysSales(Beer), before.isEmpty() ? -1.0 : before.toDouble());
         QCOMPARE(f->storedLines(f->text("lblIdPedido")), before.isEmpty() ? 0 : 1);
         // The box keeps what was typed, for the user to put right.
-        QCOMPARE(f->focused(), f->box(quantity.isEmpty() ? QStringLiteral("Text2") : QStringLiteral("txtQtde")));
+        QCOMPARE(f->focused(),
+                 f->box(quantity.isEmpty() ? QStringLiteral("Text2") : QStringLiteral("txtQtde")));
     }
 
     void aRefusedQuantityIsTypedOverWhole()
@@ -236,7 +244,8 @@ private slots:
         f->type(Beer);
         f->type(QStringLiteral("3402"));
         f->press(Qt::Key_Return);
-        QCOMPARE(f->env->dialogs.lastText(), QStringLiteral("Uma linha aceita no máximo 999 unidades, Confira"));
+        QCOMPARE(f->env->dialogs.lastText(),
+                 QStringLiteral("Uma linha aceita no máximo 999 unidades, Confira"));
         QCOMPARE(f->text("txtQtde"), QStringLiteral("3402"));
         QCOMPARE(f->box("txtQtde")->selectedText(), QStringLiteral("3402"));
         f->type(QStringLiteral("2"));
@@ -265,7 +274,8 @@ private slots:
         QVERIFY(f->open(12));
         QCOMPARE(f->text("lblItens"), QStringLiteral("500"));
         record(Beer, QStringLiteral("1"));
-        QCOMPARE(f->env->dialogs.lastText(), QStringLiteral("A mesa já tem 500 produtos, não cabe mais nenhum"));
+        QCOMPARE(f->env->dialogs.lastText(),
+                 QStringLiteral("A mesa já tem 500 produtos, não cabe mais nenhum"));
         QCOMPARE(f->storedLines(order), 500);
         QCOMPARE(f->productField(Beer, "Estoque"), 100.0);
     }
@@ -277,12 +287,13 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("no product") << QString() << QString() << QStringLiteral("Nenhum produto informado, Confira")
+        QTest::newRow("no product") << QString() << QString()
+                                    << QStringLiteral("Nenhum produto informado, Confira")
                                     << QStringLiteral("Agente Interno") << QStringLiteral("txtIdProduto");
         for (const char* zero : {"0", "00", "000", "-0", "-"})
-            QTest::addRow("quantity %s", zero) << Beer << QString::fromLatin1(zero)
-                                               << QStringLiteral("Quantidade não informada, Confira")
-                                               << QStringLiteral("Agente Interno") << QStringLiteral("txtQtde");
+            QTest::addRow("quantity %s", zero)
+                << Beer << QString::fromLatin1(zero) << QStringLiteral("Quantidade não informada, Confira")
+                << QStringLiteral("Agente Interno") << QStringLiteral("txtQtde");
     }
     void quantityMessages()
     {
@@ -312,7 +323,8 @@ private slots:
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("product");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("--2 clears the entry") << QStringLiteral("--2") << QString() << QStringLiteral("Text2");
+        QTest::newRow("--2 clears the entry")
+            << QStringLiteral("--2") << QString() << QStringLiteral("Text2");
         QTest::newRow("-2- is emptied") << QStringLiteral("-2-") << Beer << QStringLiteral("txtQtde");
     }
     void doubledMinusSigns()
@@ -344,7 +356,8 @@ private slots:
         QFETCH(QString, code);
         openTable();
         f->type(code);
-        QCOMPARE(f->env->dialogs.lastText(), QStringLiteral("Não há um produto cadastrado com o código ") + code + QStringLiteral("."));
+        QCOMPARE(f->env->dialogs.lastText(),
+                 QStringLiteral("Não há um produto cadastrado com o código ") + code + QStringLiteral("."));
         QCOMPARE(f->env->dialogs.messages().first().title, QStringLiteral("Seleção de Produto"));
         QCOMPARE(f->env->dialogs.messages().first().kind, ScriptedDialogs::Kind::Information);
         QCOMPARE(f->text("txtIdProduto"), QString());
@@ -390,7 +403,8 @@ private slots:
         f->press(Qt::Key_Up);
         QCOMPARE(f->mesa->firstVisibleLine(), 2);
         QCOMPARE(f->mesa->stripPicture(), 1 - strip);
-        QCOMPARE(f->label("imgForm(3)")->pixmap().toImage(), f->label(QStringLiteral("imgForm(%1)").arg(1 - strip))->pixmap().toImage());
+        QCOMPARE(f->label("imgForm(3)")->pixmap().toImage(),
+                 f->label(QStringLiteral("imgForm(%1)").arg(1 - strip))->pixmap().toImage());
         f->press(Qt::Key_Up);
         QCOMPARE(f->mesa->firstVisibleLine(), 1);
         QCOMPARE(f->mesa->stripPicture(), strip);
@@ -491,7 +505,8 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<int>("units");
         QTest::newRow("0032 and Tab") << QStringLiteral("0032\t") << QStringLiteral("003") << 2;
-        QTest::newRow("a scanner's 10112 and Enter") << QStringLiteral("10112\r") << QStringLiteral("101") << 12;
+        QTest::newRow("a scanner's 10112 and Enter")
+            << QStringLiteral("10112\r") << QStringLiteral("101") << 12;
     }
     void keysTypedInOneBurstAllLand()
     {
@@ -526,7 +541,9 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("message");
         QTest::newRow("zero") << QStringLiteral("0") << QStringLiteral("Quantidade não informada, Confira");
-        QTest::newRow("more than the line holds") << QStringLiteral("999") << QStringLiteral("Uma linha aceita no máximo 999 unidades; a mesa já tem 1, Confira");
+        QTest::newRow("more than the line holds")
+            << QStringLiteral("999")
+            << QStringLiteral("Uma linha aceita no máximo 999 unidades; a mesa já tem 1, Confira");
     }
     void aCorrectedEntryIsActedOnWhenLeftAgain()
     {

@@ -5,7 +5,10 @@
 #include <QFrame>
 
 namespace {
-QColor colourOf(QWidget* w) { return w ? w->palette().color(QPalette::WindowText) : QColor(); }
+QColor colourOf(QWidget* w)
+{
+    return w ? w->palette().color(QPalette::WindowText) : QColor();
+}
 } // namespace
 
 // Loading the table screen, the waiter entry and opening a table.
@@ -30,11 +33,12 @@ private slots:
         // The waiter box has the focus and the list shows the house first, then the waiters by name.
         QCOMPARE(f->focused(), f->box("txtIdGarcom"));
         QCOMPARE(f->text("lblBarra(1)"), QStringLiteral("                      NOME DO GARÇOM"));
-        const QStringList list = {f->text("lblIdItem(0)") + f->text("lblItem(0)"), f->text("lblIdItem(1)") + f->text("lblItem(1)"),
-                                  f->text("lblIdItem(2)") + f->text("lblItem(2)"), f->text("lblIdItem(3)") + f->text("lblItem(3)"),
-                                  f->text("lblIdItem(4)") + f->text("lblItem(4)")};
-        QCOMPARE(list, (QStringList{QStringLiteral("00CASA"), QStringLiteral("03ANA"), QStringLiteral("07BETO"),
-                                    QStringLiteral("05JOÃO"), QString()}));
+        const QStringList list = {
+            f->text("lblIdItem(0)") + f->text("lblItem(0)"), f->text("lblIdItem(1)") + f->text("lblItem(1)"),
+            f->text("lblIdItem(2)") + f->text("lblItem(2)"), f->text("lblIdItem(3)") + f->text("lblItem(3)"),
+            f->text("lblIdItem(4)") + f->text("lblItem(4)")};
+        QCOMPARE(list, (QStringList{QStringLiteral("00CASA"), QStringLiteral("03ANA"),
+                                    QStringLiteral("07BETO"), QStringLiteral("05JOÃO"), QString()}));
         QCOMPARE(colourOf(f->label("lblItem(0)")), QColor(0xd0, 0, 0));
         QVERIFY(f->box("txtIdProduto")->isReadOnly());
         QVERIFY(f->box("txtQtde")->isReadOnly());
@@ -57,8 +61,9 @@ private slots:
     void everyControlIsThereWithItsTips()
     {
         QVERIFY(f->open(7));
-        const QStringList tips = {QStringLiteral("ENCERRAR MESA"), QStringLiteral("IMPRIMIR NOTA"), QStringLiteral("FECHAR TELA"),
-                                  QStringLiteral("ABATER CONTA"), QStringLiteral("TRANSFERIR MESA")};
+        const QStringList tips = {QStringLiteral("ENCERRAR MESA"), QStringLiteral("IMPRIMIR NOTA"),
+                                  QStringLiteral("FECHAR TELA"), QStringLiteral("ABATER CONTA"),
+                                  QStringLiteral("TRANSFERIR MESA")};
         for (int i = 0; i < 5; ++i) {
             auto* b = f->mesa->findChild<PictureButton*>(QStringLiteral("imgBotao(%1)").arg(i));
             QVERIFY(b);
@@ -66,8 +71,9 @@ private slots:
             QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
             QVERIFY(!b->pixmap().isNull());
         }
-        const QStringList arrows = {QStringLiteral("MOVER ENTRE REGISTROS"), QStringLiteral("MOVER ENTRE REGISTROS"),
-                                    QStringLiteral("VER PÁGINA ANTERIOR"), QStringLiteral("VER PÁGINA POSTERIOR")};
+        const QStringList arrows = {
+            QStringLiteral("MOVER ENTRE REGISTROS"), QStringLiteral("MOVER ENTRE REGISTROS"),
+            QStringLiteral("VER PÁGINA ANTERIOR"), QStringLiteral("VER PÁGINA POSTERIOR")};
         for (int i = 0; i < 4; ++i)
             QCOMPARE(f->label(QStringLiteral("imgSeta(%1)").arg(i))->toolTip(), arrows[i]);
         QVERIFY(f->mesa->findChild<QFrame*>(QStringLiteral("fraSetas")));
@@ -87,19 +93,24 @@ private slots:
             QCOMPARE(f->label(QStringLiteral("lblLinha2(%1)").arg(i))->font().bold(), true);
         }
         for (int i = 0; i < 25; ++i)
-            QVERIFY(f->label(QStringLiteral("lblIdItem(%1)").arg(i)) && f->label(QStringLiteral("lblItem(%1)").arg(i)));
+            QVERIFY(f->label(QStringLiteral("lblIdItem(%1)").arg(i)) &&
+                    f->label(QStringLiteral("lblItem(%1)").arg(i)));
         QCOMPARE(f->text("lblBarra(6)"),
-                 QStringLiteral(" Cód.    Descrição                    Qtde.     Vl. Unit.                     Total"));
-        QCOMPARE(f->text("lblBarra(3)"), QStringLiteral("DÍG.            GRUPO                DÍG.            GRUPO"));
-        for (const char* name : {"lblDataAbertura", "lblHoraAbertura", "lblIdPedido", "lblIdGarcom", "lblGarcom",
-                                 "lblDescricao", "lblSubTotal", "lblValorGarcom", "lblValorCover", "lblAbatimento",
-                                 "lblTotalaPagar", "lblItens", "lblPagina", "lbl(16)"})
+                 QStringLiteral(
+                     " Cód.    Descrição                    Qtde.     Vl. Unit.                     Total"));
+        QCOMPARE(f->text("lblBarra(3)"),
+                 QStringLiteral("DÍG.            GRUPO                DÍG.            GRUPO"));
+        for (const char* name :
+             {"lblDataAbertura", "lblHoraAbertura", "lblIdPedido", "lblIdGarcom", "lblGarcom", "lblDescricao",
+              "lblSubTotal", "lblValorGarcom", "lblValorCover", "lblAbatimento", "lblTotalaPagar", "lblItens",
+              "lblPagina", "lbl(16)"})
             QVERIFY2(f->label(QString::fromLatin1(name)), name);
         // The table number behind the bill, in one of the four light colours.
-        QCOMPARE(f->text("lblIdMesaG(1)") + f->text("lblIdMesaG(2)") + f->text("lblIdMesaG(3)"), QStringLiteral("007"));
+        QCOMPARE(f->text("lblIdMesaG(1)") + f->text("lblIdMesaG(2)") + f->text("lblIdMesaG(3)"),
+                 QStringLiteral("007"));
         const QColor watermark = colourOf(f->label("lblIdMesaG(2)"));
-        QVERIFY(std::find(frmMesa::watermarkColours().begin(), frmMesa::watermarkColours().end(), watermark) !=
-                frmMesa::watermarkColours().end());
+        QVERIFY(std::find(frmMesa::watermarkColours().begin(), frmMesa::watermarkColours().end(),
+                          watermark) != frmMesa::watermarkColours().end());
         QCOMPARE(colourOf(f->label("lblIdMesaG(1)")), watermark);
         QCOMPARE(f->label("lblIdMesaG(3)")->font().pointSize(), 170);
         // Strips: two hidden pictures, the visible pair shows the first.
@@ -114,10 +125,14 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("5 becomes 05") << QStringLiteral("5") << QStringLiteral(" 05") << QStringLiteral(" JOÃO") << QStringLiteral("5");
-        QTest::newRow("the house") << QStringLiteral("00") << QStringLiteral(" 00") << QStringLiteral(" CASA") << QStringLiteral("0");
-        QTest::newRow("0 is the house") << QStringLiteral("0") << QStringLiteral(" 00") << QStringLiteral(" CASA") << QStringLiteral("0");
-        QTest::newRow("two digits") << QStringLiteral("07") << QStringLiteral(" 07") << QStringLiteral(" BETO") << QStringLiteral("7");
+        QTest::newRow("5 becomes 05")
+            << QStringLiteral("5") << QStringLiteral(" 05") << QStringLiteral(" JOÃO") << QStringLiteral("5");
+        QTest::newRow("the house") << QStringLiteral("00") << QStringLiteral(" 00") << QStringLiteral(" CASA")
+                                   << QStringLiteral("0");
+        QTest::newRow("0 is the house")
+            << QStringLiteral("0") << QStringLiteral(" 00") << QStringLiteral(" CASA") << QStringLiteral("0");
+        QTest::newRow("two digits") << QStringLiteral("07") << QStringLiteral(" 07")
+                                    << QStringLiteral(" BETO") << QStringLiteral("7");
     }
     void waiterCodes()
     {
@@ -191,8 +206,10 @@ private slots:
         QTest::addColumn<QList<qint64>>("left");
         QTest::addColumn<double>("maxAfter");
         QTest::newRow("none freed") << QList<qint64>{} << QStringLiteral("000042") << QList<qint64>{} << 42.0;
-        QTest::newRow("7 and 12 freed") << QList<qint64>{7, 12} << QStringLiteral("000007") << QList<qint64>{12} << 41.0;
-        QTest::newRow("12 and 7 freed") << QList<qint64>{12, 7} << QStringLiteral("000012") << QList<qint64>{7} << 41.0;
+        QTest::newRow("7 and 12 freed")
+            << QList<qint64>{7, 12} << QStringLiteral("000007") << QList<qint64>{12} << 41.0;
+        QTest::newRow("12 and 7 freed")
+            << QList<qint64>{12, 7} << QStringLiteral("000012") << QList<qint64>{7} << 41.0;
     }
     void orderNumbers()
     {
@@ -218,7 +235,8 @@ private slots:
         QCOMPARE(table.date("DataAbertura"), QDate(2026, 12, 31));
         QCOMPARE(table.time("HoraAbertura"), QTime(19, 42, 7));
         QList<qint64> remaining;
-        for (Recordset rs = f->row(QStringLiteral("SELECT * FROM T_IdPedidosExcluidos;")); !rs.eof(); rs.moveNext())
+        for (Recordset rs = f->row(QStringLiteral("SELECT * FROM T_IdPedidosExcluidos;")); !rs.eof();
+             rs.moveNext())
             remaining << rs.integer("IdPedidoExcluido");
         QCOMPARE(remaining, left);
         QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_Parametros;")).number("IdMaxPedido"), maxAfter);
@@ -276,7 +294,8 @@ private slots:
         f->type(QStringLiteral("5"));
         f->press(Qt::Key_Return);
         QCOMPARE(f->env->dialogs.messages().size(), 1);
-        QVERIFY(f->env->dialogs.lastText().startsWith(QStringLiteral("Ocorreram erros, confira os dados solicitados\n\n1002 - ")));
+        QVERIFY(f->env->dialogs.lastText().startsWith(
+            QStringLiteral("Ocorreram erros, confira os dados solicitados\n\n1002 - ")));
         QCOMPARE(f->text("lblStatus"), QStringLiteral("DISPONÍVEL"));
         QCOMPARE(f->focused(), f->box("txtIdGarcom"));
         QVERIFY(f->map.opened.isEmpty());
@@ -304,7 +323,8 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::newRow("value to responsible") << QStringLiteral("Text2") << QStringLiteral("Text1");
         QTest::newRow("responsible to discount") << QStringLiteral("Text1") << QStringLiteral("txtDesconto");
-        QTest::newRow("discount round to product") << QStringLiteral("txtDesconto") << QStringLiteral("txtIdProduto");
+        QTest::newRow("discount round to product")
+            << QStringLiteral("txtDesconto") << QStringLiteral("txtIdProduto");
     }
     void enterMovesOnLikeTab()
     {

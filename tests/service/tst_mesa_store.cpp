@@ -19,7 +19,8 @@ QStringList dump(const QString& select)
         for (const Schema::Table& t : Schema::tables())
             if (select.contains(t.name))
                 for (const Schema::Field& field : t.fields)
-                    values << rs.value(field.name).toString() + (rs.isNull(field.name) ? QStringLiteral("<null>") : QString());
+                    values << rs.value(field.name).toString() +
+                                  (rs.isNull(field.name) ? QStringLiteral("<null>") : QString());
         rows << values.join(QLatin1Char('|'));
     }
     return rows;
@@ -75,8 +76,11 @@ private slots:
 
     void theOrderSurvivesAKill()
     {
-        f->openAndRecord({{Beer, QStringLiteral("2")}, {QStringLiteral("205"), QStringLiteral("3")}, {Beer, QStringLiteral("1")},
-                          {Soda, QStringLiteral("4")}, {Soda, QStringLiteral("-4")}});
+        f->openAndRecord({{Beer, QStringLiteral("2")},
+                          {QStringLiteral("205"), QStringLiteral("3")},
+                          {Beer, QStringLiteral("1")},
+                          {Soda, QStringLiteral("4")},
+                          {Soda, QStringLiteral("-4")}});
         const QStringList shown = f->screenLines();
         const QString total = f->text("lblTotalaPagar");
         const QString order = f->text("lblIdPedido");
@@ -117,7 +121,8 @@ private slots:
         f->env->dialogs.clear();
         record(Soda, QStringLiteral("3"));
         QCOMPARE(f->env->dialogs.messages().size(), 1);
-        QVERIFY(f->env->dialogs.lastText().startsWith(QStringLiteral("Ocorreram erros, confira os dados solicitados\n\n")));
+        QVERIFY(f->env->dialogs.lastText().startsWith(
+            QStringLiteral("Ocorreram erros, confira os dados solicitados\n\n")));
         QVERIFY(f->mesa);
         // Nothing of the failed recording landed, and the entry waits to be tried again.
         QCOMPARE(f->productField(Soda, "Estoque"), 100.0);
@@ -155,8 +160,10 @@ private slots:
         f->type(QStringLiteral(" jose"));
         reopen();
         QCOMPARE(f->text("Text1"), QStringLiteral("MARIA JOSE"));
-        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = '012';")).text("resp"), QStringLiteral("MARIA JOSE"));
-        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_Pedidos;")).text("resp"), QStringLiteral("MARIA JOSE"));
+        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = '012';")).text("resp"),
+                 QStringLiteral("MARIA JOSE"));
+        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_Pedidos;")).text("resp"),
+                 QStringLiteral("MARIA JOSE"));
         QVERIFY(f->env->dialogs.messages().isEmpty());
     }
 
@@ -187,7 +194,8 @@ private slots:
         QVERIFY(f->open(12));
         QCOMPARE(f->env->dialogs.messages().size(), 1);
         QCOMPARE(f->env->dialogs.messages().first().kind, ScriptedDialogs::Kind::Input);
-        QCOMPARE(f->env->dialogs.messages().first().text, QStringLiteral("Digite o nome do responsável pela mesa ?"));
+        QCOMPARE(f->env->dialogs.messages().first().text,
+                 QStringLiteral("Digite o nome do responsável pela mesa ?"));
         QCOMPARE(f->env->dialogs.messages().first().title, QStringLiteral("Responsavel"));
         QCOMPARE(f->text("Text1"), shown);
         f->press(Qt::Key_Escape);
@@ -225,7 +233,8 @@ private slots:
         QTest::addColumn<QString>("question");
         QTest::addColumn<QStringList>("linesAfter");
         QTest::newRow("yes") << true << 0 << QStringLiteral("Deseja excluir o Item: 101")
-                             << QStringList{QStringLiteral("102  REFRIGERANTE |   1 x   4,50 =       4,50"), QStringLiteral(" | ")};
+                             << QStringList{QStringLiteral("102  REFRIGERANTE |   1 x   4,50 =       4,50"),
+                                            QStringLiteral(" | ")};
         QTest::newRow("no") << false << 0 << QStringLiteral("Deseja excluir o Item: 101")
                             << QStringList{QStringLiteral("101  CERVEJA |   2 x   5,00 =      10,00"),
                                            QStringLiteral("102  REFRIGERANTE |   1 x   4,50 =       4,50")};
@@ -276,8 +285,9 @@ private slots:
         f->type(QStringLiteral("1"));
         f->press(Qt::Key_Return);
         QCOMPARE(f->env->dialogs.lastText(), QStringLiteral("Nenhum produto informado, Confira"));
-        QCOMPARE(f->screenLines().mid(0, 2),
-                 (QStringList{QStringLiteral("101  CERVEJA |   2 x   5,00 =      10,00"), QStringLiteral(" | ")}));
+        QCOMPARE(
+            f->screenLines().mid(0, 2),
+            (QStringList{QStringLiteral("101  CERVEJA |   2 x   5,00 =      10,00"), QStringLiteral(" | ")}));
         QCOMPARE(f->productField(Soda, "Estoque"), 100.0);
         QCOMPARE(f->storedLines(f->text("lblIdPedido")), 1);
     }
@@ -393,7 +403,8 @@ private slots:
         // Stored with the order on closing.
         reopen();
         QCOMPARE(f->text("lblAbatimento"), QStringLiteral("2,50"));
-        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = '012';")).money("Abatimento"), Money::fromCents(250));
+        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = '012';")).money("Abatimento"),
+                 Money::fromCents(250));
     }
 
     void deductionEntries_data()
@@ -402,8 +413,9 @@ private slots:
         QTest::addColumn<QString>("deduction");
         QTest::addColumn<QString>("message");
         QTest::newRow("12.5") << QStringLiteral("12.5") << QStringLiteral("12,50") << QString();
-        QTest::newRow("over the total") << QStringLiteral("30") << QStringLiteral("0,00")
-                                        << QStringLiteral("O Valor a abater não pode ser superior ao valor Total da Conta.");
+        QTest::newRow("over the total")
+            << QStringLiteral("30") << QStringLiteral("0,00")
+            << QStringLiteral("O Valor a abater não pode ser superior ao valor Total da Conta.");
     }
     void deductionEntries()
     {
@@ -434,7 +446,8 @@ private slots:
         app().CoverAmount = Money();
         f->openAndRecord({});
         f->press(Qt::Key_F3);
-        QCOMPARE(f->env->dialogs.lastText(), QStringLiteral("Não há o que Abater, o Total a Pagar é igual a 0,00."));
+        QCOMPARE(f->env->dialogs.lastText(),
+                 QStringLiteral("Não há o que Abater, o Total a Pagar é igual a 0,00."));
         QCOMPARE(f->env->dialogs.messages().last().title, QStringLiteral("Abater Conta"));
         QVERIFY(!f->mesa->deductionEntry());
     }

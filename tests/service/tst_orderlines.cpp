@@ -7,7 +7,10 @@
 Q_DECLARE_METATYPE(Money)
 
 namespace {
-Money cents(qint64 c) { return Money::fromCents(c); }
+Money cents(qint64 c)
+{
+    return Money::fromCents(c);
+}
 } // namespace
 
 class TestOrderLines : public QObject
@@ -20,7 +23,8 @@ private slots:
         QTest::addColumn<Money>("price");
         QTest::addColumn<QString>("text2");
         QTest::newRow("one unit") << 1 << cents(250) << QStringLiteral("  1 x   2,50 =       2,50");
-        QTest::newRow("thousands in the total") << 120 << cents(1050) << QStringLiteral("120 x  10,50 =   1.260,00");
+        QTest::newRow("thousands in the total")
+            << 120 << cents(1050) << QStringLiteral("120 x  10,50 =   1.260,00");
         QTest::newRow("largest line") << 999 << cents(99999) << QStringLiteral("999 x 999,99 = 998.990,01");
         QTest::newRow("free") << 3 << Money() << QStringLiteral("  3 x   0,00 =       0,00");
     }
@@ -109,7 +113,8 @@ private slots:
         QTest::newRow("waiter 5") << 5 << cents(10000) << cents(1000) << cents(9200);
         QTest::newRow("the house") << 0 << cents(10000) << Money() << cents(8200);
         QTest::newRow("no lines") << 5 << Money() << Money() << cents(500 - 2300);
-        QTest::newRow("service rounds half away") << 7 << cents(1005) << Money::fromRaw(10050) << cents(1005 + 101 - 1800);
+        QTest::newRow("service rounds half away")
+            << 7 << cents(1005) << Money::fromRaw(10050) << cents(1005 + 101 - 1800);
     }
     void bill()
     {

@@ -28,7 +28,8 @@ class TestOrderSession : public QObject
         return *s;
     }
     // Opens table 12 with waiter 05 and records the pairs.
-    OrderSession& opened(const QList<std::pair<QString, QString>>& items = {}, const QString& waiter = QStringLiteral("5"))
+    OrderSession& opened(const QList<std::pair<QString, QString>>& items = {},
+                         const QString& waiter = QStringLiteral("5"))
     {
         OrderSession& o = session();
         if (!o.openWithWaiter(waiter).done())
@@ -44,17 +45,17 @@ class TestOrderSession : public QObject
             return chosen;
         return o.recordQuantity(quantity);
     }
-    Money storedTotal() { return f->row(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = '012';")).money("Total"); }
+    Money storedTotal()
+    {
+        return f->row(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = '012';")).money("Total");
+    }
     double storedQuantity(const QString& code)
     {
         Recordset rs = f->row(QStringLiteral("SELECT * FROM T_Pedidos WHERE IdProduto = ?;"), {code});
         return rs.eof() ? 0 : rs.number("Qtde");
     }
     // A trigger that makes the next matching write fail, as a full disk would.
-    void failOn(const QString& event)
-    {
-        failWrites(app().Database, QStringLiteral("fail_write"), event);
-    }
+    void failOn(const QString& event) { failWrites(app().Database, QStringLiteral("fail_write"), event); }
 
 private slots:
     void init()
@@ -77,12 +78,21 @@ private slots:
         QTest::addColumn<QString>("order");
         QTest::addColumn<QString>("notice");
         const QList<qint64> none;
-        QTest::newRow("next after the highest") << "5" << none << Outcome::Step::Done << "05" << "000042" << "";
-        QTest::newRow("first freed number") << "05" << QList<qint64>{7, 12} << Outcome::Step::Done << "05" << "000007" << "";
-        QTest::newRow("the house") << "0" << none << Outcome::Step::Done << "00" << "000042" << "";
-        QTest::newRow("no such waiter") << "9" << none << Outcome::Step::Refused << "" << ""
+        QTest::newRow("next after the highest") << "5" << none << Outcome::Step::Done << "05"
+                                                << "000042"
+                                                << "";
+        QTest::newRow("first freed number") << "05" << QList<qint64>{7, 12} << Outcome::Step::Done << "05"
+                                            << "000007"
+                                            << "";
+        QTest::newRow("the house") << "0" << none << Outcome::Step::Done << "00"
+                                   << "000042"
+                                   << "";
+        QTest::newRow("no such waiter") << "9" << none << Outcome::Step::Refused << ""
+                                        << ""
                                         << "Não há um garçom cadastrado com o código 09.";
-        QTest::newRow("empty box") << "" << none << Outcome::Step::Nothing << "<none>" << "" << "";
+        QTest::newRow("empty box") << "" << none << Outcome::Step::Nothing << "<none>"
+                                   << ""
+                                   << "";
     }
     void openingTakesAFreedNumberOrTheNextOne()
     {
@@ -109,7 +119,8 @@ private slots:
             QCOMPARE(table.date("DataAbertura"), f->env->clock.date);
             QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_IdPedidosExcluidos;")).recordCount(),
                      freed.isEmpty() ? 0 : int(freed.size()) - 1);
-            QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_Parametros;")).number("IdMaxPedido"), freed.isEmpty() ? 42.0 : 41.0);
+            QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_Parametros;")).number("IdMaxPedido"),
+                     freed.isEmpty() ? 42.0 : 41.0);
         }
     }
 
@@ -149,13 +160,16 @@ private slots:
             << 0 << "1500" << Refused << "<none>" << 0 << "Uma linha aceita no máximo 999 unidades, Confira";
         QTest::newRow("a line reaching 999") << 998 << "1" << Done << "<none>" << 999 << "";
         QTest::newRow("a line passing 999")
-            << 999 << "1" << Refused << "<none>" << 999 << "Uma linha aceita no máximo 999 unidades; a mesa já tem 999, Confira";
+            << 999 << "1" << Refused << "<none>" << 999
+            << "Uma linha aceita no máximo 999 unidades; a mesa já tem 999, Confira";
         QTest::newRow("nothing to take back") << 0 << "-1" << Refused << "<none>" << 0
                                               << "Este produto não está na mesa, não há o que devolver";
         QTest::newRow("zero") << 0 << "0" << Refused << "<none>" << 0 << "Quantidade não informada, Confira";
-        QTest::newRow("a lone minus") << 2 << "-" << Refused << "<none>" << 2 << "Quantidade não informada, Confira";
+        QTest::newRow("a lone minus")
+            << 2 << "-" << Refused << "<none>" << 2 << "Quantidade não informada, Confira";
         QTest::newRow("empty") << 2 << "" << Outcome::Step::Nothing << "<none>" << 2 << "";
-        QTest::newRow("double minus drops the entry") << 2 << "--3" << Outcome::Step::Cleared << "<none>" << 2 << "";
+        QTest::newRow("double minus drops the entry")
+            << 2 << "--3" << Outcome::Step::Cleared << "<none>" << 2 << "";
         QTest::newRow("two minus signs") << 2 << "-3-" << Refused << "" << 2 << "";
     }
     void recordingAQuantity()
@@ -204,10 +218,13 @@ private slots:
         QTest::addColumn<QString>("notice");
         QTest::newRow("found") << "103" << 1 << Outcome::Step::Done << "";
         QTest::newRow("short code") << "10" << 1 << Outcome::Step::Cleared << "";
-        QTest::newRow("free slot") << "150" << 1 << Outcome::Step::Refused << "Não há um produto cadastrado com o código 150.";
-        QTest::newRow("nameless slot") << "401" << 4 << Outcome::Step::Refused << "Não há um produto cadastrado com o código 401.";
+        QTest::newRow("free slot") << "150" << 1 << Outcome::Step::Refused
+                                   << "Não há um produto cadastrado com o código 150.";
+        QTest::newRow("nameless slot")
+            << "401" << 4 << Outcome::Step::Refused << "Não há um produto cadastrado com o código 401.";
         // Only the group whose page was listed is searched.
-        QTest::newRow("another group") << "103" << 2 << Outcome::Step::Refused << "Não há um produto cadastrado com o código 103.";
+        QTest::newRow("another group")
+            << "103" << 2 << Outcome::Step::Refused << "Não há um produto cadastrado com o código 103.";
     }
     void choosingAProduct()
     {
@@ -232,10 +249,14 @@ private slots:
         QTest::addColumn<Outcome::Step>("step");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("line");
-        QTest::newRow("a price") << "7,5" << Outcome::Step::Done << "<none>" << "  1 x   7,50 =       7,50";
-        QTest::newRow("rounded to the line") << "2,499" << Outcome::Step::Done << "<none>" << "  1 x   2,50 =       2,50";
-        QTest::newRow("not an amount") << "1,,2" << Outcome::Step::Nothing << "0" << "";
-        QTest::newRow("above 999,99") << "1000" << Outcome::Step::Refused << "<none>" << "";
+        QTest::newRow("a price") << "7,5" << Outcome::Step::Done << "<none>"
+                                 << "  1 x   7,50 =       7,50";
+        QTest::newRow("rounded to the line") << "2,499" << Outcome::Step::Done << "<none>"
+                                             << "  1 x   2,50 =       2,50";
+        QTest::newRow("not an amount") << "1,,2" << Outcome::Step::Nothing << "0"
+                                       << "";
+        QTest::newRow("above 999,99") << "1000" << Outcome::Step::Refused << "<none>"
+                                      << "";
     }
     void aTypedPriceRecordsOneUnit()
     {
@@ -307,7 +328,9 @@ private slots:
 
     void aNewLineTakesTheHighestNumberPlusOne()
     {
-        OrderSession& o = opened({{Beer, QStringLiteral("1")}, {Soda, QStringLiteral("1")}, {QStringLiteral("103"), QStringLiteral("1")}});
+        OrderSession& o = opened({{Beer, QStringLiteral("1")},
+                                  {Soda, QStringLiteral("1")},
+                                  {QStringLiteral("103"), QStringLiteral("1")}});
         QVERIFY(record(o, Soda, QStringLiteral("-1")).done());
         QVERIFY(record(o, QStringLiteral("201"), QStringLiteral("1")).done());
         Recordset rs = f->row(QStringLiteral("SELECT * FROM T_Pedidos ORDER BY IdOrdem;"));
@@ -375,13 +398,21 @@ private slots:
         const auto Done = Outcome::Step::Done;
         const auto Refused = Outcome::Step::Refused;
         // 100,00 of consumption by the house, no cover: the total to pay is 100,00.
-        QTest::newRow("exactly the total") << "" << "100" << Done << "100,00" << Money::fromUnits(100);
-        QTest::newRow("a cent more") << "" << "100,01" << Refused << "100,01" << Money();
-        QTest::newRow("a point is a comma") << "" << "12.5" << Done << "12,50" << Money::fromCents(1250);
-        QTest::newRow("compared with the total after the earlier one") << "30" << "80" << Refused << "80,00" << Money();
-        QTest::newRow("replaces the earlier one") << "30" << "70" << Done << "70,00" << Money::fromUnits(70);
-        QTest::newRow("no amount reads as 0") << "" << "1,2,3" << Done << "0,00" << Money();
-        QTest::newRow("empty keeps the entry open") << "" << "" << Outcome::Step::Nothing << "0,00" << Money();
+        QTest::newRow("exactly the total") << ""
+                                           << "100" << Done << "100,00" << Money::fromUnits(100);
+        QTest::newRow("a cent more") << ""
+                                     << "100,01" << Refused << "100,01" << Money();
+        QTest::newRow("a point is a comma") << ""
+                                            << "12.5" << Done << "12,50" << Money::fromCents(1250);
+        QTest::newRow("compared with the total after the earlier one")
+            << "30"
+            << "80" << Refused << "80,00" << Money();
+        QTest::newRow("replaces the earlier one") << "30"
+                                                  << "70" << Done << "70,00" << Money::fromUnits(70);
+        QTest::newRow("no amount reads as 0") << ""
+                                              << "1,2,3" << Done << "0,00" << Money();
+        QTest::newRow("empty keeps the entry open") << ""
+                                                    << "" << Outcome::Step::Nothing << "0,00" << Money();
     }
     void theDeduction()
     {
@@ -403,12 +434,14 @@ private slots:
         QCOMPARE(outcome.boxText.value_or(QString()), box);
         QCOMPARE(o.deductionEntry(), step == Outcome::Step::Nothing);
         if (step == Outcome::Step::Refused)
-            QCOMPARE(outcome.notice->text, QStringLiteral("O Valor a abater não pode ser superior ao valor Total da Conta."));
+            QCOMPARE(outcome.notice->text,
+                     QStringLiteral("O Valor a abater não pode ser superior ao valor Total da Conta."));
         if (step == Outcome::Step::Nothing)
             return;
         QCOMPARE(o.deduction(), deduction);
         // Stored as soon as it is accepted.
-        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = '012';")).money("Abatimento"), deduction);
+        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = '012';")).money("Abatimento"),
+                 deduction);
     }
 
     void theDeductionNeedsRight8_data()
@@ -450,7 +483,8 @@ private slots:
         OrderSession& o = opened();
         const Outcome outcome = o.beginDeduction();
         QCOMPARE(outcome.step, Outcome::Step::Refused);
-        QCOMPARE(outcome.notice->text, QStringLiteral("Não há o que Abater, o Total a Pagar é igual a 0,00."));
+        QCOMPARE(outcome.notice->text,
+                 QStringLiteral("Não há o que Abater, o Total a Pagar é igual a 0,00."));
         QVERIFY(!o.deductionEntry());
     }
 
@@ -701,11 +735,13 @@ private slots:
         }
         const Outcome outcome = record(o, Beer, QStringLiteral("-2"));
         QVERIFY(outcome.done());
-        QCOMPARE(outcome.notice->text, QStringLiteral("O Valor a abater foi reduzido para ") + Format::money(gross) +
-                                           QStringLiteral(": não pode ser superior ao valor Total da Conta."));
+        QCOMPARE(outcome.notice->text,
+                 QStringLiteral("O Valor a abater foi reduzido para ") + Format::money(gross) +
+                     QStringLiteral(": não pode ser superior ao valor Total da Conta."));
         QCOMPARE(o.bill().deduction, gross);
         QCOMPARE(o.bill().total, Money());
-        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = '012';")).money("Abatimento"), gross);
+        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = '012';")).money("Abatimento"),
+                 gross);
     }
 
     void aLowerCoverCutsTheDeductionShown()
@@ -801,10 +837,11 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<bool>("opened"); // a document was begun
-        QTest::addColumn<QString>("why");  // the printer's reason, on the message's second line
+        QTest::addColumn<QString>("why"); // the printer's reason, on the message's second line
         QTest::newRow("no printer") << "count" << false << "\nnão há impressora instalada";
         QTest::newRow("the printer cannot be opened") << "open" << false << "\nA impressora está desligada.";
-        QTest::newRow("the printer refuses the job") << "end" << true << "\nA impressora recusou o documento.";
+        QTest::newRow("the printer refuses the job")
+            << "end" << true << "\nA impressora recusou o documento.";
         QTest::newRow("the scratch table cannot be written") << "INSERT ON T_Nota" << true << "";
         QTest::newRow("the mark cannot be written") << "UPDATE ON T_Abertas" << true << "";
     }
@@ -827,9 +864,10 @@ private slots:
         QCOMPARE(outcome.step, Outcome::Step::Refused);
         if (fault == QLatin1String("UPDATE ON T_Abertas")) {
             // The page went out: the user is told so, not that it was cancelled.
-            QVERIFY2(outcome.notice->text.startsWith(QStringLiteral(
-                         "A nota foi impressa, mas não foi possível registrar a impressão no banco de dados; a mesa "
-                         "continua como não impressa.\n\n")),
+            QVERIFY2(outcome.notice->text.startsWith(
+                         QStringLiteral("A nota foi impressa, mas não foi possível registrar a impressão no "
+                                        "banco de dados; a mesa "
+                                        "continua como não impressa.\n\n")),
                      qPrintable(outcome.notice->text));
             QCOMPARE(outcome.notice->title, QStringLiteral("Imprimir Nota"));
             QCOMPARE(outcome.notice->kind, Notice::Kind::Warning);
@@ -859,7 +897,8 @@ private slots:
         Recordset lines = f->row(QStringLiteral("SELECT * FROM T_Pedidos;"));
         for (; !lines.eof(); lines.moveNext())
             QCOMPARE(lines.text("resp"), QStringLiteral("MARIA"));
-        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = '012';")).text("resp"), QStringLiteral("MARIA"));
+        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_Abertas WHERE IdMesa = '012';")).text("resp"),
+                 QStringLiteral("MARIA"));
         OrderSession& again = session();
         QCOMPARE(again.responsible(), QStringLiteral("MARIA"));
         QVERIFY(!again.needsResponsible());
@@ -869,7 +908,8 @@ private slots:
     {
         OrderSession& free = session(20);
         QCOMPARE(free.checkTransfer().step, Outcome::Step::Refused);
-        QCOMPARE(free.checkTransfer().notice->text, QStringLiteral("Uma mesa Disponível não pode ser Transferida."));
+        QCOMPARE(free.checkTransfer().notice->text,
+                 QStringLiteral("Uma mesa Disponível não pode ser Transferida."));
         OrderSession& o = opened({{Beer, QStringLiteral("2")}});
         QVERIFY(o.checkTransfer().done());
         const TransferRequest request = o.transferRequest();

@@ -61,18 +61,22 @@ class TestTerminals : public QObject
     {
         Database& db = app().Database;
         // No line belongs to an order that no open table holds.
-        QCOMPARE(db.scalar(Sql("SELECT COUNT(*) FROM T_Pedidos p WHERE NOT EXISTS (SELECT IdMesa FROM T_Abertas a "
-                               "WHERE a.IdPedido = p.IdPedido AND a.IdGarcom <> '');"))
-                     .toLongLong(),
-                 0);
+        QCOMPARE(
+            db.scalar(Sql("SELECT COUNT(*) FROM T_Pedidos p WHERE NOT EXISTS (SELECT IdMesa FROM T_Abertas a "
+                          "WHERE a.IdPedido = p.IdPedido AND a.IdGarcom <> '');"))
+                .toLongLong(),
+            0);
         // A product has one line in an order.
-        QCOMPARE(Query(db, Sql("SELECT IdPedido FROM T_Pedidos GROUP BY IdPedido, IdProduto HAVING COUNT(*) > 1;"))
-                     .size(),
-                 0);
+        QCOMPARE(
+            Query(db, Sql("SELECT IdPedido FROM T_Pedidos GROUP BY IdPedido, IdProduto HAVING COUNT(*) > 1;"))
+                .size(),
+            0);
         // A product has one row of the day's sales.
-        QCOMPARE(Query(db, Sql("SELECT IdProduto FROM T_Vendas1 GROUP BY DataVenda, IdProduto HAVING COUNT(*) > 1;"))
-                     .size(),
-                 0);
+        QCOMPARE(
+            Query(db,
+                  Sql("SELECT IdProduto FROM T_Vendas1 GROUP BY DataVenda, IdProduto HAVING COUNT(*) > 1;"))
+                .size(),
+            0);
         // One order per open table, and no order on two tables.
         QCOMPARE(Query(db, Sql("SELECT IdPedido FROM T_Abertas WHERE IdGarcom <> '' GROUP BY IdPedido "
                                "HAVING COUNT(IdMesa) > 1;"))
@@ -88,7 +92,8 @@ class TestTerminals : public QObject
         }
         for (const QString& code : Products) {
             // Units sold left the stock, each once.
-            QCOMPARE(f->productField(code, QStringLiteral("Estoque")) + f->productField(code, QStringLiteral("Vendas")),
+            QCOMPARE(f->productField(code, QStringLiteral("Estoque")) +
+                         f->productField(code, QStringLiteral("Vendas")),
                      stockAndSales[code]);
             // The day's sales are the running counter (one day, from zero).
             QCOMPARE(stored(QStringLiteral("SELECT SUM(Qtde) FROM T_Vendas1 WHERE IdProduto = ?;"), {code}),
@@ -104,8 +109,8 @@ private slots:
         other = std::make_unique<Database>();
         f->env->openOther(*other);
         for (const QString& code : Products)
-            stockAndSales[code] =
-                f->productField(code, QStringLiteral("Estoque")) + f->productField(code, QStringLiteral("Vendas"));
+            stockAndSales[code] = f->productField(code, QStringLiteral("Estoque")) +
+                                  f->productField(code, QStringLiteral("Vendas"));
         // The same few tables are in use on both terminals.
         QCOMPARE(f->productField(Beer, QStringLiteral("Vendas")), 0.0);
     }
@@ -229,7 +234,8 @@ private slots:
         QVERIFY(record(*a, Beer, 1).done());
         QStringList shown;
         for (int n = 1; n <= a->lines().count(); ++n)
-            shown << a->lines().line(n).code + QLatin1Char('x') + QString::number(a->lines().line(n).quantity);
+            shown << a->lines().line(n).code + QLatin1Char('x') +
+                         QString::number(a->lines().line(n).quantity);
         QStringList stored;
         for (const StoredLine& l : TablesStore(app().Database).lines(a->orderNumber()))
             stored << l.code + QLatin1Char('x') + QString::number(l.quantity);
@@ -242,9 +248,12 @@ private slots:
     void aRecordingKeepsWhatTheOtherChanged_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::newRow("deduction") << QStringLiteral("UPDATE T_Abertas SET Abatimento = 20000 WHERE IdMesa = '012';");
-        QTest::newRow("responsible") << QStringLiteral("UPDATE T_Abertas SET resp = 'MARIA' WHERE IdMesa = '012';");
-        QTest::newRow("product's group") << QStringLiteral("UPDATE T_Produtos SET Digito = 3 WHERE IdProduto = '103';");
+        QTest::newRow("deduction") << QStringLiteral(
+            "UPDATE T_Abertas SET Abatimento = 20000 WHERE IdMesa = '012';");
+        QTest::newRow("responsible") << QStringLiteral(
+            "UPDATE T_Abertas SET resp = 'MARIA' WHERE IdMesa = '012';");
+        QTest::newRow("product's group")
+            << QStringLiteral("UPDATE T_Produtos SET Digito = 3 WHERE IdProduto = '103';");
         QTest::newRow("table closed") << QString();
     }
     void aRecordingKeepsWhatTheOtherChanged()
@@ -265,16 +274,20 @@ private slots:
         if (change.isEmpty()) {
             QCOMPARE(o.step, Outcome::Step::Gone);
             QVERIFY(!row.open);
-            QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM T_Pedidos WHERE IdPedido = ?;"), {order}), 0.0);
+            QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM T_Pedidos WHERE IdPedido = ?;"), {order}),
+                     0.0);
         } else {
             QVERIFY(o.done());
-            QCOMPARE(row.deduction, change.contains(QLatin1String("Abatimento")) ? Money::fromCents(200) : Money());
+            QCOMPARE(row.deduction,
+                     change.contains(QLatin1String("Abatimento")) ? Money::fromCents(200) : Money());
             QCOMPARE(a->deduction(), row.deduction);
-            QCOMPARE(row.responsible.value_or(QString()), change.contains(QLatin1String("MARIA")) ? QStringLiteral("MARIA") : QString());
+            QCOMPARE(row.responsible.value_or(QString()),
+                     change.contains(QLatin1String("MARIA")) ? QStringLiteral("MARIA") : QString());
             QCOMPARE(a->responsible(), row.responsible.value_or(QString()));
             const int group = change.contains(QLatin1String("Digito")) ? 3 : 1;
             QCOMPARE(a->recordedGroup(), group);
-            QCOMPARE(stored(QStringLiteral("SELECT Digito FROM T_Vendas1 WHERE IdProduto = ?;"), {Water}), double(group));
+            QCOMPARE(stored(QStringLiteral("SELECT Digito FROM T_Vendas1 WHERE IdProduto = ?;"), {Water}),
+                     double(group));
         }
         checkInvariants();
     }
@@ -290,7 +303,8 @@ private slots:
         QCOMPARE(b->lines().count(), 1);
         TablesStore tables(app().Database);
         for (int code = 200; tables.lineCount(a->orderNumber()) < OrderLines::MaxLines; ++code)
-            tables.putLine(a->orderNumber(), StoredLine{0, QString::number(code), QString(), 1, Money::fromCents(100)},
+            tables.putLine(a->orderNumber(),
+                           StoredLine{0, QString::number(code), QString(), 1, Money::fromCents(100)},
                            QString());
         for (OrderSession* s : {a.get(), b.get()}) {
             const Outcome full = record(*s, Soda, 1);
@@ -368,7 +382,8 @@ private slots:
         terminal(*a, true);
         second.join();
         QCOMPARE(failures.load(), 0);
-        QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM T_Vendas1 WHERE IdProduto = ?;"), {Beer}), double(Days));
+        QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM T_Vendas1 WHERE IdProduto = ?;"), {Beer}),
+                 double(Days));
         QCOMPARE(stored(QStringLiteral("SELECT MIN(Qtde) FROM T_Vendas1 WHERE IdProduto = ?;"), {Beer}), 2.0);
         checkInvariants();
     }
@@ -462,7 +477,8 @@ private slots:
         QCOMPARE(storedUnits(order, Beer), 3.0);
         checkInvariants();
         QVERIFY(target->close().done());
-        QCOMPARE(stored(QStringLiteral("SELECT Consumo FROM T_Caixa;")), double(Money::fromCents(500 * 3 + 450 + 300).raw()));
+        QCOMPARE(stored(QStringLiteral("SELECT Consumo FROM T_Caixa;")),
+                 double(Money::fromCents(500 * 3 + 450 + 300).raw()));
         checkInvariants();
     }
 
@@ -510,17 +526,19 @@ private slots:
         } else {
             QCOMPARE(done.step, Outcome::Step::Refused);
             QCOMPARE(done.notice->title, QStringLiteral("Impossível Transferir Mesa"));
-            QCOMPARE(done.notice->text, QStringLiteral("O pedido ") + order +
-                                            QStringLiteral(" da Mesa 012 foi alterado em outro terminal; a mesa não "
-                                                           "foi transferida. Abra a mesa, confira o pedido e repita a "
-                                                           "operação."));
+            QCOMPARE(done.notice->text,
+                     QStringLiteral("O pedido ") + order +
+                         QStringLiteral(" da Mesa 012 foi alterado em outro terminal; a mesa não "
+                                        "foi transferida. Abra a mesa, confira o pedido e repita a "
+                                        "operação."));
             QCOMPARE(app().Requests.tableToSelect.value_or(0), 12);
             QVERIFY(source->open);
             QCOMPARE(source->orderNumber, order);
             QVERIFY(!target->open);
             // Read again, the order goes.
             auto reread = session(app().Database, 12);
-            TransferModel again(app().Database, reread->transferRequest(), app().ServicePercent, app().Requests);
+            TransferModel again(app().Database, reread->transferRequest(), app().ServicePercent,
+                                app().Requests);
             QVERIFY(again.checkConfirm(QStringLiteral("020")).done());
             QVERIFY(again.transfer().done());
             QCOMPARE(TablesStore(app().Database).table(QStringLiteral("020"))->orderNumber, order);
@@ -539,7 +557,8 @@ private slots:
         int heard = 0;
         connect(&watcher, &ChangeWatcher::changed, [&]() { ++heard; });
         const QString pid = app().Database.scalar(Sql("SELECT pg_backend_pid();")).toString();
-        QVERIFY(other->scalar(Sql(QStringLiteral("SELECT pg_terminate_backend(?, 5000);"), {pid})).toLongLong());
+        QVERIFY(
+            other->scalar(Sql(QStringLiteral("SELECT pg_terminate_backend(?, 5000);"), {pid})).toLongLong());
         QTest::qWait(100);
         // The next action: once refused as unreachable at most, then made.
         auto mine = session(app().Database, 12);

@@ -49,14 +49,16 @@ class TestTransfer : public QObject
 
     // Opens the table with these lines and figures; returns its order number.
     QString openTable(int table, qint64 waiter, const QString& lines, Money deduction = {},
-                      const QString& responsible = {}, QDate on = QDate(2026, 12, 31), QTime at = QTime(19, 0))
+                      const QString& responsible = {}, QDate on = QDate(2026, 12, 31),
+                      QTime at = QTime(19, 0))
     {
         TablesStore store(app().Database);
         const QString code = Format::code(table, 3);
         const QString order = store.openTable(code, waiter, on, at).value_or(QString());
         const QList<Item> list = items(lines);
         for (const Item& i : list)
-            store.putLine(order, StoredLine{0, i.code, {}, i.quantity, Money::fromCents(i.cents)}, responsible);
+            store.putLine(order, StoredLine{0, i.code, {}, i.quantity, Money::fromCents(i.cents)},
+                          responsible);
         store.writeFigures(order, sum(list), deduction, at.addSecs(600), responsible);
         return order;
     }
@@ -67,10 +69,10 @@ class TestTransfer : public QObject
     static QString storedLines(const QString& order)
     {
         QStringList out;
-        const Query q = app().Database.query(
-            Sql(QStringLiteral("SELECT IdOrdem, IdProduto, Qtde, VlUnitario FROM T_Pedidos WHERE IdPedido = ? "
-                               "ORDER BY IdOrdem;"),
-                {order}));
+        const Query q = app().Database.query(Sql(
+            QStringLiteral("SELECT IdOrdem, IdProduto, Qtde, VlUnitario FROM T_Pedidos WHERE IdPedido = ? "
+                           "ORDER BY IdOrdem;"),
+            {order}));
         for (const QueryRow& r : q)
             out << QStringLiteral("%1:%2x%3@%4")
                        .arg(r.integer(QStringLiteral("IdOrdem")))
@@ -82,7 +84,8 @@ class TestTransfer : public QObject
 
     static bool listedFreed(const QString& order)
     {
-        return !app().Database
+        return !app()
+                    .Database
                     .query(Sql(QStringLiteral("SELECT IdPedidoExcluido FROM T_IdPedidosExcluidos WHERE "
                                               "IdPedidoExcluido = ?;"),
                                {order.toLongLong()}))
@@ -100,8 +103,8 @@ class TestTransfer : public QObject
     TransferModel model(int table, qint64 waiter, Money commission)
     {
         return TransferModel(app().Database,
-                             TransferRequest{Format::code(table, 3), QStringLiteral(" ") + Format::code(waiter, 2),
-                                             commission},
+                             TransferRequest{Format::code(table, 3),
+                                             QStringLiteral(" ") + Format::code(waiter, 2), commission},
                              app().ServicePercent, app().Requests);
     }
 
@@ -119,16 +122,21 @@ private slots:
         QTest::addColumn<QString>("targetLines"); // "-" for a free target
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("free target takes the order whole")
-            << "101x2@500,102x1@450" << "-" << "1:101x2@500,2:102x1@450";
+        QTest::newRow("free target takes the order whole") << "101x2@500,102x1@450"
+                                                           << "-"
+                                                           << "1:101x2@500,2:102x1@450";
         QTest::newRow("shared product summed at the target's price, the rest appended")
-            << "101x2@500,102x1@450,103x5@300" << "102x3@400,201x1@1001"
+            << "101x2@500,102x1@450,103x5@300"
+            << "102x3@400,201x1@1001"
             << "1:102x4@400,2:201x1@1001,3:101x2@500,4:103x5@300";
-        QTest::newRow("source without lines leaves the target's alone")
-            << "" << "102x3@400" << "1:102x3@400";
-        QTest::newRow("target without lines takes the source's")
-            << "101x1@500,102x2@450" << "" << "1:101x1@500,2:102x2@450";
-        QTest::newRow("every product shared") << "101x1@500,102x2@450" << "102x1@450,101x3@500"
+        QTest::newRow("source without lines leaves the target's alone") << ""
+                                                                        << "102x3@400"
+                                                                        << "1:102x3@400";
+        QTest::newRow("target without lines takes the source's") << "101x1@500,102x2@450"
+                                                                 << ""
+                                                                 << "1:101x1@500,2:102x2@450";
+        QTest::newRow("every product shared") << "101x1@500,102x2@450"
+                                              << "102x1@450,101x3@500"
                                               << "1:102x3@450,2:101x4@500";
     }
     void aMergeKeepsTheTargetsResponsibleWhenTheSourceNamesNone_data()
@@ -136,10 +144,18 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("the source's name goes with its lines") << "MARIA" << "PEDRO" << "MARIA";
-        QTest::newRow("none at the source: the target's stays") << "" << "PEDRO" << "PEDRO";
-        QTest::newRow("none at the target: the source's") << "MARIA" << "" << "MARIA";
-        QTest::newRow("none at either") << "" << "" << "";
+        QTest::newRow("the source's name goes with its lines") << "MARIA"
+                                                               << "PEDRO"
+                                                               << "MARIA";
+        QTest::newRow("none at the source: the target's stays") << ""
+                                                                << "PEDRO"
+                                                                << "PEDRO";
+        QTest::newRow("none at the target: the source's") << "MARIA"
+                                                          << ""
+                                                          << "MARIA";
+        QTest::newRow("none at either") << ""
+                                        << ""
+                                        << "";
     }
     void aMergeKeepsTheTargetsResponsibleWhenTheSourceNamesNone()
     {
@@ -241,7 +257,8 @@ private slots:
         QTest::addColumn<QString>("condition");
         QTest::newRow("appending a line") << "INSERT ON T_Pedidos" << QString();
         QTest::newRow("freeing the number") << "INSERT ON T_IdPedidosExcluidos" << QString();
-        QTest::newRow("freeing the source") << "UPDATE ON T_Abertas" << "NEW.IdMesa = '012'";
+        QTest::newRow("freeing the source") << "UPDATE ON T_Abertas"
+                                            << "NEW.IdMesa = '012'";
     }
     void failurePartWayChangesNothing()
     {
@@ -250,8 +267,8 @@ private slots:
         const QString s = openTable(12, 5, QStringLiteral("101x2@500,103x1@300"));
         const QString t = openTable(20, 3, QStringLiteral("101x1@500"));
         failWrites(app().Database, QStringLiteral("fail_transfer"), trigger, condition);
-        QVERIFY_THROWS_EXCEPTION(DbError,
-                                 TablesStore(app().Database).transfer(QStringLiteral("012"), QStringLiteral("020"), 3));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, TablesStore(app().Database).transfer(QStringLiteral("012"), QStringLiteral("020"), 3));
         QCOMPARE(storedLines(s), QStringLiteral("1:101x2@500,2:103x1@300"));
         QCOMPARE(storedLines(t), QStringLiteral("1:101x1@500"));
         QCOMPARE(row(12).orderNumber, s);
@@ -264,9 +281,12 @@ private slots:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("target");
-        QTest::newRow("no such target") << "012" << "150";
-        QTest::newRow("no such source") << "150" << "020";
-        QTest::newRow("free source") << "013" << "020";
+        QTest::newRow("no such target") << "012"
+                                        << "150";
+        QTest::newRow("no such source") << "150"
+                                        << "020";
+        QTest::newRow("free source") << "013"
+                                     << "020";
     }
     void storeRefusesMissingRowsAndFreeSource()
     {
@@ -282,15 +302,24 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("000") << "000" << "001";
-        QTest::newRow("0") << "0" << "001";
-        QTest::newRow("999") << "999" << "200";
-        QTest::newRow("201") << "201" << "200";
-        QTest::newRow("200") << "200" << "200";
-        QTest::newRow("5") << "5" << "005";
-        QTest::newRow("45") << "45" << "045";
-        QTest::newRow("080") << "080" << "080";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("000") << "000"
+                             << "001";
+        QTest::newRow("0") << "0"
+                           << "001";
+        QTest::newRow("999") << "999"
+                             << "200";
+        QTest::newRow("201") << "201"
+                             << "200";
+        QTest::newRow("200") << "200"
+                             << "200";
+        QTest::newRow("5") << "5"
+                           << "005";
+        QTest::newRow("45") << "45"
+                            << "045";
+        QTest::newRow("080") << "080"
+                             << "080";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void boxNormalisation()
     {
@@ -310,21 +339,33 @@ private slots:
         QTest::addColumn<bool>("options");
         QTest::addColumn<bool>("targetChosen");
 
-        QTest::newRow("free target") << qint64(5) << qint64(1500) << -1 << "" << "--" << "0,00" << false << false;
-        QTest::newRow("equal commissions pick the target")
-            << qint64(5) << qint64(1500) << 3 << "101x30@500" << "03" << "15,00" << true << true;
+        QTest::newRow("free target") << qint64(5) << qint64(1500) << -1 << ""
+                                     << "--"
+                                     << "0,00" << false << false;
+        QTest::newRow("equal commissions pick the target") << qint64(5) << qint64(1500) << 3 << "101x30@500"
+                                                           << "03"
+                                                           << "15,00" << true << true;
         QTest::newRow("greater source commission keeps the source")
-            << qint64(5) << qint64(1501) << 3 << "101x30@500" << "03" << "15,00" << true << false;
+            << qint64(5) << qint64(1501) << 3 << "101x30@500"
+            << "03"
+            << "15,00" << true << false;
         QTest::newRow("smaller source commission picks the target")
-            << qint64(5) << qint64(1499) << 3 << "101x30@500" << "03" << "15,00" << true << true;
+            << qint64(5) << qint64(1499) << 3 << "101x30@500"
+            << "03"
+            << "15,00" << true << true;
         QTest::newRow("equal as shown, apart in the fourth decimal")
-            << qint64(5) << qint64(1500) << 3 << "101x1@14999" << "03" << "15,00" << true << true;
-        QTest::newRow("house target has no commission")
-            << qint64(5) << qint64(100) << 0 << "101x30@500" << "00" << "0,00" << true << false;
-        QTest::newRow("house against house") << qint64(0) << qint64(0) << 0 << "101x1@500" << "00" << "0,00"
-                                             << false << true;
-        QTest::newRow("same waiter, nothing to choose")
-            << qint64(5) << qint64(100) << 5 << "101x30@500" << "05" << "15,00" << false << true;
+            << qint64(5) << qint64(1500) << 3 << "101x1@14999"
+            << "03"
+            << "15,00" << true << true;
+        QTest::newRow("house target has no commission") << qint64(5) << qint64(100) << 0 << "101x30@500"
+                                                        << "00"
+                                                        << "0,00" << true << false;
+        QTest::newRow("house against house") << qint64(0) << qint64(0) << 0 << "101x1@500"
+                                             << "00"
+                                             << "0,00" << false << true;
+        QTest::newRow("same waiter, nothing to choose") << qint64(5) << qint64(100) << 5 << "101x30@500"
+                                                        << "05"
+                                                        << "15,00" << false << true;
     }
     void targetShown()
     {
@@ -365,14 +406,21 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("boxAfter");
-        QTest::newRow("own number") << "012" << "A mesa 012 não pode ser transferida p/ela mesma." << "";
-        QTest::newRow("own number short") << "12" << "A mesa 012 não pode ser transferida p/ela mesma." << "";
-        QTest::newRow("no such table") << "150" << "A mesa 150 não existe, escolha uma das mesas do mapa."
+        QTest::newRow("own number") << "012"
+                                    << "A mesa 012 não pode ser transferida p/ela mesma."
+                                    << "";
+        QTest::newRow("own number short") << "12"
+                                          << "A mesa 012 não pode ser transferida p/ela mesma."
+                                          << "";
+        QTest::newRow("no such table") << "150"
+                                       << "A mesa 150 não existe, escolha uma das mesas do mapa."
                                        << "150";
-        QTest::newRow("past the box's highest") << "999" << "A mesa 200 não existe, escolha uma das mesas do mapa."
+        QTest::newRow("past the box's highest") << "999"
+                                                << "A mesa 200 não existe, escolha uma das mesas do mapa."
                                                 << "200";
         QTest::newRow("first table past the map") << "081"
-                                                  << "A mesa 081 não existe, escolha uma das mesas do mapa." << "081";
+                                                  << "A mesa 081 não existe, escolha uma das mesas do mapa."
+                                                  << "081";
     }
     void refusedTargets()
     {
@@ -415,9 +463,11 @@ private slots:
         openTable(20, 3, QStringLiteral("101x30@500"));
         TransferModel m = model(12, 5, Money::fromCents(50));
         QVERIFY(m.checkConfirm(QStringLiteral("020")).done());
-        QCOMPARE(m.question().text, QStringLiteral("Confirma a Transferência da Mesa 012 p/a Mesa 020,\ne o Garçom n.º 03?"));
+        QCOMPARE(m.question().text,
+                 QStringLiteral("Confirma a Transferência da Mesa 012 p/a Mesa 020,\ne o Garçom n.º 03?"));
         m.choose(TransferModel::Side::Source);
-        QCOMPARE(m.question().text, QStringLiteral("Confirma a Transferência da Mesa 012 p/a Mesa 020,\ne o Garçom n.º 05?"));
+        QCOMPARE(m.question().text,
+                 QStringLiteral("Confirma a Transferência da Mesa 012 p/a Mesa 020,\ne o Garçom n.º 05?"));
     }
 
     void transferLeavesRequestsForTheMap()
@@ -438,7 +488,8 @@ private slots:
     {
         const QString s = openTable(12, 5, QStringLiteral("101x2@500"));
         const QString t = openTable(20, 3, QStringLiteral("101x1@500,102x1@450"));
-        app().Requests.transfer = TransferRequest{QStringLiteral("012"), QStringLiteral(" 05"), Money::fromCents(50)};
+        app().Requests.transfer =
+            TransferRequest{QStringLiteral("012"), QStringLiteral(" 05"), Money::fromCents(50)};
         f->map.setEnabled(false);
         auto* w = qobject_cast<frmTransferirMesa*>(Navigator::open(Screen::TransferirMesa, &f->map));
         QVERIFY(w);
@@ -457,7 +508,9 @@ private slots:
         QCOMPARE(text("lblComissao(1)"), QStringLiteral("0,95"));
         QVERIFY(!option->isHidden());
         QVERIFY(option->isChecked());
-        QVERIFY(w->findChild<QLabel*>(QStringLiteral("lblIdGarcom(1)"))->styleSheet().contains(QLatin1String("#d00000")));
+        QVERIFY(w->findChild<QLabel*>(QStringLiteral("lblIdGarcom(1)"))
+                    ->styleSheet()
+                    .contains(QLatin1String("#d00000")));
 
         // Backspace forgets the target.
         f->press(Qt::Key_Backspace);
@@ -501,20 +554,28 @@ private slots:
     // question is asked again with the waiter the merge rule gives now.
     void windowAsksAgainWhenTheTargetChangedElsewhere_data()
     {
-        QTest::addColumn<QString>("before");    // the target's lines when typed; empty: free
-        QTest::addColumn<QString>("elsewhere"); // "open", "close", "reopen" or nothing
+        QTest::addColumn<QString>("before");      // the target's lines when typed; empty: free
+        QTest::addColumn<QString>("elsewhere");   // "open", "close", "reopen" or nothing
         QTest::addColumn<QStringList>("waiters"); // the waiter each question names
         QTest::addColumn<QString>("shownAfter");  // the target's waiter box at the last question
         QTest::addColumn<QString>("servedBy");    // IdGarcom of table 20 afterwards
-        QTest::newRow("nothing changed") << "" << "" << QStringList{"05"} << "--" << "5";
-        QTest::newRow("an open target unchanged")
-            << "101x1@500,102x1@450" << "" << QStringList{"05"} << "03" << "5";
+        QTest::newRow("nothing changed") << ""
+                                         << "" << QStringList{"05"} << "--"
+                                         << "5";
+        QTest::newRow("an open target unchanged") << "101x1@500,102x1@450"
+                                                  << "" << QStringList{"05"} << "03"
+                                                  << "5";
         // Opened by waiter 03 with 45,00: his commission (4,50) beats 1,00.
-        QTest::newRow("opened elsewhere") << "" << "open" << QStringList{"05", "03"} << "03" << "3";
-        QTest::newRow("closed elsewhere") << "101x1@500,102x1@450" << "close" << QStringList{"05", "05"} << "--" << "5";
+        QTest::newRow("opened elsewhere") << ""
+                                          << "open" << QStringList{"05", "03"} << "03"
+                                          << "3";
+        QTest::newRow("closed elsewhere") << "101x1@500,102x1@450"
+                                          << "close" << QStringList{"05", "05"} << "--"
+                                          << "5";
         // Closed and opened again by waiter 04 with 45,00.
-        QTest::newRow("served anew elsewhere")
-            << "101x1@500,102x1@450" << "reopen" << QStringList{"05", "04"} << "04" << "4";
+        QTest::newRow("served anew elsewhere") << "101x1@500,102x1@450"
+                                               << "reopen" << QStringList{"05", "04"} << "04"
+                                               << "4";
     }
     void windowAsksAgainWhenTheTargetChangedElsewhere()
     {
@@ -528,7 +589,8 @@ private slots:
             openTable(20, 3, before);
         Database other;
         f->env->openOther(other);
-        app().Requests.transfer = TransferRequest{QStringLiteral("012"), QStringLiteral(" 05"), Money::fromCents(100)};
+        app().Requests.transfer =
+            TransferRequest{QStringLiteral("012"), QStringLiteral(" 05"), Money::fromCents(100)};
         auto* w = qobject_cast<frmTransferirMesa*>(Navigator::open(Screen::TransferirMesa, &f->map));
         QVERIFY(w);
         QPointer<frmTransferirMesa> guard(w);
@@ -543,10 +605,12 @@ private slots:
         if (elsewhere == QLatin1String("open") || elsewhere == QLatin1String("reopen")) {
             TablesStore store(other);
             const QString order =
-                store.openTable(QStringLiteral("020"), elsewhere == QLatin1String("open") ? 3 : 4,
-                                QDate(2026, 12, 31), QTime(19, 30))
+                store
+                    .openTable(QStringLiteral("020"), elsewhere == QLatin1String("open") ? 3 : 4,
+                               QDate(2026, 12, 31), QTime(19, 30))
                     .value_or(QString());
-            store.putLine(order, StoredLine{0, QStringLiteral("101"), {}, 9, Money::fromCents(500)}, QString());
+            store.putLine(order, StoredLine{0, QStringLiteral("101"), {}, 9, Money::fromCents(500)},
+                          QString());
             store.writeFigures(order, Money::fromCents(4500), Money(), QTime(19, 40), QString());
         }
         f->env->dialogs.clear();
@@ -569,10 +633,11 @@ private slots:
                 told << shown.text;
         }
         QCOMPARE(asked, waiters);
-        QCOMPARE(told, waiters.size() == 1 ? QStringList()
-                                           : QStringList{QStringLiteral(
-                                                 "A Mesa 020 foi alterada em outro terminal; nada foi transferido. "
-                                                 "Confira a transferência e confirme de novo.")});
+        QCOMPARE(told, waiters.size() == 1
+                           ? QStringList()
+                           : QStringList{QStringLiteral(
+                                 "A Mesa 020 foi alterada em outro terminal; nada foi transferido. "
+                                 "Confira a transferência e confirme de novo.")});
         QCOMPARE(f->env->dialogs.shown.size(), waiters.size() * 2 - 1);
         QCOMPARE(shownTarget.last(), shownAfter);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -580,12 +645,12 @@ private slots:
         QVERIFY(!row(12).open);
         QCOMPARE(row(20).waiter, servedBy);
         // Beer 101 of the source is on table 20, with what the target held.
-        const Query beer = app().Database.query(
-            Sql(QStringLiteral("SELECT SUM(Qtde) AS n FROM T_Pedidos WHERE IdPedido = ? AND IdProduto = '101';"),
-                {row(20).orderNumber}));
+        const Query beer = app().Database.query(Sql(
+            QStringLiteral("SELECT SUM(Qtde) AS n FROM T_Pedidos WHERE IdPedido = ? AND IdProduto = '101';"),
+            {row(20).orderNumber}));
         const double held = elsewhere == QLatin1String("open") || elsewhere == QLatin1String("reopen") ? 9
-                            : before.isEmpty() || elsewhere == QLatin1String("close")           ? 0
-                                                                                                 : 1;
+                            : before.isEmpty() || elsewhere == QLatin1String("close")                  ? 0
+                                                                                                       : 1;
         QCOMPARE(beer[0].number(QStringLiteral("n")), held + 2);
     }
 
@@ -595,20 +660,23 @@ private slots:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("target");
-        QTest::addColumn<int>("filler");  // lines of other products already at the target
+        QTest::addColumn<int>("filler");      // lines of other products already at the target
         QTest::addColumn<QString>("refusal"); // empty: merged
-        const QString head = QStringLiteral("A Mesa 012 não pode ser juntada à Mesa 020, nada foi transferido; ");
+        const QString head =
+            QStringLiteral("A Mesa 012 não pode ser juntada à Mesa 020, nada foi transferido; ");
         QTest::newRow("600 and 600 units of one product")
-            << "101x600@500" << "101x600@500" << 0
+            << "101x600@500"
+            << "101x600@500" << 0
             << head + "produto 101: Uma linha aceita no máximo 999 unidades; a mesa já tem 600, Confira";
-        QTest::newRow("400 and 599 make 999") << "101x400@500" << "101x599@500" << 0 << "";
-        QTest::newRow("a shared product at another price keeps the target's")
-            << "101x2@700" << "101x1@500" << 0 << "";
+        QTest::newRow("400 and 599 make 999") << "101x400@500"
+                                              << "101x599@500" << 0 << "";
+        QTest::newRow("a shared product at another price keeps the target's") << "101x2@700"
+                                                                              << "101x1@500" << 0 << "";
         QTest::newRow("the 501st line")
-            << "102x1@450,103x1@300" << "101x1@500" << 498
-            << head + "produto 103: A mesa já tem 500 produtos, não cabe mais nenhum";
-        QTest::newRow("the 500th line, and a shared one")
-            << "101x1@500,102x1@450" << "101x1@500" << 498 << "";
+            << "102x1@450,103x1@300"
+            << "101x1@500" << 498 << head + "produto 103: A mesa já tem 500 produtos, não cabe mais nenhum";
+        QTest::newRow("the 500th line, and a shared one") << "101x1@500,102x1@450"
+                                                          << "101x1@500" << 498 << "";
     }
     void aMergeBeyondTheLineLimitsIsRefused()
     {
@@ -623,8 +691,9 @@ private slots:
         const QString t = openTable(20, 3, lines.join(QLatin1Char(',')));
         const QString sourceBefore = storedLines(s);
         const QString targetBefore = storedLines(t);
-        app().Requests.transfer = TransferRequest{QStringLiteral("012"), QStringLiteral(" 05"), Money::fromCents(100),
-                                                  ShownOrder{s, TablesStore(app().Database).lines(s), Money()}};
+        app().Requests.transfer =
+            TransferRequest{QStringLiteral("012"), QStringLiteral(" 05"), Money::fromCents(100),
+                            ShownOrder{s, TablesStore(app().Database).lines(s), Money()}};
         auto* w = qobject_cast<frmTransferirMesa*>(Navigator::open(Screen::TransferirMesa, &f->map));
         QVERIFY(w);
         QPointer<frmTransferirMesa> guard(w);
@@ -636,7 +705,8 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(guard.isNull());
         if (refusal.isEmpty()) {
-            QVERIFY(f->env->dialogs.lastText().startsWith(QStringLiteral("Confirma a Transferência da Mesa 012")));
+            QVERIFY(f->env->dialogs.lastText().startsWith(
+                QStringLiteral("Confirma a Transferência da Mesa 012")));
             QVERIFY(!row(12).open);
             QCOMPARE(row(20).total, TablesStore(app().Database).storedTotal(t));
         } else {
@@ -654,8 +724,9 @@ private slots:
     {
         app().ServicePercent = 99;
         openTable(12, 5, QStringLiteral("101x999@99999"));
-        TablesStore(app().Database).writeFigures(openTable(20, 3, QStringLiteral("102x1@100")),
-                                                 Money::fromCents(49949500500), Money(), QTime(19, 0), QString());
+        TablesStore(app().Database)
+            .writeFigures(openTable(20, 3, QStringLiteral("102x1@100")), Money::fromCents(49949500500),
+                          Money(), QTime(19, 0), QString());
         app().Requests.transfer =
             TransferRequest{QStringLiteral("012"), QStringLiteral(" 05"), Money::fromCents(49450005495)};
         auto* w = qobject_cast<frmTransferirMesa*>(Navigator::open(Screen::TransferirMesa, &f->map));
@@ -665,7 +736,8 @@ private slots:
         for (int i : {0, 1}) {
             auto* l = w->findChild<QLabel*>(QStringLiteral("lblComissao(%1)").arg(i));
             QCOMPARE(l->text(), QStringLiteral("494.500.054,95"));
-            QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(), qPrintable(l->text()));
+            QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(),
+                     qPrintable(l->text()));
         }
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -674,13 +746,15 @@ private slots:
     void windowRefusesOwnNumberAndLeavesOnTab()
     {
         openTable(12, 5, QStringLiteral("101x2@500"));
-        app().Requests.transfer = TransferRequest{QStringLiteral("012"), QStringLiteral(" 05"), Money::fromCents(100)};
+        app().Requests.transfer =
+            TransferRequest{QStringLiteral("012"), QStringLiteral(" 05"), Money::fromCents(100)};
         auto* w = qobject_cast<frmTransferirMesa*>(Navigator::open(Screen::TransferirMesa, &f->map));
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowActive(w));
         auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtidMesa"));
         f->type(QStringLiteral("012"));
-        QCOMPARE(f->env->dialogs.lastText(), QStringLiteral("A mesa 012 não pode ser transferida p/ela mesma."));
+        QCOMPARE(f->env->dialogs.lastText(),
+                 QStringLiteral("A mesa 012 não pode ser transferida p/ela mesma."));
         QCOMPARE(box->text(), QString());
         QCOMPARE(f->focused(), box);
         // One digit, then leaving the box, pads it; so does Enter.
@@ -705,16 +779,19 @@ private slots:
     {
         const QString s = openTable(12, 5, QStringLiteral("101x2@500"));
         openTable(20, 3, QStringLiteral("102x1@450"));
-        app().Requests.transfer = TransferRequest{QStringLiteral("012"), QStringLiteral(" 05"), Money::fromCents(100)};
+        app().Requests.transfer =
+            TransferRequest{QStringLiteral("012"), QStringLiteral(" 05"), Money::fromCents(100)};
         auto* w = qobject_cast<frmTransferirMesa*>(Navigator::open(Screen::TransferirMesa, &f->map));
         QVERIFY(w);
         QPointer<frmTransferirMesa> guard(w);
         QVERIFY(QTest::qWaitForWindowActive(w));
-        failWrites(app().Database, QStringLiteral("fail_transfer"), QStringLiteral("INSERT ON T_IdPedidosExcluidos"));
+        failWrites(app().Database, QStringLiteral("fail_transfer"),
+                   QStringLiteral("INSERT ON T_IdPedidosExcluidos"));
         f->type(QStringLiteral("020"));
         f->env->dialogs.answers = {true};
         f->press(Qt::Key_Return);
-        QVERIFY(f->env->dialogs.lastText().startsWith(QStringLiteral("Ocorreram erros, confira os dados solicitados\n\n")));
+        QVERIFY(f->env->dialogs.lastText().startsWith(
+            QStringLiteral("Ocorreram erros, confira os dados solicitados\n\n")));
         QVERIFY(f->env->dialogs.lastText().contains(QStringLiteral("disco cheio")));
         QVERIFY(!guard.isNull());
         QCOMPARE(row(12).orderNumber, s);

@@ -3,15 +3,15 @@
 #include "Database.h"
 #include "DbError.h"
 #include "Navigator.h"
-#include "Platform.h"
 #include "ParametersStore.h"
 #include "PasswordHash.h"
+#include "Platform.h"
 #include "Recordset.h"
 #include "Recovery.h"
 #include "RecoverySheet.h"
 #include "Schema.h"
-#include "SmallDisk.h"
 #include "Screens.h"
+#include "SmallDisk.h"
 #include "Snapshot.h"
 #include "Startup.h"
 #include "TestEnvironment.h"
@@ -259,8 +259,9 @@ private slots:
         QCOMPARE(strays(live), QStringList());
         // The file it replaced is kept aside, dated by the clock.
         QCOMPARE(QFileInfo(kept.first()).fileName(),
-                 QStringLiteral("Dados-") + QDateTime(Platform::clock().today(), Platform::clock().now())
-                                               .toString(QStringLiteral("yyyy-MM-dd-HHmmss")) +
+                 QStringLiteral("Dados-") +
+                     QDateTime(Platform::clock().today(), Platform::clock().now())
+                         .toString(QStringLiteral("yyyy-MM-dd-HHmmss")) +
                      QStringLiteral(".mdb"));
         QCOMPARE(markIn(kept.first()), QStringLiteral("DEPOIS DA COPIA"));
 
@@ -355,10 +356,10 @@ private slots:
         // As a file copied in by hand may be: readable by all.
         QVERIFY(::chmod(QFile::encodeName(app().Database.path()).constData(), 0644) == 0);
         QVERIFY(::chmod(QFile::encodeName(backupFile()).constData(), 0644) == 0);
-        QVERIFY(model.Restore(volume()).ok());
+        QVERIFY((model.Restore(volume()).kind == Notice::Kind::Information));
         setMark(app().Database, QStringLiteral("ANTES DA SEGUNDA"));
-        const BackupNotice second = model.Restore(volume());
-        QVERIFY2(second.ok(), qPrintable(second.text));
+        const Notice second = model.Restore(volume());
+        QVERIFY2((second.kind == Notice::Kind::Information), qPrintable(second.text));
         const QStringList kept = Backup::datedCopies(app().config.fallbackDatabase);
         QCOMPARE(kept.size(), 2);
         QVERIFY(second.text.endsWith(kept.last()));
@@ -402,8 +403,8 @@ private slots:
         config.fallbackDatabase = blocker + QStringLiteral("/reserva/Dados.mdb");
         MapRequests requests;
         BackupModel model(app().Database, app().Database.path(), config, requests);
-        const BackupNotice refused = model.Restore(volume());
-        QVERIFY(!refused.ok());
+        const Notice refused = model.Restore(volume());
+        QVERIFY(!(refused.kind == Notice::Kind::Information));
         QVERIFY2(refused.text.contains(QStringLiteral("Nada foi alterado.")), qPrintable(refused.text));
         QVERIFY(app().Database.isOpen());
         QCOMPARE(markOf(app().Database), QStringLiteral("INSUBSTITUIVEL"));
@@ -417,9 +418,11 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("told"); // empty: saved
         QTest::newRow("still mounted") << QString() << QString();
-        QTest::newRow("unmounted") << QStringLiteral("unmount") << QStringLiteral("o drive não está mais montado");
+        QTest::newRow("unmounted") << QStringLiteral("unmount")
+                                   << QStringLiteral("o drive não está mais montado");
         QTest::newRow("folder gone") << QStringLiteral("remove") << QStringLiteral("o drive foi removido");
-        QTest::newRow("read-only") << QStringLiteral("read-only") << QStringLiteral("o local não pode ser gravado");
+        QTest::newRow("read-only") << QStringLiteral("read-only")
+                                   << QStringLiteral("o local não pode ser gravado");
         QTest::newRow("full") << QStringLiteral("full") << QStringLiteral("o disco está cheio");
     }
     void savingOnADriveThatIsNoLongerThere()
@@ -440,15 +443,16 @@ private slots:
             disk.fill();
         MapRequests requests;
         BackupModel model(app().Database, app().Database.path(), app().config, requests);
-        const BackupNotice notice = model.Save(drive);
+        const Notice notice = model.Save(drive);
         if (told.isEmpty()) {
-            QVERIFY2(notice.ok(), qPrintable(notice.text));
+            QVERIFY2((notice.kind == Notice::Kind::Information), qPrintable(notice.text));
             QCOMPARE(markIn(Volumes::backupFile(drive)), QStringLiteral("VIVO"));
             return;
         }
-        QVERIFY(!notice.ok());
-        QVERIFY2(notice.text.startsWith(QStringLiteral("Não foi possível gravar a cópia de segurança em PENDRIVE (") +
-                                        disk.path + QStringLiteral("): ") + told),
+        QVERIFY(!(notice.kind == Notice::Kind::Information));
+        QVERIFY2(notice.text.startsWith(
+                     QStringLiteral("Não foi possível gravar a cópia de segurança em PENDRIVE (") +
+                     disk.path + QStringLiteral("): ") + told),
                  qPrintable(notice.text));
         QVERIFY2(!notice.text.contains(QStringLiteral(" - ")), qPrintable(notice.text));
         QVERIFY(!QFileInfo::exists(Volumes::backupFile(drive)));
@@ -507,17 +511,19 @@ private slots:
         Backup::copyTo(app().Database, backupFile(), app().config.databasePassword);
         env->setUser(0, QStringLiteral("GERENTE"), PasswordHash::hash(QStringLiteral("123456")),
                      QStringLiteral("111111111111111"));
-        Users::reload();
+        Users::reload(app());
         QCOMPARE(app().PasswordUserCount, 1);
-        QCOMPARE(Users::match(QStringLiteral("GERENTE"), QStringLiteral("123456")).user, 0);
+        QCOMPARE(Users::match(app(), QStringLiteral("GERENTE"), QStringLiteral("123456")).user, 0);
         openScreen(volume());
         QTest::keyClick(screen, Qt::Key_F2);
         QVERIFY2(screen->model().restored(), qPrintable(env->dialogs.lastText()));
         QCOMPARE(app().PasswordUserCount, 0);
-        QCOMPARE(Users::match(QStringLiteral("GERENTE"), QStringLiteral("123456")).user, AppState::NobodyLoggedIn);
+        QCOMPARE(Users::match(app(), QStringLiteral("GERENTE"), QStringLiteral("123456")).user,
+                 AppState::NobodyLoggedIn);
         // Read again by the login, as when it opens: still no one.
-        Users::reload();
-        QCOMPARE(Users::match(QStringLiteral("GERENTE"), QStringLiteral("123456")).user, AppState::NobodyLoggedIn);
+        Users::reload(app());
+        QCOMPARE(Users::match(app(), QStringLiteral("GERENTE"), QStringLiteral("123456")).user,
+                 AppState::NobodyLoggedIn);
     }
 
     // F3: a new code, shown once; the copies from then on carry its key and
@@ -537,7 +543,8 @@ private slots:
         QVERIFY(stored.contains(app().config.recoveryKey.toLatin1()));
         QTest::keyClick(screen, Qt::Key_F1);
         QCOMPARE(env->dialogs.lastText(), BackupModel::savedText());
-        const std::optional<Config::Secrets> opened = RecoverySheet::open(code, Backup::readKey(backupFile()));
+        const std::optional<Config::Secrets> opened =
+            RecoverySheet::open(code, Backup::readKey(backupFile()));
         QVERIFY(opened);
         QCOMPARE(opened->databasePassword, app().config.databasePassword);
     }

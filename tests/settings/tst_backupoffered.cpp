@@ -19,12 +19,16 @@ Q_DECLARE_METATYPE(Screen)
 namespace {
 
 // Cash records stand for what the data holds: start-up seeds none.
-int cashRecords(Database& db) { return int(db.scalar(Sql("SELECT COUNT(*) FROM T_Caixa;")).toLongLong()); }
+int cashRecords(Database& db)
+{
+    return int(db.scalar(Sql("SELECT COUNT(*) FROM T_Caixa;")).toLongLong());
+}
 
 void addCashRecords(Database& db, int n)
 {
     for (int i = 0; i < n; ++i)
-        db.execute(Sql(QStringLiteral("INSERT INTO T_Caixa (IdPedido) VALUES (?);"), {QString::number(i + 1)}));
+        db.execute(
+            Sql(QStringLiteral("INSERT INTO T_Caixa (IdPedido) VALUES (?);"), {QString::number(i + 1)}));
 }
 
 QByteArray bytesOf(const QString& file)
@@ -121,7 +125,8 @@ private slots:
         if (key)
             QTest::keyClick(window, Qt::Key(key));
         else
-            QTest::mouseClick(window->findChild<QWidget*>(QStringLiteral("imgBotao(%1)").arg(button)), Qt::LeftButton);
+            QTest::mouseClick(window->findChild<QWidget*>(QStringLiteral("imgBotao(%1)").arg(button)),
+                              Qt::LeftButton);
 
         const QList<ScriptedDialogs::Shown> told = f->env->dialogs.messages();
         if (server) {

@@ -173,8 +173,8 @@ private slots:
             << QStringLiteral("txtPercGarcom") << QStringLiteral("-1,5") << QStringLiteral("15");
         QTest::newRow("cover empty") << QStringLiteral("txtPercCover") << QString() << QStringLiteral("0");
         // The full stop stays: it is the decimal comma there.
-        QTest::newRow("cover 2.5a")
-            << QStringLiteral("txtPercCover") << QStringLiteral("2.5a") << QStringLiteral("2.5");
+        QTest::newRow("cover 2.5a") << QStringLiteral("txtPercCover") << QStringLiteral("2.5a")
+                                    << QStringLiteral("2.5");
     }
     void leavingABoxBringsItToItsLimits()
     {

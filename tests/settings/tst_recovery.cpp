@@ -18,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 namespace {
 
 struct Run
@@ -47,13 +46,15 @@ Run setup(const QStringList& arguments, const QString& home, const QString& inpu
         p.waitForFinished();
         return {};
     }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
 QString codeOn(const QString& sheet)
 {
-    return QRegularExpression(QStringLiteral("\\b(?:[0-9A-Z]{4}-){5}[0-9A-Z]{4}\\b")).match(sheet).captured(0);
+    return QRegularExpression(QStringLiteral("\\b(?:[0-9A-Z]{4}-){5}[0-9A-Z]{4}\\b"))
+        .match(sheet)
+        .captured(0);
 }
 
 // Every row of every table, and each money column's sum: a restaurant
@@ -75,7 +76,8 @@ QStringList contents(Database& db)
             if (f.type == Schema::FieldType::Money)
                 all << QStringLiteral("%1.%2 = %3")
                            .arg(t.name, f.name,
-                                db.scalar(Sql(QStringLiteral("SELECT COALESCE(SUM(%2), 0) FROM %1;").arg(t.name, f.name)))
+                                db.scalar(Sql(QStringLiteral("SELECT COALESCE(SUM(%2), 0) FROM %1;")
+                                                  .arg(t.name, f.name)))
                                     .toString());
     }
     return all;
@@ -94,21 +96,31 @@ void addRow(Database& db, const QString& table, const QList<std::pair<QString, S
 void openTablesAndCloseADay(Database& db)
 {
     const QDate day(2026, 12, 30);
-    for (const auto& [table, order, total] : {std::tuple{"01", "000101", 5450}, std::tuple{"07", "000102", 12990}}) {
+    for (const auto& [table, order, total] :
+         {std::tuple{"01", "000101", 5450}, std::tuple{"07", "000102", 12990}}) {
         addRow(db, QStringLiteral("T_Abertas"),
-               {{QStringLiteral("IdMesa"), QString::fromLatin1(table)}, {QStringLiteral("IdPedido"), QString::fromLatin1(order)},
-                {QStringLiteral("IdGarcom"), QStringLiteral("01")}, {QStringLiteral("DataAbertura"), day},
-                {QStringLiteral("HoraAbertura"), QTime(19, 5)}, {QStringLiteral("Total"), Money::fromCents(total)}});
+               {{QStringLiteral("IdMesa"), QString::fromLatin1(table)},
+                {QStringLiteral("IdPedido"), QString::fromLatin1(order)},
+                {QStringLiteral("IdGarcom"), QStringLiteral("01")},
+                {QStringLiteral("DataAbertura"), day},
+                {QStringLiteral("HoraAbertura"), QTime(19, 5)},
+                {QStringLiteral("Total"), Money::fromCents(total)}});
         addRow(db, QStringLiteral("T_Pedidos"),
-               {{QStringLiteral("IdPedido"), QString::fromLatin1(order)}, {QStringLiteral("IdOrdem"), 1},
-                {QStringLiteral("IdProduto"), QStringLiteral("001")}, {QStringLiteral("Qtde"), 2},
+               {{QStringLiteral("IdPedido"), QString::fromLatin1(order)},
+                {QStringLiteral("IdOrdem"), 1},
+                {QStringLiteral("IdProduto"), QStringLiteral("001")},
+                {QStringLiteral("Qtde"), 2},
                 {QStringLiteral("VlUnitario"), Money::fromCents(total / 2)}});
     }
     addRow(db, QStringLiteral("T_Caixa"),
-           {{QStringLiteral("IdPedido"), QStringLiteral("000099")}, {QStringLiteral("IdMesa"), QStringLiteral("03")},
-            {QStringLiteral("IdGarcom"), QStringLiteral("02")}, {QStringLiteral("Consumo"), Money::fromCents(23780)},
-            {QStringLiteral("ValorGarcom"), Money::fromCents(2378)}, {QStringLiteral("DataAbertura"), day},
-            {QStringLiteral("HoraAbertura"), QTime(12, 10)}, {QStringLiteral("DataEncerramento"), day},
+           {{QStringLiteral("IdPedido"), QStringLiteral("000099")},
+            {QStringLiteral("IdMesa"), QStringLiteral("03")},
+            {QStringLiteral("IdGarcom"), QStringLiteral("02")},
+            {QStringLiteral("Consumo"), Money::fromCents(23780)},
+            {QStringLiteral("ValorGarcom"), Money::fromCents(2378)},
+            {QStringLiteral("DataAbertura"), day},
+            {QStringLiteral("HoraAbertura"), QTime(12, 10)},
+            {QStringLiteral("DataEncerramento"), day},
             {QStringLiteral("HoraEncerramento"), QTime(13, 40)}});
 }
 
@@ -171,7 +183,8 @@ private slots:
         if (damage == QLatin1String("code"))
             typed = Recovery::newCode();
         else if (damage == QLatin1String("sealed"))
-            wrapped[wrapped.size() - 5] = wrapped.at(wrapped.size() - 5) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+            wrapped[wrapped.size() - 5] =
+                wrapped.at(wrapped.size() - 5) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
         else if (damage == QLatin1String("cut"))
             wrapped.chop(12);
         else if (damage == QLatin1String("scheme"))
@@ -209,8 +222,8 @@ private slots:
             before = contents(db);
             MapRequests requests;
             BackupModel model(db, config.databasePath(), config, requests);
-            const BackupNotice saved = model.Save({stick.path(), QStringLiteral("PENDRIVE"), true});
-            QVERIFY2(saved.ok(), qPrintable(saved.text));
+            const Notice saved = model.Save(Volume{stick.path(), QStringLiteral("PENDRIVE"), true});
+            QVERIFY2((saved.kind == Notice::Kind::Information), qPrintable(saved.text));
         }
         const QString onStick = stick.filePath(QStringLiteral("dados.mdb"));
         QCOMPARE(modeOf(onStick), 0600);
@@ -225,7 +238,8 @@ private slots:
 
         // A wrong code, and then no code at all: refused, nothing written.
         for (const QString& wrong : {Recovery::grouped(Recovery::newCode()), QStringLiteral("1234")}) {
-            const Run refused = setup({QStringLiteral("--restore"), stick.path()}, newHome.path(), wrong + u'\n');
+            const Run refused =
+                setup({QStringLiteral("--restore"), stick.path()}, newHome.path(), wrong + u'\n');
             QCOMPARE(refused.code, 1);
             QVERIFY2(refused.err.contains(QStringLiteral("Nada foi alterado")), qPrintable(refused.err));
             QCOMPARE(tree(newHome.path()), QStringList());
@@ -233,9 +247,11 @@ private slots:
 
         // Typed as a person would, in lower case with spaces.
         const QString typed = code.toLower().replace(QLatin1Char('-'), QLatin1Char(' '));
-        const Run restored = setup({QStringLiteral("--restore"), stick.path()}, newHome.path(), typed + u'\n');
+        const Run restored =
+            setup({QStringLiteral("--restore"), stick.path()}, newHome.path(), typed + u'\n');
         QVERIFY2(restored.code == 0, qPrintable(restored.err));
-        const Config fresh = Config::loadFile(newHome.filePath(QStringLiteral(".config/tavolaria/tavolaria.conf")), newHome.path());
+        const Config fresh = Config::loadFile(
+            newHome.filePath(QStringLiteral(".config/tavolaria/tavolaria.conf")), newHome.path());
         QCOMPARE(fresh.dataFolder, newHome.filePath(QStringLiteral(".local/share/tavolaria")));
         QCOMPARE(fresh.supplierAccessCode, config.supplierAccessCode);
         QCOMPARE(fresh.recoveryKey, config.recoveryKey);

@@ -20,7 +20,8 @@ struct StatisticsFixture
     void openTable(int table, Money total, QDate openedOn, QTime lastItemAt, QTime openedAt = QTime(12, 0))
     {
         TablesStore store(app().Database);
-        const QString order = store.openTable(Format::code(table, 3), 5, openedOn, openedAt).value_or(QString());
+        const QString order =
+            store.openTable(Format::code(table, 3), 5, openedOn, openedAt).value_or(QString());
         store.writeFigures(order, total, Money(), lastItemAt, QString());
     }
 
@@ -32,8 +33,8 @@ struct StatisticsFixture
 
     QString difference(int table)
     {
-        const Query q = app().Database.query(
-            Sql(QStringLiteral("SELECT Diferenca FROM T_Abertas WHERE IdMesa = ?;"), {Format::code(table, 3)}));
+        const Query q = app().Database.query(Sql(
+            QStringLiteral("SELECT Diferenca FROM T_Abertas WHERE IdMesa = ?;"), {Format::code(table, 3)}));
         return q[0].text(QStringLiteral("Diferenca"));
     }
 

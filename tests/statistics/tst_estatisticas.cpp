@@ -19,14 +19,19 @@ class TestEstatisticas : public QObject
     QPointer<frmEstatisticas> w;
 
     QLabel* label(const QString& name) const { return w->findChild<QLabel*>(name); }
-    QString text(const char* name, int n) const { return label(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(n))->text(); }
+    QString text(const char* name, int n) const
+    {
+        return label(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(n))->text();
+    }
     bool red(int n) const
     {
         return label(QStringLiteral("lblValor(%1)").arg(n))->styleSheet().contains(QLatin1String("#d00000"));
     }
     bool grey(int n) const
     {
-        return label(QStringLiteral("lblValor(%1)").arg(n))->styleSheet().contains(QLatin1String("rgb(224, 224, 224)"));
+        return label(QStringLiteral("lblValor(%1)").arg(n))
+            ->styleSheet()
+            .contains(QLatin1String("rgb(224, 224, 224)"));
     }
 
     bool openWindow()
@@ -69,7 +74,8 @@ private slots:
         QVERIFY(label(QStringLiteral("lblMesa(2)"))->pos().x() > first.x());
         QCOMPARE(label(QStringLiteral("lblMesa(11)"))->pos().x(), first.x());
         QVERIFY(label(QStringLiteral("lblMesa(11)"))->pos().y() > first.y());
-        QCOMPARE(label(QStringLiteral("lblMesa(80)"))->pos().x(), label(QStringLiteral("lblMesa(10)"))->pos().x());
+        QCOMPARE(label(QStringLiteral("lblMesa(80)"))->pos().x(),
+                 label(QStringLiteral("lblMesa(10)"))->pos().x());
 
         QTest::keyClick(w, Qt::Key_F2);
         for (int n = 1; n <= 80; ++n) {
@@ -105,7 +111,8 @@ private slots:
 
         auto* timeButton = w->findChild<QWidget*>(QStringLiteral("imgBotao(1)"));
         QTest::mouseClick(timeButton, Qt::LeftButton);
-        QCOMPARE(label(QStringLiteral("lblTitulo"))->text(), QStringLiteral("TEMPO DO ÚLTIMO PEDIDO DAS MESAS ABERTAS"));
+        QCOMPARE(label(QStringLiteral("lblTitulo"))->text(),
+                 QStringLiteral("TEMPO DO ÚLTIMO PEDIDO DAS MESAS ABERTAS"));
         QVERIFY(w->findChild<QWidget*>(QStringLiteral("imgBarra(1)"))->isVisible());
         QCOMPARE(text("lblMesa", 1), QStringLiteral("045"));
         QCOMPARE(text("lblValor", 1), QStringLiteral("21:15:00"));
@@ -159,7 +166,8 @@ private slots:
         QStringList shown;
         for (int n = 1; n <= 5; ++n)
             shown << text("lblMesa", n) + QLatin1Char('=') + text("lblValor", n);
-        QCOMPARE(shown, (QStringList{"013=00:30:00", "012=00:20:00", "007=00:07:00", "009=04:00:00", "001=00:00:00"}));
+        QCOMPARE(shown, (QStringList{"013=00:30:00", "012=00:20:00", "007=00:07:00", "009=04:00:00",
+                                     "001=00:00:00"}));
         QVERIFY(red(3) && red(4) && grey(5));
     }
 };

@@ -35,18 +35,20 @@ private slots:
         const QDate day(2026, 12, 31);
         const QDate next(2027, 1, 1);
         const QTime none(0, 0);
-        QTest::newRow("25 minutes today") << day << QTime(20, 40) << day << QTime(19, 0) << QTime(20, 15) << "00:25:00";
-        QTest::newRow("nothing since") << day << QTime(20, 15) << day << QTime(19, 0) << QTime(20, 15) << "00:00:00";
-        QTest::newRow("clock behind the item") << day << QTime(20, 0) << day << QTime(19, 0) << QTime(20, 0, 30)
-                                               << "00:00:00";
+        QTest::newRow("25 minutes today")
+            << day << QTime(20, 40) << day << QTime(19, 0) << QTime(20, 15) << "00:25:00";
+        QTest::newRow("nothing since")
+            << day << QTime(20, 15) << day << QTime(19, 0) << QTime(20, 15) << "00:00:00";
+        QTest::newRow("clock behind the item")
+            << day << QTime(20, 0) << day << QTime(19, 0) << QTime(20, 0, 30) << "00:00:00";
         QTest::newRow("an item before midnight seen after")
             << next << QTime(0, 0) << day << QTime(23, 50) << QTime(23, 53) << "00:07:00";
         QTest::newRow("opened before midnight, item after")
             << next << QTime(1, 0) << day << QTime(22, 0) << QTime(0, 30) << "00:30:00";
         QTest::newRow("yesterday 23:00 seen at 01:00")
             << next << QTime(1, 0) << day << QTime(19, 0) << QTime(23, 0) << "02:00:00";
-        QTest::newRow("no item: from the opening") << day << QTime(20, 45) << day << QTime(20, 0) << none
-                                                  << "00:45:00";
+        QTest::newRow("no item: from the opening")
+            << day << QTime(20, 45) << day << QTime(20, 0) << none << "00:45:00";
         QTest::newRow("no item, opened before midnight")
             << next << QTime(0, 15) << day << QTime(23, 30) << none << "00:45:00";
         QTest::newRow("a day or more is the longest")
@@ -75,8 +77,8 @@ private slots:
         QTest::newRow("ties by table number")
             << QList<int>{30, 7, 12} << QList<qint64>{1500, 1500, 99999}
             << QStringList{"012=999,99/red", "007=15,00/red", "030=15,00/red", "001=0,00/grey"};
-        QTest::newRow("thousands point") << QList<int>{5} << QList<qint64>{123456}
-                                         << QStringList{"005=1.234,56/red", "001=0,00/grey"};
+        QTest::newRow("thousands point")
+            << QList<int>{5} << QList<qint64>{123456} << QStringList{"005=1.234,56/red", "001=0,00/grey"};
         QTest::newRow("an open table at zero ranks in table order")
             << QList<int>{4, 2} << QList<qint64>{0, 100}
             << QStringList{"002=1,00/red", "001=0,00/grey", "003=0,00/grey", "004=0,00/grey"};
@@ -94,7 +96,8 @@ private slots:
         QCOMPARE(model.title(), QStringLiteral("CONSUMO DAS MESAS ABERTAS"));
         QCOMPARE(int(model.ranks().size()), 80);
         QCOMPARE(tables(model.ranks(), int(expected.size())), expected);
-        QCOMPARE(model.ranks().back().table, open.contains(80) ? model.ranks().back().table : QStringLiteral("080"));
+        QCOMPARE(model.ranks().back().table,
+                 open.contains(80) ? model.ranks().back().table : QStringLiteral("080"));
     }
 
     void rankingsOfUnorderedRows()
@@ -108,10 +111,11 @@ private slots:
             return f;
         };
         const std::vector<TableRow> rows = {figures("030", 1500, "00:10:00"), figures("002", 0, nullptr),
-                                                figures("007", 1500, "00:10:00"), figures("001", 0, "00:00:00"),
-                                                figures("012", 2000, "01:00:00")};
+                                            figures("007", 1500, "00:10:00"), figures("001", 0, "00:00:00"),
+                                            figures("012", 2000, "01:00:00")};
         QCOMPARE(tables(Statistics::byConsumption(rows), 5),
-                 (QStringList{"012=20,00/red", "007=15,00/red", "030=15,00/red", "001=0,00/grey", "002=0,00/grey"}));
+                 (QStringList{"012=20,00/red", "007=15,00/red", "030=15,00/red", "001=0,00/grey",
+                              "002=0,00/grey"}));
         QCOMPARE(tables(Statistics::byWaitingTime(rows), 5),
                  (QStringList{"012=01:00:00/red", "007=00:10:00/red", "030=00:10:00/red", "001=00:00:00/grey",
                               "002=00:00:00/grey"}));
@@ -122,8 +126,8 @@ private slots:
         QTest::addColumn<QList<int>>("open");
         QTest::addColumn<QList<QTime>>("lastItems");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("no open table") << QList<int>{} << QList<QTime>{}
-                                       << QStringList{"001=00:00:00/grey", "002=00:00:00/grey"};
+        QTest::newRow("no open table")
+            << QList<int>{} << QList<QTime>{} << QStringList{"001=00:00:00/grey", "002=00:00:00/grey"};
         QTest::newRow("longest first, ties by table number")
             << QList<int>{9, 3, 40} << QList<QTime>{QTime(20, 5), QTime(20, 5), QTime(19, 15)}
             << QStringList{"040=01:00:00/red", "003=00:10:00/red", "009=00:10:00/red", "001=00:00:00/grey"};

@@ -18,10 +18,18 @@ void typeBurst(const QString& keys)
         Qt::Key key = Qt::Key_unknown;
         QString text(c);
         switch (u) {
-        case u'\t': key = Qt::Key_Tab; break;
-        case u'\b': key = Qt::Key_Backspace; break;
-        case u'\r': key = Qt::Key_Return; break;
-        case 0x1b: key = Qt::Key_Escape; break;
+        case u'\t':
+            key = Qt::Key_Tab;
+            break;
+        case u'\b':
+            key = Qt::Key_Backspace;
+            break;
+        case u'\r':
+            key = Qt::Key_Return;
+            break;
+        case 0x1b:
+            key = Qt::Key_Escape;
+            break;
         default:
             if (u >= 'a' && u <= 'z')
                 key = Qt::Key(Qt::Key_A + (u - 'a'));

@@ -152,8 +152,8 @@ private:
 QString PrintServer::missing()
 {
     QStringList absent;
-    for (const QString& name : {QStringLiteral("cupsd"), QStringLiteral("lpadmin"), QStringLiteral("cupsreject"),
-                                QStringLiteral("cupsdisable")})
+    for (const QString& name : {QStringLiteral("cupsd"), QStringLiteral("lpadmin"),
+                                QStringLiteral("cupsreject"), QStringLiteral("cupsdisable")})
         if (program(name).isEmpty())
             absent << name;
     if (!QFileInfo(Backend).isExecutable())
@@ -189,19 +189,26 @@ bool PrintServer::start(QString* error)
     // Run as root, the scheduler hands the jobs to its backends as the lp
     // user, who must reach the spool inside the folder.
     if (geteuid() == 0)
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                              QFile::ExeOther);
     for (const char* sub : {"conf", "spool", "spool/tmp", "cache", "state", "log", "home"})
         dir.mkpath(QString::fromLatin1(sub));
     const QString socket = dir.filePath(QStringLiteral("cups.sock"));
-    const QByteArray conf = "Listen " + socket.toUtf8() +
-                            "\nLogLevel debug\nBrowsing Off\nDefaultAuthType None\nWebInterface No\n"
-                            "<Location />\nOrder Allow,Deny\nAllow All\n</Location>\n"
-                            "<Policy default>\n<Limit All>\nOrder Allow,Deny\nAllow All\n</Limit>\n</Policy>\n";
+    const QByteArray conf =
+        "Listen " + socket.toUtf8() +
+        "\nLogLevel debug\nBrowsing Off\nDefaultAuthType None\nWebInterface No\n"
+        "<Location />\nOrder Allow,Deny\nAllow All\n</Location>\n"
+        "<Policy default>\n<Limit All>\nOrder Allow,Deny\nAllow All\n</Limit>\n</Policy>\n";
     QByteArray files;
-    for (const auto& [key, sub] : {std::pair{"ServerRoot", "conf"}, {"RequestRoot", "spool"}, {"TempDir", "spool/tmp"},
-                                   {"CacheDir", "cache"}, {"StateDir", "state"}, {"ErrorLog", "log/error_log"},
-                                   {"AccessLog", "log/access_log"}, {"PageLog", "log/page_log"}})
+    for (const auto& [key, sub] : {std::pair{"ServerRoot", "conf"},
+                                   {"RequestRoot", "spool"},
+                                   {"TempDir", "spool/tmp"},
+                                   {"CacheDir", "cache"},
+                                   {"StateDir", "state"},
+                                   {"ErrorLog", "log/error_log"},
+                                   {"AccessLog", "log/access_log"},
+                                   {"PageLog", "log/page_log"}})
         files += QByteArray(key) + ' ' + dir.filePath(QString::fromLatin1(sub)).toUtf8() + '\n';
     files += "FileDevice No\n";
     const QString cupsdConf = dir.filePath(QStringLiteral("conf/cupsd.conf"));
@@ -218,8 +225,8 @@ bool PrintServer::start(QString* error)
     qunsetenv("PRINTER");
     cupsSetServer(socket.toUtf8().constData());
 
-    m_cupsd.start(program(QStringLiteral("cupsd")), {QStringLiteral("-f"), QStringLiteral("-c"), cupsdConf,
-                                                     QStringLiteral("-s"), filesConf});
+    m_cupsd.start(program(QStringLiteral("cupsd")),
+                  {QStringLiteral("-f"), QStringLiteral("-c"), cupsdConf, QStringLiteral("-s"), filesConf});
     if (!m_cupsd.waitForStarted()) {
         *error = QStringLiteral("cupsd did not start: %1").arg(m_cupsd.errorString());
         return false;
@@ -231,7 +238,8 @@ bool PrintServer::start(QString* error)
             return true;
         m_cupsd.waitForFinished(100);
     }
-    *error = QStringLiteral("cupsd did not answer: %1\n%2").arg(QString::fromLocal8Bit(m_cupsd.readAll()), log());
+    *error =
+        QStringLiteral("cupsd did not answer: %1\n%2").arg(QString::fromLocal8Bit(m_cupsd.readAll()), log());
     return false;
 }
 
@@ -250,7 +258,8 @@ bool PrintServer::command(const QString& name, const QStringList& arguments, QSt
     return ok;
 }
 
-bool PrintServer::addQueue(const QString& name, Paper paper, bool isDefault, QString* error, const QString& then)
+bool PrintServer::addQueue(const QString& name, Paper paper, bool isDefault, QString* error,
+                           const QString& then)
 {
     const QString model = QDir(m_dir.path()).filePath(name + QStringLiteral(".ppd"));
     if (!writeFile(model, ppd(paper))) {
@@ -260,7 +269,8 @@ bool PrintServer::addQueue(const QString& name, Paper paper, bool isDefault, QSt
     // No SNMP: nothing answers it on the loopback, and the backend would wait for it.
     if (!command(QStringLiteral("lpadmin"),
                  {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                  QStringLiteral("socket://127.0.0.1:%1/?snmp=false").arg(m_listener->port()), QStringLiteral("-P"), model},
+                  QStringLiteral("socket://127.0.0.1:%1/?snmp=false").arg(m_listener->port()),
+                  QStringLiteral("-P"), model},
                  error))
         return false;
     m_queues << name;
@@ -276,12 +286,16 @@ bool PrintServer::removeQueues(QString* error)
     return true;
 }
 
-QList<QByteArray> PrintServer::received(int count) { return m_listener->received(count); }
+QList<QByteArray> PrintServer::received(int count)
+{
+    return m_listener->received(count);
+}
 
 QString PrintServer::lastJob(const QString& queue, const char* attribute) const
 {
     cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+    const int count =
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
     int newest = 0;
     for (int i = 0; i < count; ++i)
         newest = std::max(newest, jobs[i].id);
@@ -289,7 +303,8 @@ QString PrintServer::lastJob(const QString& queue, const char* attribute) const
     if (newest == 0)
         return {};
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", newest);
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d",
+                     newest);
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());

@@ -14,17 +14,17 @@ class Listener;
 // In a test function: the test program's print server in `server` (a
 // std::unique_ptr<PrintServer>), started at its first use, without the
 // queues of the cases before. Skips the test where CUPS is not installed.
-#define USE_PRINT_SERVER(server)                                                                                  \
-    do {                                                                                                          \
-        const QString missing_ = PrintServer::missing();                                                          \
-        if (!missing_.isEmpty())                                                                                  \
-            QSKIP(qPrintable(missing_));                                                                          \
-        QString error_;                                                                                           \
-        if (!server) {                                                                                            \
-            server = std::make_unique<PrintServer>();                                                             \
-            QVERIFY2(server->start(&error_), qPrintable(error_));                                                 \
-        }                                                                                                         \
-        QVERIFY2(server->removeQueues(&error_), qPrintable(error_));                                              \
+#define USE_PRINT_SERVER(server)                                                                             \
+    do {                                                                                                     \
+        const QString missing_ = PrintServer::missing();                                                     \
+        if (!missing_.isEmpty())                                                                             \
+            QSKIP(qPrintable(missing_));                                                                     \
+        QString error_;                                                                                      \
+        if (!server) {                                                                                       \
+            server = std::make_unique<PrintServer>();                                                        \
+            QVERIFY2(server->start(&error_), qPrintable(error_));                                            \
+        }                                                                                                    \
+        QVERIFY2(server->removeQueues(&error_), qPrintable(error_));                                         \
     } while (false)
 
 // One page of a PDF as pdftotext reads it: its size and its words, in points.

@@ -3,7 +3,10 @@
 #include "Platform.h"
 
 namespace {
-QString titleOr(const QString& t) { return t.isEmpty() ? Platform::defaultTitle() : t; }
+QString titleOr(const QString& t)
+{
+    return t.isEmpty() ? Platform::defaultTitle() : t;
+}
 } // namespace
 
 void ScriptedDialogs::record(Kind kind, const QString& text, const QString& title, Answer defaultAnswer)
@@ -13,10 +16,22 @@ void ScriptedDialogs::record(Kind kind, const QString& text, const QString& titl
         onShow(shown.last());
 }
 
-void ScriptedDialogs::information(const QString& text, const QString& title) { record(Kind::Information, text, title); }
-void ScriptedDialogs::warning(const QString& text, const QString& title) { record(Kind::Warning, text, title); }
-void ScriptedDialogs::error(const QString& text, const QString& title) { record(Kind::Error, text, title); }
-void ScriptedDialogs::message(const QString& text, const QString& title) { record(Kind::Plain, text, title); }
+void ScriptedDialogs::information(const QString& text, const QString& title)
+{
+    record(Kind::Information, text, title);
+}
+void ScriptedDialogs::warning(const QString& text, const QString& title)
+{
+    record(Kind::Warning, text, title);
+}
+void ScriptedDialogs::error(const QString& text, const QString& title)
+{
+    record(Kind::Error, text, title);
+}
+void ScriptedDialogs::message(const QString& text, const QString& title)
+{
+    record(Kind::Plain, text, title);
+}
 
 bool ScriptedDialogs::question(const QString& text, const QString& title, Answer defaultAnswer)
 {
@@ -30,7 +45,10 @@ QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, c
     return inputs.isEmpty() ? QString() : inputs.takeFirst();
 }
 
-void ScriptedDialogs::beep() { shown.append({Kind::Beep, {}, {}}); }
+void ScriptedDialogs::beep()
+{
+    shown.append({Kind::Beep, {}, {}});
+}
 
 int ScriptedDialogs::beeps() const
 {

@@ -11,7 +11,16 @@
 class ScriptedDialogs final : public Dialogs
 {
 public:
-    enum class Kind { Information, Warning, Error, Question, Input, Beep, Plain };
+    enum class Kind
+    {
+        Information,
+        Warning,
+        Error,
+        Question,
+        Input,
+        Beep,
+        Plain
+    };
     struct Shown
     {
         Kind kind;
@@ -31,8 +40,10 @@ public:
     void warning(const QString& text, const QString& title = {}) override;
     void error(const QString& text, const QString& title = {}) override;
     void message(const QString& text, const QString& title = {}) override;
-    bool question(const QString& text, const QString& title = {}, Answer defaultAnswer = Answer::Yes) override;
-    QString inputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {}) override;
+    bool question(const QString& text, const QString& title = {},
+                  Answer defaultAnswer = Answer::Yes) override;
+    QString inputBox(const QString& prompt, const QString& title = {},
+                     const QString& defaultText = {}) override;
     void beep() override;
 
     int beeps() const;

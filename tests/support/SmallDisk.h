@@ -18,9 +18,9 @@ struct SmallDisk
     {
         if (geteuid() != 0 || !QDir().mkpath(p))
             return;
-        mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                                                              QStringLiteral("-o"), QStringLiteral("size=16m"),
-                                                              QStringLiteral("tmpfs"), p}) == 0;
+        mounted = QProcess::execute(QStringLiteral("mount"),
+                                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                     QStringLiteral("size=16m"), QStringLiteral("tmpfs"), p}) == 0;
     }
     void fill()
     {
@@ -51,6 +51,8 @@ struct SmallDisk
 // A file's permission bits, as ls shows them in octal.
 inline int modeOf(const QString& file)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }

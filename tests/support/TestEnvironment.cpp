@@ -24,7 +24,8 @@ TestEnvironment::TestEnvironment()
     if (TestServer::selected()) {
         m_scratch = std::make_unique<TestServer::Scratch>();
         QFile conf(Config::filePath(m_dir.path()));
-        if (!conf.open(QIODevice::Append) || conf.write(("DatabaseUrl=" + m_scratch->url() + "\n").toUtf8()) < 0)
+        if (!conf.open(QIODevice::Append) ||
+            conf.write(("DatabaseUrl=" + m_scratch->url() + "\n").toUtf8()) < 0)
             qFatal("the test configuration cannot be written");
         conf.close();
         app().config = Config::load(m_dir.path());
@@ -44,11 +45,20 @@ void TestEnvironment::openOther(Database& db) const
         db.open(app().config.databasePath(), app().config.databasePassword);
 }
 
-TestEnvironment::~TestEnvironment() { app().reset(); }
+TestEnvironment::~TestEnvironment()
+{
+    app().reset();
+}
 
-QString TestEnvironment::databasePath() const { return app().config.databasePath(); }
+QString TestEnvironment::databasePath() const
+{
+    return app().config.databasePath();
+}
 
-QString TestEnvironment::configFile() const { return Config::filePath(m_dir.path()); }
+QString TestEnvironment::configFile() const
+{
+    return Config::filePath(m_dir.path());
+}
 
 Database& TestEnvironment::open()
 {
@@ -72,7 +82,8 @@ void TestEnvironment::start()
         QFAIL("start-up took the restore path");
 }
 
-void TestEnvironment::setUser(int n, const QString& name, const QString& storedPassword, const QString& rights)
+void TestEnvironment::setUser(int n, const QString& name, const QString& storedPassword,
+                              const QString& rights)
 {
     Recordset rs = db().openRecordset(
         Sql(QStringLiteral("SELECT * FROM T_Seguranca WHERE IdUsuario = ?;"), {Format::code(n, 2)}));

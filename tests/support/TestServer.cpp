@@ -12,7 +12,10 @@
 
 namespace TestServer {
 
-QString baseUrl() { return qEnvironmentVariable("TAVOLARIA_TEST_SERVER"); }
+QString baseUrl()
+{
+    return qEnvironmentVariable("TAVOLARIA_TEST_SERVER");
+}
 
 ServerConnection* connectionOf(const Database& db)
 {
@@ -71,24 +74,32 @@ void EngineUnderTest::open(Database& db) const
         db.open(m_path, m_password);
 }
 
-bool EngineUnderTest::onServer() const { return m_scratch != nullptr; }
+bool EngineUnderTest::onServer() const
+{
+    return m_scratch != nullptr;
+}
 
-QString EngineUnderTest::describe() const { return onServer() ? QStringLiteral("server") : QStringLiteral("file"); }
+QString EngineUnderTest::describe() const
+{
+    return onServer() ? QStringLiteral("server") : QStringLiteral("file");
+}
 
 void failWrites(Database& db, const QString& name, const QString& event, const QString& condition,
                 const QString& message)
 {
     if (!TestServer::connectionOf(db)) {
         db.execute(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 %3 BEGIN SELECT RAISE(ABORT, '%4'); END;")
-                       .arg(name, event, condition.isEmpty() ? QString() : QStringLiteral("WHEN ") + condition,
-                            message));
+                       .arg(name, event,
+                            condition.isEmpty() ? QString() : QStringLiteral("WHEN ") + condition, message));
         return;
     }
     db.execute(QStringLiteral("CREATE FUNCTION %1_raise() RETURNS trigger LANGUAGE plpgsql AS "
                               "$f$ BEGIN RAISE EXCEPTION '%2'; END $f$;")
                    .arg(name, message));
-    db.execute(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 FOR EACH ROW %3 EXECUTE FUNCTION %1_raise();")
-                   .arg(name, event, condition.isEmpty() ? QString() : QStringLiteral("WHEN (") + condition + QLatin1Char(')')));
+    db.execute(
+        QStringLiteral("CREATE TRIGGER %1 BEFORE %2 FOR EACH ROW %3 EXECUTE FUNCTION %1_raise();")
+            .arg(name, event,
+                 condition.isEmpty() ? QString() : QStringLiteral("WHEN (") + condition + QLatin1Char(')')));
 }
 
 void allowWrites(Database& db, const QString& name, const QString& event)
@@ -97,6 +108,7 @@ void allowWrites(Database& db, const QString& name, const QString& event)
         db.execute(QStringLiteral("DROP TRIGGER %1;").arg(name));
         return;
     }
-    db.execute(QStringLiteral("DROP TRIGGER %1 ON %2;").arg(name, event.section(QStringLiteral(" ON "), 1).trimmed()));
+    db.execute(QStringLiteral("DROP TRIGGER %1 ON %2;")
+                   .arg(name, event.section(QStringLiteral(" ON "), 1).trimmed()));
     db.execute(QStringLiteral("DROP FUNCTION %1_raise();").arg(name));
 }

@@ -13,7 +13,10 @@ namespace TestServer {
 
 // The maintenance connection string; empty when this run uses the file.
 QString baseUrl();
-inline bool selected() { return !baseUrl().isEmpty(); }
+inline bool selected()
+{
+    return !baseUrl().isEmpty();
+}
 
 // The server connection under db, for the checks that count its round trips
 // or speak its own SQL; null on the file.

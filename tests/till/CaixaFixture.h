@@ -76,26 +76,26 @@ struct CaixaFixture
         r.closedAt = c.closedAt;
         CashStore(db()).add(r);
     }
-    int cashCount()
-    {
-        return int(db().scalar(Sql("SELECT COUNT(*) FROM T_Caixa;")).toLongLong());
-    }
+    int cashCount() { return int(db().scalar(Sql("SELECT COUNT(*) FROM T_Caixa;")).toLongLong()); }
 
     void product(const QString& code, const QString& description, int digit = 1)
     {
-        db().execute(Sql(QStringLiteral("UPDATE T_Produtos SET Descricao = ?, Digito = ? WHERE IdProduto = ?;"),
-                         {description, qint64(digit), code}));
+        db().execute(
+            Sql(QStringLiteral("UPDATE T_Produtos SET Descricao = ?, Digito = ? WHERE IdProduto = ?;"),
+                {description, qint64(digit), code}));
     }
     // The day's sales record of a product, first sold at the time.
     void sale(const QString& code, QDate day, QTime first, double units, int digit = 1)
     {
-        db().execute(Sql(QStringLiteral("INSERT INTO T_Vendas1 (DataVenda, Horavenda, IdProduto, Digito, Qtde) "
-                                        "VALUES (?, ?, ?, ?, ?);"),
-                         {day, first, code, qint64(digit), units}));
+        db().execute(
+            Sql(QStringLiteral("INSERT INTO T_Vendas1 (DataVenda, Horavenda, IdProduto, Digito, Qtde) "
+                               "VALUES (?, ?, ?, ?, ?);"),
+                {day, first, code, qint64(digit), units}));
     }
     int count(const QString& table)
     {
-        return int(db().scalar(Sql(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(";"))).toLongLong());
+        return int(db().scalar(Sql(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(";")))
+                       .toLongLong());
     }
 
     // Security on, user n logged in.
@@ -117,11 +117,7 @@ struct CaixaFixture
         QCoreApplication::processEvents();
         return screen;
     }
-    template <class W>
-    W* find(const QString& name)
-    {
-        return screen ? screen->findChild<W*>(name) : nullptr;
-    }
+    template <class W> W* find(const QString& name) { return screen ? screen->findChild<W*>(name) : nullptr; }
 
     std::unique_ptr<TestEnvironment> env;
     QWidget map;

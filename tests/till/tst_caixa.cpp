@@ -1,6 +1,6 @@
 #include "CaixaFixture.h"
-#include "FittingDelegate.h"
 #include "Fields.h"
+#include "FittingDelegate.h"
 #include "PictureButton.h"
 #include "RecordingPrinter.h"
 
@@ -59,12 +59,14 @@ private slots:
         f->cash({"000003", QDate(2024, 3, 4), QTime(19, 30)});
         QVERIFY(f->open());
         QVERIFY(!f->map.isEnabled());
-        QCOMPARE(f->screen->windowTitle(), QStringLiteral("TAVOLARIA - Controle do Caixa / Vendas de Produtos"));
+        QCOMPARE(f->screen->windowTitle(),
+                 QStringLiteral("TAVOLARIA - Controle do Caixa / Vendas de Produtos"));
         QCOMPARE(f->find<QDateEdit>("cboData(0)")->date(), CaixaFixture::Today);
         QCOMPARE(f->find<QDateEdit>("cboDataProdutos(1)")->date(), CaixaFixture::Today);
         for (const char* hour : {"Text1", "Text2", "Text3", "Text4"})
             QCOMPARE(box(hour)->text(), QStringLiteral("20:15"));
-        QCOMPARE(f->find<QLabel>("lblTituloCaixa")->text(), QStringLiteral("Movimento do Caixa de 05/03/2024"));
+        QCOMPARE(f->find<QLabel>("lblTituloCaixa")->text(),
+                 QStringLiteral("Movimento do Caixa de 05/03/2024"));
         QTableView* g = grid("dbgCaixa");
         QVERIFY(g->isVisible());
         QVERIFY(!grid("dbgProdutos")->isVisible());
@@ -73,8 +75,9 @@ private slots:
         QStringList captions;
         for (int c = 0; c < 13; ++c)
             captions << g->model()->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(captions, QStringList({"Pedido", "Mesa", "Garçom", "Usuário", "Consumo R$", "Garçom R$", "Pg",
-                                        "Cover R$", "Pg", "Data Aber", "Hora Abert", "Data Encer", "Hora Encer"}));
+        QCOMPARE(captions,
+                 QStringList({"Pedido", "Mesa", "Garçom", "Usuário", "Consumo R$", "Garçom R$", "Pg",
+                              "Cover R$", "Pg", "Data Aber", "Hora Abert", "Data Encer", "Hora Encer"}));
         QCOMPARE(cell(g, 0, 4), QStringLiteral("1234,50"));
         QCOMPARE(cell(g, 0, 6), QStringLiteral("-"));
         QCOMPARE(cell(g, 0, 8), QStringLiteral("X"));
@@ -85,7 +88,8 @@ private slots:
         QCOMPARE(total(2)->text(), QStringLiteral("3,00"));
         QCOMPARE(total(3)->text(), QStringLiteral("2"));
         QCOMPARE(focused(), box("txtIdPedido"));
-        QCOMPARE(f->find<PictureButton>("imgBotao(3)")->toolTip(), QStringLiteral("IMPRIMIR RELATÓRIO CONTROLE DO CAIXA"));
+        QCOMPARE(f->find<PictureButton>("imgBotao(3)")->toolTip(),
+                 QStringLiteral("IMPRIMIR RELATÓRIO CONTROLE DO CAIXA"));
         QVERIFY(f->env->dialogs.messages().isEmpty());
     }
 
@@ -95,12 +99,30 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("next");
-        QTest::newRow("order 000000") << "txtIdPedido" << "000000" << "000001" << "txtIdMesa";
-        QTest::newRow("table 000") << "txtIdMesa" << "000" << "001" << "txtIdGarcom";
-        QTest::newRow("table 250") << "txtIdMesa" << "250" << "200" << "txtIdGarcom";
-        QTest::newRow("waiter 30") << "txtIdGarcom" << "30" << "24" << "txtIdUsuario";
-        QTest::newRow("user 15") << "txtIdUsuario" << "15" << "10" << "optGarcom(0)";
-        QTest::newRow("letters are dropped") << "txtIdMesa" << "0a1b2" << "012" << "txtIdGarcom";
+        QTest::newRow("order 000000") << "txtIdPedido"
+                                      << "000000"
+                                      << "000001"
+                                      << "txtIdMesa";
+        QTest::newRow("table 000") << "txtIdMesa"
+                                   << "000"
+                                   << "001"
+                                   << "txtIdGarcom";
+        QTest::newRow("table 250") << "txtIdMesa"
+                                   << "250"
+                                   << "200"
+                                   << "txtIdGarcom";
+        QTest::newRow("waiter 30") << "txtIdGarcom"
+                                   << "30"
+                                   << "24"
+                                   << "txtIdUsuario";
+        QTest::newRow("user 15") << "txtIdUsuario"
+                                 << "15"
+                                 << "10"
+                                 << "optGarcom(0)";
+        QTest::newRow("letters are dropped") << "txtIdMesa"
+                                             << "0a1b2"
+                                             << "012"
+                                             << "txtIdGarcom";
     }
     void normalisedAsTyped()
     {
@@ -143,7 +165,8 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].kind, ScriptedDialogs::Kind::Information);
         QCOMPARE(shown[0].title, QStringLiteral("Aviso"));
-        QVERIFY(shown[0].text.startsWith(QStringLiteral("Ocorreram erros confira os dados digitados\r\n\r\n")));
+        QVERIFY(
+            shown[0].text.startsWith(QStringLiteral("Ocorreram erros confira os dados digitados\r\n\r\n")));
     }
 
     void aDateChangeRefreshes()
@@ -168,13 +191,14 @@ private slots:
     {
         // Three orders at the most an order holds, and their service.
         for (const char* order : {"000001", "000002", "000003"})
-            f->cash({QString::fromLatin1(order), CaixaFixture::Today, QTime(19, 0), "03", "-", "-", 49949500500,
-                     4994950050});
+            f->cash({QString::fromLatin1(order), CaixaFixture::Today, QTime(19, 0), "03", "-", "-",
+                     49949500500, 4994950050});
         QVERIFY(f->open());
         QCOMPARE(total(0)->text(), QStringLiteral("1.498.485.015,00"));
         QCOMPARE(total(1)->text(), QStringLiteral("149.848.501,50"));
         for (int i : {0, 1, 2, 3})
-            QVERIFY2(total(i)->fontMetrics().horizontalAdvance(total(i)->text()) <= total(i)->contentsRect().width(),
+            QVERIFY2(total(i)->fontMetrics().horizontalAdvance(total(i)->text()) <=
+                         total(i)->contentsRect().width(),
                      qPrintable(total(i)->text()));
         // A total that fits keeps its font.
         QCOMPARE(total(3)->font().pointSizeF(), 10.0);
@@ -188,7 +212,8 @@ private slots:
             option.initFrom(g);
             option.rect = g->visualRect(cell);
             const QStyleOptionViewItem drawn = delegate->drawnWith(option, cell);
-            QVERIFY2(QFontMetricsF(drawn.font).horizontalAdvance(drawn.text) <= option.rect.width() - 2, qPrintable(drawn.text));
+            QVERIFY2(QFontMetricsF(drawn.font).horizontalAdvance(drawn.text) <= option.rect.width() - 2,
+                     qPrintable(drawn.text));
         }
     }
 
@@ -242,10 +267,12 @@ private slots:
         QVERIFY(!f->find<QWidget>("fraPesquisa")->isVisible());
         QVERIFY(!f->find<QLabel>("lblAba(0)")->isEnabled());
         QVERIFY(f->find<QLabel>("lblAba(1)")->isEnabled());
-        QCOMPARE(f->find<PictureButton>("imgBotao(4)")->toolTip(), QStringLiteral("EXCLUIR VENDA(S) DE PRODUTO(S)"));
+        QCOMPARE(f->find<PictureButton>("imgBotao(4)")->toolTip(),
+                 QStringLiteral("EXCLUIR VENDA(S) DE PRODUTO(S)"));
         QCOMPARE(total(4)->text(), QStringLiteral("2"));
         QTableView* g = grid("dbgProdutos");
-        QCOMPARE(g->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Descrição do Produto"));
+        QCOMPARE(g->model()->headerData(1, Qt::Horizontal).toString(),
+                 QStringLiteral("Descrição do Produto"));
         QCOMPARE(cell(g, 0, 0), QStringLiteral("020"));
         click(QStringLiteral("chkOrdenar"));
         QCOMPARE(cell(g, 0, 0), QStringLiteral("010"));
@@ -258,7 +285,8 @@ private slots:
         QCOMPARE(f->find<QDateEdit>("cboData(0)")->date(), QDate(2024, 3, 1));
         click(QStringLiteral("imgAba(0)"));
         QVERIFY(grid("dbgCaixa")->isVisible());
-        QCOMPARE(f->find<PictureButton>("imgBotao(4)")->toolTip(), QStringLiteral("EXCLUIR MOVIMENTO(S) DO CAIXA"));
+        QCOMPARE(f->find<PictureButton>("imgBotao(4)")->toolTip(),
+                 QStringLiteral("EXCLUIR MOVIMENTO(S) DO CAIXA"));
         key(Qt::Key_F5);
         // Enabled again (as after the write-off screen): the till's own mode.
         f->screen->setEnabled(false);
@@ -303,7 +331,8 @@ private slots:
         key(Qt::Key_F7);
         const auto shown = f->env->dialogs.messages();
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].text, QStringLiteral("Só o Administrador pode excluir registros do Controle do Caixa."));
+        QCOMPARE(shown[0].text,
+                 QStringLiteral("Só o Administrador pode excluir registros do Controle do Caixa."));
         QCOMPARE(shown[0].title, QStringLiteral("Impossível Excluir Registro(s)"));
     }
 
@@ -318,7 +347,8 @@ private slots:
         const auto shown = f->env->dialogs.messages();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].kind, ScriptedDialogs::Kind::Question);
-        QCOMPARE(shown[0].text, QStringLiteral("Deseja realmente excluir os 2 Movimentos do Caixa selecionados?"));
+        QCOMPARE(shown[0].text,
+                 QStringLiteral("Deseja realmente excluir os 2 Movimentos do Caixa selecionados?"));
         QCOMPARE(f->cashCount(), 1);
         QCOMPARE(total(3)->text(), QStringLiteral("0"));
         QCOMPARE(grid("dbgCaixa")->model()->rowCount(), 0);

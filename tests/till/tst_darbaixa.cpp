@@ -7,12 +7,12 @@
 #include "DarBaixaFixture.h"
 #include "DarBaixaModel.h"
 #include "PrintServer.h"
+#include "RecordingPrinter.h"
 #include "Rights.h"
+#include "TillStore.h"
 #include "Windows.h"
 #include "frmDarBaixa.h"
 #include "printer/Printers.h"
-#include "RecordingPrinter.h"
-#include "TillStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,16 +40,14 @@ class TestDarBaixa : public QObject
         f->add(QStringLiteral("000006"), 25, QStringLiteral("-"), QStringLiteral("-"));
     }
 
-    static frmDarBaixa* screen()
-    {
-        return shownWindow<frmDarBaixa>();
-    }
+    static frmDarBaixa* screen() { return shownWindow<frmDarBaixa>(); }
 
     // What the till lists when it reads its list now.
     static TillSelection listedNow()
     {
         const CashTotals t = TillStore(app().Database).cashTotals(app().TillFilterClause);
-        return {DarBaixaFixture::From, DarBaixaFixture::To, QStringLiteral("03"), t.commission, t.cover, t.count};
+        return {
+            DarBaixaFixture::From, DarBaixaFixture::To, QStringLiteral("03"), t.commission, t.cover, t.count};
     }
 
     // F3 on the till as the till makes it.
@@ -129,7 +127,8 @@ private slots:
         QFETCH(QString, message);
         app().PasswordUserCount = security ? 2 : 0;
         app().CurrentUser = user;
-        OpenCommissionWriteOff(f->selection(QStringLiteral("03"), count), []() {}, &f->till);
+        OpenCommissionWriteOff(
+            f->selection(QStringLiteral("03"), count), []() {}, &f->till);
         QPointer<frmDarBaixa> w = screen();
         if (message.isEmpty()) {
             QVERIFY(w);
@@ -154,19 +153,23 @@ private slots:
     {
         frmDarBaixa* w = open(f->selection());
         QVERIFY(w);
-        QCOMPARE(w->findChild<QGroupBox*>(QStringLiteral("fraComissao"))->title(), QStringLiteral("Dar Baixa"));
-        QCOMPARE(w->findChild<QGroupBox*>(QStringLiteral("fraTipo"))->title(), QStringLiteral("Tipos de Baixa"));
-        const QStringList options = {QStringLiteral("Comissão do Garçom"), QStringLiteral("Comissão Cover Artístico")};
+        QCOMPARE(w->findChild<QGroupBox*>(QStringLiteral("fraComissao"))->title(),
+                 QStringLiteral("Dar Baixa"));
+        QCOMPARE(w->findChild<QGroupBox*>(QStringLiteral("fraTipo"))->title(),
+                 QStringLiteral("Tipos de Baixa"));
+        const QStringList options = {QStringLiteral("Comissão do Garçom"),
+                                     QStringLiteral("Comissão Cover Artístico")};
         for (int i = 0; i < 2; ++i)
-            QCOMPARE(w->findChild<QRadioButton*>(QStringLiteral("optComissao(%1)").arg(i))->text(), options[i]);
+            QCOMPARE(w->findChild<QRadioButton*>(QStringLiteral("optComissao(%1)").arg(i))->text(),
+                     options[i]);
         const QStringList types = {QStringLiteral("Não Pg -> Pg"), QStringLiteral("Pg -> Não Pg"),
                                    QStringLiteral("Não Pg -> Pg / Pg -> Não Pg")};
         for (int i = 0; i < 3; ++i)
             QCOMPARE(w->findChild<QRadioButton*>(QStringLiteral("optTipo(%1)").arg(i))->text(), types[i]);
         QVERIFY(w->findChild<QRadioButton*>(QStringLiteral("optComissao(0)"))->isChecked());
         QVERIFY(w->findChild<QRadioButton*>(QStringLiteral("optTipo(0)"))->isChecked());
-        const QStringList tips = {QStringLiteral("CONFIRMAR BAIXA DE COMISSÕES"), QStringLiteral("IMPRIMIR RECIBO"),
-                                  QStringLiteral("FECHAR TELA")};
+        const QStringList tips = {QStringLiteral("CONFIRMAR BAIXA DE COMISSÕES"),
+                                  QStringLiteral("IMPRIMIR RECIBO"), QStringLiteral("FECHAR TELA")};
         for (int i = 0; i < 3; ++i) {
             QWidget* b = w->findChild<QWidget*>(QStringLiteral("imgBotao(%1)").arg(i));
             QCOMPARE(b->toolTip(), tips[i]);
@@ -195,12 +198,18 @@ private slots:
         QTest::addColumn<QString>("cover");
 
         // Before: waiter "-X-_?-", cover "X--X?-"; the sixth is not listed.
-        QTest::newRow("waiter, unpaid to paid") << 0 << 0 << "XXX_?-" << "X--X?-";
-        QTest::newRow("waiter, paid to unpaid") << 0 << 1 << "---_?-" << "X--X?-";
-        QTest::newRow("waiter, both ways") << 0 << 2 << "X-X_?-" << "X--X?-";
-        QTest::newRow("cover, unpaid to paid") << 1 << 0 << "-X-_?-" << "XXXX?-";
-        QTest::newRow("cover, paid to unpaid") << 1 << 1 << "-X-_?-" << "----?-";
-        QTest::newRow("cover, both ways") << 1 << 2 << "-X-_?-" << "-XX-?-";
+        QTest::newRow("waiter, unpaid to paid") << 0 << 0 << "XXX_?-"
+                                                << "X--X?-";
+        QTest::newRow("waiter, paid to unpaid") << 0 << 1 << "---_?-"
+                                                << "X--X?-";
+        QTest::newRow("waiter, both ways") << 0 << 2 << "X-X_?-"
+                                           << "X--X?-";
+        QTest::newRow("cover, unpaid to paid") << 1 << 0 << "-X-_?-"
+                                               << "XXXX?-";
+        QTest::newRow("cover, paid to unpaid") << 1 << 1 << "-X-_?-"
+                                               << "----?-";
+        QTest::newRow("cover, both ways") << 1 << 2 << "-X-_?-"
+                                          << "-XX-?-";
     }
     void turnsTheListedRecords()
     {
@@ -218,7 +227,8 @@ private slots:
         f->env->dialogs.answers = {true};
         click(w, QStringLiteral("imgBotao(0)"));
         QCOMPARE(f->env->dialogs.shown.last().kind, ScriptedDialogs::Kind::Question);
-        QCOMPARE(f->env->dialogs.lastText(), QStringLiteral("Deseja realmente Dar Baixa nas comissões selecionadas?"));
+        QCOMPARE(f->env->dialogs.lastText(),
+                 QStringLiteral("Deseja realmente Dar Baixa nas comissões selecionadas?"));
         QCOMPARE(f->env->dialogs.shown.last().title, QStringLiteral("Dar Baixa nas Comissões"));
         QCOMPARE(DarBaixaFixture::statuses(Fld::StatusGarcom), waiter);
         QCOMPARE(DarBaixaFixture::statuses(Fld::StatusCover), cover);
@@ -260,8 +270,9 @@ private slots:
         const ScriptedDialogs::Shown& shown = f->env->dialogs.shown.last();
         QCOMPARE(shown.kind, ScriptedDialogs::Kind::Information);
         QCOMPARE(shown.title, QStringLiteral("Dar Baixa nas Comissões"));
-        QVERIFY2(shown.text.startsWith(QStringLiteral("Ocorreram erros ao dar baixa nas comissões, nenhuma comissão "
-                                                      "foi alterada.\r\n\r\n")),
+        QVERIFY2(shown.text.startsWith(
+                     QStringLiteral("Ocorreram erros ao dar baixa nas comissões, nenhuma comissão "
+                                    "foi alterada.\r\n\r\n")),
                  qPrintable(shown.text));
         QVERIFY(shown.text.contains(QLatin1String("disco cheio")));
         QCOMPARE(f->repaints, 0);
@@ -275,9 +286,12 @@ private slots:
         QTest::addColumn<QString>("waiter"); // StatusGarcom of the stored records after the second F1
 
         // Before: waiter "-X-_?-" on 000001-000006.
-        QTest::newRow("a table closed into the period") << "close" << "XXX_?-X";
-        QTest::newRow("a record deleted") << "delete" << "XX_?-";
-        QTest::newRow("a commission changed") << "amount" << "XXX_?-";
+        QTest::newRow("a table closed into the period") << "close"
+                                                        << "XXX_?-X";
+        QTest::newRow("a record deleted") << "delete"
+                                          << "XX_?-";
+        QTest::newRow("a commission changed") << "amount"
+                                              << "XXX_?-";
     }
     void recordsChangedElsewhereRefuseTheWriteOff()
     {
@@ -302,8 +316,7 @@ private slots:
                 r.openedAt = QTime(19, 0);
                 r.closedAt = QTime(20, 0);
                 CashStore(other).add(r);
-            }
-            else if (change == QLatin1String("delete"))
+            } else if (change == QLatin1String("delete"))
                 other.execute(Sql("DELETE FROM T_Caixa WHERE IdPedido = '000003';"));
             else
                 other.execute(Sql("UPDATE T_Caixa SET ValorGarcom = 1 WHERE IdPedido = '000002';"));
@@ -315,9 +328,10 @@ private slots:
         const ScriptedDialogs::Shown& shown = f->env->dialogs.shown.last();
         QCOMPARE(shown.kind, ScriptedDialogs::Kind::Information);
         QCOMPARE(shown.title, QStringLiteral("Dar Baixa nas Comissões"));
-        QCOMPARE(shown.text, QStringLiteral("Os registros do caixa foram alterados em outro terminal depois que a "
-                                            "lista foi lida, nenhuma comissão foi alterada.\r\n\r\nConfira a lista "
-                                            "atualizada e dê baixa novamente."));
+        QCOMPARE(shown.text,
+                 QStringLiteral("Os registros do caixa foram alterados em outro terminal depois que a "
+                                "lista foi lida, nenhuma comissão foi alterada.\r\n\r\nConfira a lista "
+                                "atualizada e dê baixa novamente."));
         QCOMPARE(relists, 1);
         QCOMPARE(f->repaints, 0);
         QVERIFY(w->isVisible());
@@ -380,7 +394,8 @@ private slots:
     void withoutAConditionNothingIsWritten()
     {
         const CashWriteOff done =
-            CashStore(app().Database).writeOffCommissions(Sql(), Commission::Waiter, WriteOffType::Toggle, {});
+            CashStore(app().Database)
+                .writeOffCommissions(Sql(), Commission::Waiter, WriteOffType::Toggle, {});
         QCOMPARE(done.changed, 0);
         QVERIFY(!done.refused);
         QCOMPARE(DarBaixaFixture::statuses(Fld::StatusGarcom), QStringLiteral("-X-_?-"));
@@ -486,8 +501,10 @@ private slots:
         QTest::addColumn<QString>("command"); // run on the queue first
         QTest::addColumn<QString>("why");     // empty: the program starts
         QTest::newRow("accepting") << QString() << QString();
-        QTest::newRow("rejecting") << "cupsreject" << "a impressora CAIXA não aceita trabalhos";
-        QTest::newRow("paused") << "cupsdisable" << "a impressora CAIXA está pausada";
+        QTest::newRow("rejecting") << "cupsreject"
+                                   << "a impressora CAIXA não aceita trabalhos";
+        QTest::newRow("paused") << "cupsdisable"
+                                << "a impressora CAIXA está pausada";
     }
     void receiptQueueOnAPrintServer()
     {
@@ -496,8 +513,9 @@ private slots:
         USE_PRINT_SERVER(printServer);
         printers.reset(); // the system's printers again
         QString error;
-        QVERIFY2(printServer->addQueue(QStringLiteral("CAIXA"), PrintServer::Paper::Roll80, true, &error, command),
-                 qPrintable(error));
+        QVERIFY2(
+            printServer->addQueue(QStringLiteral("CAIXA"), PrintServer::Paper::Roll80, true, &error, command),
+            qPrintable(error));
         f->setWaiterName(3, QStringLiteral("MARIA SOUZA"));
         frmDarBaixa* w = open(f->selection());
         QVERIFY(w);

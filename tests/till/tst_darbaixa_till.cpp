@@ -16,10 +16,7 @@ class TestDarBaixaTill : public QObject
 {
     Q_OBJECT
 
-    static frmDarBaixa* writeOffScreen()
-    {
-        return shownWindow<frmDarBaixa>();
-    }
+    static frmDarBaixa* writeOffScreen() { return shownWindow<frmDarBaixa>(); }
 
     // The "Pg" column of the waiter commission, row by row.
     static QString listedStatuses(QTableView* grid)
@@ -66,7 +63,8 @@ private slots:
         f.env->dialogs.answers = {true};
         QTest::keyClick(w, Qt::Key_F1);
         QCoreApplication::processEvents();
-        QCOMPARE(f.env->dialogs.lastText(), QStringLiteral("Deseja realmente Dar Baixa nas comissões selecionadas?"));
+        QCOMPARE(f.env->dialogs.lastText(),
+                 QStringLiteral("Deseja realmente Dar Baixa nas comissões selecionadas?"));
         const QString after = listedStatuses(grid);
         QVERIFY2(after != before, qPrintable(before + QStringLiteral(" -> ") + after));
         const Query stored = f.db().query(Sql("SELECT StatusGarcom FROM T_Caixa ORDER BY IdPedido;"));
@@ -119,8 +117,9 @@ private slots:
         // The second F1 asks nothing: there is nothing left to write off.
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].kind, ScriptedDialogs::Kind::Question);
-        QCOMPARE(shown[1].text, QStringLiteral("A condição do caixa não seleciona mais nenhum registro, não há "
-                                               "comissões a dar baixa. Nenhuma comissão foi alterada."));
+        QCOMPARE(shown[1].text,
+                 QStringLiteral("A condição do caixa não seleciona mais nenhum registro, não há "
+                                "comissões a dar baixa. Nenhuma comissão foi alterada."));
         QCOMPARE(shown[1].title, QStringLiteral("Impossível Dar Baixa"));
         const Query stored = f.db().query(Sql("SELECT StatusGarcom FROM T_Caixa ORDER BY IdPedido;"));
         QString statuses;
@@ -149,7 +148,8 @@ private slots:
         QTest::keyClick(till, Qt::Key_F3);
         QCoreApplication::processEvents();
         QVERIFY(!writeOffScreen());
-        QCOMPARE(f.env->dialogs.lastText(), QStringLiteral("Só o Administrador pode dar baixa nas comissões."));
+        QCOMPARE(f.env->dialogs.lastText(),
+                 QStringLiteral("Só o Administrador pode dar baixa nas comissões."));
         QVERIFY(till->isEnabled());
     }
 };

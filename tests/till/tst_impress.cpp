@@ -61,7 +61,8 @@ Run impress(const QString& folder, const QString& configNamed = {})
         p.waitForFinished();
         return {};
     }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 } // namespace
@@ -154,8 +155,8 @@ private slots:
         write(data.filePath(QStringLiteral("file.tmp")), Receipt::file(facts(2, 3)));
         const Run run = impress(data.path());
         QVERIFY2(run.code == 0, qPrintable(run.err));
-        const QFileInfoList pdfs =
-            QDir(data.filePath(QStringLiteral("recibos"))).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files);
+        const QFileInfoList pdfs = QDir(data.filePath(QStringLiteral("recibos")))
+                                       .entryInfoList({QStringLiteral("*.pdf")}, QDir::Files);
         QCOMPARE(pdfs.size(), 1);
         QVERIFY(pdfs[0].fileName().endsWith(QLatin1String("_Recibo.pdf")));
         QFile pdf(pdfs[0].filePath());
@@ -164,7 +165,8 @@ private slots:
         QVERIFY(bytes.startsWith("%PDF"));
         // One page object per copy.
         int pages = 0;
-        for (auto m = QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")).globalMatch(QString::fromLatin1(bytes));
+        for (auto m = QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))
+                          .globalMatch(QString::fromLatin1(bytes));
              m.hasNext(); m.next())
             ++pages;
         QCOMPARE(pages, 2);
@@ -176,11 +178,13 @@ private slots:
         QTemporaryDir data;
         QTemporaryDir elsewhere;
         const QString conf = elsewhere.filePath(QStringLiteral("loja.conf"));
-        write(conf, "DatabasePassword=segredo\nPdfFolder=" + elsewhere.filePath(QStringLiteral("pdf")).toUtf8() + "\n");
+        write(conf, "DatabasePassword=segredo\nPdfFolder=" +
+                        elsewhere.filePath(QStringLiteral("pdf")).toUtf8() + "\n");
         write(data.filePath(QStringLiteral("file.tmp")), Receipt::file(facts(0, 0)));
         const Run run = impress(data.path(), conf);
         QVERIFY2(run.code == 0, qPrintable(run.err));
-        QCOMPARE(QDir(elsewhere.filePath(QStringLiteral("pdf"))).entryList({QStringLiteral("*.pdf")}).size(), 1);
+        QCOMPARE(QDir(elsewhere.filePath(QStringLiteral("pdf"))).entryList({QStringLiteral("*.pdf")}).size(),
+                 1);
     }
 
     // The helper on a real print server, on the queue named by ReceiptPrinter.
@@ -189,8 +193,10 @@ private slots:
         QTest::addColumn<QString>("command"); // run on the queue first
         QTest::addColumn<QString>("why");     // on standard error; empty: printed
         QTest::newRow("accepting") << QString() << QString();
-        QTest::newRow("rejecting") << "cupsreject" << "a impressora BALCAO não aceita trabalhos";
-        QTest::newRow("paused") << "cupsdisable" << "a impressora BALCAO está pausada";
+        QTest::newRow("rejecting") << "cupsreject"
+                                   << "a impressora BALCAO não aceita trabalhos";
+        QTest::newRow("paused") << "cupsdisable"
+                                << "a impressora BALCAO está pausada";
     }
     void programOnAPrintServer()
     {
@@ -201,21 +207,25 @@ private slots:
         // The default is a sheet printer: the receipt must find its own queue.
         QVERIFY2(printServer->addQueue(QStringLiteral("CAIXA"), PrintServer::Paper::A4, true, &error),
                  qPrintable(error));
-        QVERIFY2(printServer->addQueue(QStringLiteral("BALCAO"), PrintServer::Paper::Roll80, false, &error, command),
+        QVERIFY2(printServer->addQueue(QStringLiteral("BALCAO"), PrintServer::Paper::Roll80, false, &error,
+                                       command),
                  qPrintable(error));
         QTemporaryDir data;
-        write(data.filePath(QStringLiteral("tavolaria.conf")), "DatabasePassword=segredo\nReceiptPrinter=BALCAO\n");
+        write(data.filePath(QStringLiteral("tavolaria.conf")),
+              "DatabasePassword=segredo\nReceiptPrinter=BALCAO\n");
         write(data.filePath(QStringLiteral("file.tmp")), Receipt::file(facts(1, 2)));
         const int before = printServer->received(0).size();
         const Run run = impress(data.path());
         if (!why.isEmpty()) {
             QCOMPARE(run.code, 1);
-            QVERIFY2(run.err.startsWith(QLatin1String("Impress: ")) && run.err.contains(why), qPrintable(run.err));
+            QVERIFY2(run.err.startsWith(QLatin1String("Impress: ")) && run.err.contains(why),
+                     qPrintable(run.err));
             QVERIFY(printServer->lastJob(QStringLiteral("BALCAO"), "job-id").isEmpty());
             return;
         }
         QVERIFY2(run.code == 0, qPrintable(run.err));
-        QCOMPARE(printServer->lastJob(QStringLiteral("BALCAO"), "media"), QStringLiteral("custom_80x200mm_80x200mm"));
+        QCOMPARE(printServer->lastJob(QStringLiteral("BALCAO"), "media"),
+                 QStringLiteral("custom_80x200mm_80x200mm"));
         QVERIFY(printServer->lastJob(QStringLiteral("CAIXA"), "job-id").isEmpty());
         const QList<QByteArray> arrived = printServer->received(before + 1);
         QCOMPARE(arrived.size(), before + 1);
@@ -228,12 +238,15 @@ private slots:
     void programWithoutAFileFails()
     {
         QTemporaryDir data;
-        write(data.filePath(QStringLiteral("tavolaria.conf")), "DatabasePassword=segredo\nPdfFolder=recibos\n");
+        write(data.filePath(QStringLiteral("tavolaria.conf")),
+              "DatabasePassword=segredo\nPdfFolder=recibos\n");
         const Run run = impress(data.path());
         QCOMPARE(run.code, 1);
-        QVERIFY2(run.err.startsWith(QLatin1String("Impress: ")) && run.err.contains(QLatin1String("file.tmp")),
+        QVERIFY2(run.err.startsWith(QLatin1String("Impress: ")) &&
+                     run.err.contains(QLatin1String("file.tmp")),
                  qPrintable(run.err));
-        QVERIFY(QDir(data.filePath(QStringLiteral("recibos"))).entryList({QStringLiteral("*.pdf")}).isEmpty());
+        QVERIFY(
+            QDir(data.filePath(QStringLiteral("recibos"))).entryList({QStringLiteral("*.pdf")}).isEmpty());
     }
 };
 

@@ -36,10 +36,10 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
 
         QTest::newRow("margin 0, 11-character name")
-            << 0 << 0 << "" << "03" << "MARIA SOUZA" << false
-            << crlf({" 2 ",
-                     " 0 ",
-                     "################R E C I B O               #",
+            << 0 << 0 << ""
+            << "03"
+            << "MARIA SOUZA" << false
+            << crlf({" 2 ", " 0 ", "################R E C I B O               #",
                      "#                                         #",
                      "Eu@ MARIA SOUZA                           #",
                      "recebi de TAVOLARIA                       #",
@@ -51,27 +51,26 @@ private slots:
                      "#                                         #",
                      "###____________________________________####",
                      "###############MARIA SOUZA#################"});
-        QTest::newRow("margin 2")
-            << 2 << 0 << "" << "03" << "MARIA SOUZA" << false
-            << crlf({" 2 ",
-                     " 2 ",
-                     "##################R E C I B O               #",
-                     "###                                         #",
-                     "##Eu@ MARIA SOUZA                           #",
-                     "##recebi de TAVOLARIA                       #",
-                     "##a quantia de R$ 1.234,50         referente#",
-                     "##ao pagamento de comissao(oes) por servicos#",
-                     "##prestados entre 01/12/26 e 20/12/26@ pagas#",
-                     "##em 31/12/26.                              #",
-                     "###                                         #",
-                     "###                                         #",
-                     "#####____________________________________####",
-                     "#################MARIA SOUZA#################"});
+        QTest::newRow("margin 2") << 2 << 0 << ""
+                                  << "03"
+                                  << "MARIA SOUZA" << false
+                                  << crlf({" 2 ", " 2 ", "##################R E C I B O               #",
+                                           "###                                         #",
+                                           "##Eu@ MARIA SOUZA                           #",
+                                           "##recebi de TAVOLARIA                       #",
+                                           "##a quantia de R$ 1.234,50         referente#",
+                                           "##ao pagamento de comissao(oes) por servicos#",
+                                           "##prestados entre 01/12/26 e 20/12/26@ pagas#",
+                                           "##em 31/12/26.                              #",
+                                           "###                                         #",
+                                           "###                                         #",
+                                           "#####____________________________________####",
+                                           "#################MARIA SOUZA#################"});
         QTest::newRow("35-character name")
-            << 0 << 0 << "" << "3" << "ANTONIO CARLOS DE OLIVEIRA PEREIRA1" << false
-            << crlf({" 2 ",
-                     " 0 ",
-                     "################R E C I B O               #",
+            << 0 << 0 << ""
+            << "3"
+            << "ANTONIO CARLOS DE OLIVEIRA PEREIRA1" << false
+            << crlf({" 2 ", " 0 ", "################R E C I B O               #",
                      "#                                         #",
                      "Eu@ ANTONIO CARLOS DE OLIVEIRA PEREIRA1   #",
                      "recebi de TAVOLARIA                       #",
@@ -84,10 +83,10 @@ private slots:
                      "###____________________________________####",
                      "###ANTONIO CARLOS DE OLIVEIRA PEREIRA1#####"});
         QTest::newRow("cover, margin 1, three blank lines")
-            << 1 << 3 << "" << "03" << "MARIA SOUZA" << true
-            << crlf({" 2 ",
-                     " 1 ",
-                     "#################R E C I B O               #",
+            << 1 << 3 << ""
+            << "03"
+            << "MARIA SOUZA" << true
+            << crlf({" 2 ", " 1 ", "#################R E C I B O               #",
                      "##                                         #",
                      "#Eu@                                       #",
                      "#recebi de TAVOLARIA                       #",
@@ -98,51 +97,47 @@ private slots:
                      "##                                         #",
                      "##                                         #",
                      "####____________________________________####",
-                     "############################################",
-                     "#",
-                     "#",
-                     "#"});
-        QTest::newRow("no waiter typed")
-            << 0 << 0 << "" << "" << "MARIA SOUZA" << false
-            << crlf({" 2 ",
-                     " 0 ",
-                     "################R E C I B O               #",
-                     "#                                         #",
-                     "Eu@                                       #",
-                     "recebi de TAVOLARIA                       #",
-                     "a quantia de R$ 1.234,50         referente#",
-                     "ao pagamento de comissao(oes) por servicos#",
-                     "prestados entre 01/12/26 e 20/12/26@ pagas#",
-                     "em 31/12/26.                              #",
-                     "#                                         #",
-                     "#                                         #",
-                     "###____________________________________####",
-                     "###########################################"});
-        QTest::newRow("accented names")
-            << 0 << 0 << "BAR DO ZÉ" << "03" << "JOSÉ CONCEIÇÃO" << false
-            << crlf({" 2 ",
-                     " 0 ",
-                     "################R E C I B O               #",
-                     "#                                         #",
-                     "Eu@ JOSE CONCEICAO                        #",
-                     "recebi de BAR DO ZE                       #",
-                     "a quantia de R$ 1.234,50         referente#",
-                     "ao pagamento de comissao(oes) por servicos#",
-                     "prestados entre 01/12/26 e 20/12/26@ pagas#",
-                     "em 31/12/26.                              #",
-                     "#                                         #",
-                     "#                                         #",
-                     "###____________________________________####",
-                     "##############JOSE CONCEICAO###############"});
+                     "############################################", "#", "#", "#"});
+        QTest::newRow("no waiter typed") << 0 << 0 << ""
+                                         << ""
+                                         << "MARIA SOUZA" << false
+                                         << crlf({" 2 ", " 0 ", "################R E C I B O               #",
+                                                  "#                                         #",
+                                                  "Eu@                                       #",
+                                                  "recebi de TAVOLARIA                       #",
+                                                  "a quantia de R$ 1.234,50         referente#",
+                                                  "ao pagamento de comissao(oes) por servicos#",
+                                                  "prestados entre 01/12/26 e 20/12/26@ pagas#",
+                                                  "em 31/12/26.                              #",
+                                                  "#                                         #",
+                                                  "#                                         #",
+                                                  "###____________________________________####",
+                                                  "###########################################"});
+        QTest::newRow("accented names") << 0 << 0 << "BAR DO ZÉ"
+                                        << "03"
+                                        << "JOSÉ CONCEIÇÃO" << false
+                                        << crlf({" 2 ", " 0 ", "################R E C I B O               #",
+                                                 "#                                         #",
+                                                 "Eu@ JOSE CONCEICAO                        #",
+                                                 "recebi de BAR DO ZE                       #",
+                                                 "a quantia de R$ 1.234,50         referente#",
+                                                 "ao pagamento de comissao(oes) por servicos#",
+                                                 "prestados entre 01/12/26 e 20/12/26@ pagas#",
+                                                 "em 31/12/26.                              #",
+                                                 "#                                         #",
+                                                 "#                                         #",
+                                                 "###____________________________________####",
+                                                 "##############JOSE CONCEICAO###############"});
         // Ñ is kept, as Windows-1252 writes it; a long business name loses
         // what passes column 43.
         QTest::newRow("kept letter, long business name")
-            << 0 << 2 << "CHURRASCARIA E PIZZARIA DO ZÉ DA ESQUINA" << "03" << "IÑAKI" << false
-            << crlf({" 2 ",
-                     " 0 ",
-                     "################R E C I B O               #",
+            << 0 << 2 << "CHURRASCARIA E PIZZARIA DO ZÉ DA ESQUINA"
+            << "03"
+            << "IÑAKI" << false
+            << crlf({" 2 ", " 0 ", "################R E C I B O               #",
                      "#                                         #",
-                     "Eu@ I\xD1" "AKI                                 #",
+                     "Eu@ I\xD1"
+                     "AKI                                 #",
                      "recebi de CHURRASCARIA E PIZZARIA DO ZE DA ",
                      "a quantia de R$ 1.234,50         referente#",
                      "ao pagamento de comissao(oes) por servicos#",
@@ -151,9 +146,9 @@ private slots:
                      "#                                         #",
                      "#                                         #",
                      "###____________________________________####",
-                     "###################I\xD1" "AKI###################",
-                     "#",
-                     "#"});
+                     "###################I\xD1"
+                     "AKI###################",
+                     "#", "#"});
     }
     void fileIsWrittenByteForByte()
     {

@@ -80,8 +80,8 @@ private slots:
         const QDate first(2024, 3, 1);
         const QDate last(2024, 3, 5);
         const Row rows[] = {
-            {{"000001", first, QTime(18, 0)}, true},         // the first second of the hours
-            {{"000002", last, QTime(23, 30)}, true},         // the last
+            {{"000001", first, QTime(18, 0)}, true}, // the first second of the hours
+            {{"000002", last, QTime(23, 30)}, true}, // the last
             {{"000003", QDate(2024, 3, 3), QTime(17, 59, 59)}, false},
             {{"000004", QDate(2024, 3, 3), QTime(23, 30, 1)}, false},
             {{"000005", QDate(2024, 2, 29), QTime(20, 0)}, false},
@@ -100,8 +100,9 @@ private slots:
         QVERIFY(m->setStatus(WaiterStatus::Unpaid).empty());
 
         const Sql& where = m->cashCondition();
-        QCOMPARE(where.text, QStringLiteral("WHERE DataEncerramento BETWEEN ? AND ? AND HoraEncerramento >= ? "
-                                            "AND HoraEncerramento <= ? AND IdGarcom = ? AND StatusGarcom = ?"));
+        QCOMPARE(where.text,
+                 QStringLiteral("WHERE DataEncerramento BETWEEN ? AND ? AND HoraEncerramento >= ? "
+                                "AND HoraEncerramento <= ? AND IdGarcom = ? AND StatusGarcom = ?"));
         QCOMPARE(stored(where), QStringList({"2024-03-01", "2024-03-05", "18:00:00", "23:30:00", "03", "-"}));
 
         // By closing date, then order number.
@@ -129,11 +130,17 @@ private slots:
         QTest::addColumn<QString>("end");
         QTest::addColumn<QStringList>("listed");
         // Records closed at 01:00, 12:00 and 23:00 on the 3rd.
-        QTest::newRow("equal boxes: no limit") << "20:15" << "20:15" << QStringList{"000001", "000002", "000003"};
-        QTest::newRow("equal and not a time: no limit either") << "25:99" << "25:99" << QStringList{"000001", "000002", "000003"};
-        QTest::newRow("across midnight lists nothing") << "22:00" << "02:00" << QStringList{};
-        QTest::newRow("the evening") << "22:00" << "23:59" << QStringList{"000003"};
-        QTest::newRow("one hour and a five") << "1:00" << "12:00" << QStringList{"000001", "000002"};
+        QTest::newRow("equal boxes: no limit") << "20:15"
+                                               << "20:15" << QStringList{"000001", "000002", "000003"};
+        QTest::newRow("equal and not a time: no limit either")
+            << "25:99"
+            << "25:99" << QStringList{"000001", "000002", "000003"};
+        QTest::newRow("across midnight lists nothing") << "22:00"
+                                                       << "02:00" << QStringList{};
+        QTest::newRow("the evening") << "22:00"
+                                     << "23:59" << QStringList{"000003"};
+        QTest::newRow("one hour and a five") << "1:00"
+                                             << "12:00" << QStringList{"000001", "000002"};
     }
     void hourLimits()
     {
@@ -161,7 +168,9 @@ private slots:
         const TillModel::Notices notices = m->typeHour(TillModel::Hour::CashEnd, QStringLiteral("25:99"));
         QCOMPARE(notices.size(), size_t(1));
         QCOMPARE(notices[0].title, QStringLiteral("Aviso"));
-        QCOMPARE(notices[0].text, QStringLiteral("Ocorreram erros confira os dados digitados\r\n\r\n1008 - Hora inválida: 25:99"));
+        QCOMPARE(
+            notices[0].text,
+            QStringLiteral("Ocorreram erros confira os dados digitados\r\n\r\n1008 - Hora inválida: 25:99"));
         QCOMPARE(m->cashCaption(), QStringLiteral("Movimento do Caixa de 01/03/2024 até 05/03/2024"));
         QCOMPARE(m->cashRowCount(), 1);
         QCOMPARE(m->totalText(3), QStringLiteral("1"));
@@ -231,17 +240,28 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         using B = TillModel::Box;
-        QTest::newRow("order 000000") << int(B::Order) << "000000" << "000001";
-        QTest::newRow("order partly typed") << int(B::Order) << "00000" << "00000";
-        QTest::newRow("order 999999") << int(B::Order) << "999999" << "999999";
-        QTest::newRow("table 000") << int(B::Table) << "000" << "001";
-        QTest::newRow("table 250") << int(B::Table) << "250" << "200";
-        QTest::newRow("table 200") << int(B::Table) << "200" << "200";
-        QTest::newRow("table 0") << int(B::Table) << "0" << "0";
-        QTest::newRow("waiter 30") << int(B::Waiter) << "30" << "24";
-        QTest::newRow("waiter 00, the house") << int(B::Waiter) << "00" << "00";
-        QTest::newRow("user 15") << int(B::User) << "15" << "10";
-        QTest::newRow("user 10") << int(B::User) << "10" << "10";
+        QTest::newRow("order 000000") << int(B::Order) << "000000"
+                                      << "000001";
+        QTest::newRow("order partly typed") << int(B::Order) << "00000"
+                                            << "00000";
+        QTest::newRow("order 999999") << int(B::Order) << "999999"
+                                      << "999999";
+        QTest::newRow("table 000") << int(B::Table) << "000"
+                                   << "001";
+        QTest::newRow("table 250") << int(B::Table) << "250"
+                                   << "200";
+        QTest::newRow("table 200") << int(B::Table) << "200"
+                                   << "200";
+        QTest::newRow("table 0") << int(B::Table) << "0"
+                                 << "0";
+        QTest::newRow("waiter 30") << int(B::Waiter) << "30"
+                                   << "24";
+        QTest::newRow("waiter 00, the house") << int(B::Waiter) << "00"
+                                              << "00";
+        QTest::newRow("user 15") << int(B::User) << "15"
+                                 << "10";
+        QTest::newRow("user 10") << int(B::User) << "10"
+                                 << "10";
     }
     void normalisations()
     {
@@ -260,14 +280,17 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("left");
         const QString cannot = QStringLiteral("Impossível Excluir Registro(s)");
-        const QString onlyAdmin = QStringLiteral("Só o Administrador pode excluir registros do Controle do Caixa.");
+        const QString onlyAdmin =
+            QStringLiteral("Só o Administrador pode excluir registros do Controle do Caixa.");
         const QString none = QStringLiteral("Não há registro(s) selecionado(s) para excluir.");
         QTest::newRow("not the administrator, nothing listed") << 1 << 0 << true << onlyAdmin << cannot << 1;
         QTest::newRow("not the administrator") << 1 << 2 << true << onlyAdmin << cannot << 3;
         QTest::newRow("security off, nothing listed") << -1 << 0 << true << none << cannot << 1;
-        QTest::newRow("one, yes") << -1 << 1 << true << "Deseja realmente excluir o Movimento do Caixa selecionado?"
+        QTest::newRow("one, yes") << -1 << 1 << true
+                                  << "Deseja realmente excluir o Movimento do Caixa selecionado?"
                                   << "Excluir Movimento do Caixa" << 1;
-        QTest::newRow("two, no") << 0 << 2 << false << "Deseja realmente excluir os 2 Movimentos do Caixa selecionados?"
+        QTest::newRow("two, no") << 0 << 2 << false
+                                 << "Deseja realmente excluir os 2 Movimentos do Caixa selecionados?"
                                  << "Excluir Movimentos do Caixa" << 3;
         QTest::newRow("administrator, two, yes")
             << 0 << 2 << true << "Deseja realmente excluir os 2 Movimentos do Caixa selecionados?"
@@ -321,8 +344,9 @@ private slots:
         f->logIn(1);
         const TillModel::Notices refused = m->confirmDelete();
         QCOMPARE(refused.size(), size_t(1));
-        QCOMPARE(refused.front().text, cash ? QStringLiteral("Só o Administrador pode excluir registros do Controle do Caixa.")
-                                            : QStringLiteral("Só o Administrador pode excluir registros de Vendas de Produtos."));
+        QCOMPARE(refused.front().text,
+                 cash ? QStringLiteral("Só o Administrador pode excluir registros do Controle do Caixa.")
+                      : QStringLiteral("Só o Administrador pode excluir registros de Vendas de Produtos."));
         QCOMPARE(f->cashCount(), 1);
         QCOMPARE(f->count(QStringLiteral("T_Vendas1")), 1);
     }
@@ -388,14 +412,15 @@ private slots:
         const QDate day(2024, 3, 4);
         f->product(QStringLiteral("001"), QStringLiteral("CAFÉ"));
         f->product(QStringLiteral("002"), QStringLiteral("SUCO"));
-        f->sale(QStringLiteral("001"), day, QTime(19, 0), 6);                 // first sold at 19:00
-        f->sale(QStringLiteral("001"), QDate(2024, 3, 3), QTime(9, 0), 4);    // another day, other hours
-        f->sale(QStringLiteral("002"), day, QTime(12, 0), 7);                 // first sold at noon
+        f->sale(QStringLiteral("001"), day, QTime(19, 0), 6);              // first sold at 19:00
+        f->sale(QStringLiteral("001"), QDate(2024, 3, 3), QTime(9, 0), 4); // another day, other hours
+        f->sale(QStringLiteral("002"), day, QTime(12, 0), 7);              // first sold at noon
         m->setProductDate(0, QDate(2024, 3, 1));
         m->typeHour(TillModel::Hour::ProductStart, QStringLiteral("18:00"));
         QVERIFY(m->typeHour(TillModel::Hour::ProductEnd, QStringLiteral("20:00")).empty());
         QCOMPARE(listedProducts(*m), QStringList({"001 10"}));
-        QCOMPARE(stored(m->salesCondition()), QStringList({"2024-03-01", "2024-03-05", "18:00:00", "20:00:00"}));
+        QCOMPARE(stored(m->salesCondition()),
+                 QStringList({"2024-03-01", "2024-03-05", "18:00:00", "20:00:00"}));
         // Deleting with the hours: only the product-days inside them.
         m->showProducts();
         QVERIFY(m->confirmDelete().empty());
@@ -480,7 +505,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("title");
         QTest::newRow("not the administrator")
-            << 1 << 0 << "Só o Administrador pode excluir registros de Vendas de Produtos." << "Impossível Excluir Registro(s)";
+            << 1 << 0 << "Só o Administrador pode excluir registros de Vendas de Produtos."
+            << "Impossível Excluir Registro(s)";
         QTest::newRow("nothing") << -1 << 0 << "Não há registro(s) selecionado(s) para excluir."
                                  << "Impossível Excluir Registro(s)";
         QTest::newRow("one") << 0 << 1 << "Deseja realmente excluir a(s) Venda(s) do Produto selecionado?"

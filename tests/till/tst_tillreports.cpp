@@ -17,10 +17,13 @@ QString centredBy(const QString& sample, const QString& text, double points)
     const int x = (PaperWidth - int(sample.size()) * width) / 2;
     return QString(qRound(double(x) / width), QLatin1Char(' ')) + text;
 }
-QString centred(const QString& text, double points) { return centredBy(text, text, points); }
+QString centred(const QString& text, double points)
+{
+    return centredBy(text, text, points);
+}
 
-const QString CashHeadings = printedAt({{2, "PEDIDO"}, {15, "MESA"}, {25, "GARÇOM"}, {42, "CONSUMO"}, {55, "ABERTURA"},
-                                 {80, "ENCERRAMENTO"}});
+const QString CashHeadings = printedAt(
+    {{2, "PEDIDO"}, {15, "MESA"}, {25, "GARÇOM"}, {42, "CONSUMO"}, {55, "ABERTURA"}, {80, "ENCERRAMENTO"}});
 const QString ProductHeadings = printedAt({{2, "CÓD"}, {15, "DESCRIÇÃO DO PRODUTO"}, {75, "QTD"}});
 
 QStringList cashFoot(const QString& total, const QString& commission, const QString& period)
@@ -84,8 +87,9 @@ private slots:
     void anEmptyCashList()
     {
         succeeded(PrintCashMovementReport(*m, app()));
-        QCOMPARE(printedLines(), head("MOVIMENTAÇÃO DO CAIXA", CashHeadings) +
-                                     cashFoot("R$ 0,00", "R$ 0,00", "05/03/2024 - 20:15   Á   05/03/2024 - 20:15"));
+        QCOMPARE(printedLines(),
+                 head("MOVIMENTAÇÃO DO CAIXA", CashHeadings) +
+                     cashFoot("R$ 0,00", "R$ 0,00", "05/03/2024 - 20:15   Á   05/03/2024 - 20:15"));
         const PrintedDocument& doc = printer->last().document;
         QCOMPARE(doc.kind, QStringLiteral("Caixa"));
         QCOMPARE(doc.boxes.size(), 4);
@@ -119,14 +123,26 @@ private slots:
         succeeded(PrintCashMovementReport(*m, app()));
         QCOMPARE(m->totalText(0), QStringLiteral("1.245,49"));
         const QStringList expected =
-                 head("MOVIMENTAÇÃO DO CAIXA", CashHeadings) +
-                     QStringList{printedAt({{2, "000002"}, {16, "007"}, {27, "03 - R$ 12,50"}, {45, "R$ 1.234,50"},
-                                     {59, "04/03/2024 - 20:05"}, {86, "04/03/2024 - 21:05"}}),
-                                 printedAt({{2, "000003"}, {16, "012"}, {27, "11 - R$ 0,10"}, {45, "R$ 0,99"},
-                                     {59, "04/03/2024 - 21:00"}, {86, "04/03/2024 - 22:00"}}),
-                                 printedAt({{2, "000001"}, {16, "080"}, {27, "00 - R$ 0,00"}, {45, "R$ 10,00"},
-                                     {59, "05/03/2024 - 00:30"}, {86, "05/03/2024 - 01:30"}})} +
-                     cashFoot("R$ 1.245,49", "R$ 12,60", "01/03/2024 - 00:00   Á   05/03/2024 - 23:00");
+            head("MOVIMENTAÇÃO DO CAIXA", CashHeadings) +
+            QStringList{printedAt({{2, "000002"},
+                                   {16, "007"},
+                                   {27, "03 - R$ 12,50"},
+                                   {45, "R$ 1.234,50"},
+                                   {59, "04/03/2024 - 20:05"},
+                                   {86, "04/03/2024 - 21:05"}}),
+                        printedAt({{2, "000003"},
+                                   {16, "012"},
+                                   {27, "11 - R$ 0,10"},
+                                   {45, "R$ 0,99"},
+                                   {59, "04/03/2024 - 21:00"},
+                                   {86, "04/03/2024 - 22:00"}}),
+                        printedAt({{2, "000001"},
+                                   {16, "080"},
+                                   {27, "00 - R$ 0,00"},
+                                   {45, "R$ 10,00"},
+                                   {59, "05/03/2024 - 00:30"},
+                                   {86, "05/03/2024 - 01:30"}})} +
+            cashFoot("R$ 1.245,49", "R$ 12,60", "01/03/2024 - 00:00   Á   05/03/2024 - 23:00");
         QCOMPARE(printedLines(), expected);
         // Rows every 100 twips below a 9-point line.
         const PrintedDocument& doc = printer->last().document;
@@ -157,7 +173,8 @@ private slots:
                 first = 1;
             }
             for (int i = first; i < l.size(); ++i)
-                if (l[i].startsWith(QLatin1Char(' ')) && l[i].mid(1, 6).toInt() > 0 && !l[i].contains(QStringLiteral("SALDO")))
+                if (l[i].startsWith(QLatin1Char(' ')) && l[i].mid(1, 6).toInt() > 0 &&
+                    !l[i].contains(QStringLiteral("SALDO")))
                     orders << l[i].mid(1, 6);
         }
         QStringList expected;
@@ -166,7 +183,8 @@ private slots:
         QCOMPARE(orders, expected);
         // Every line within its page.
         for (const PrintedLine& line : printer->last().document.lines)
-            QVERIFY(line.y + RecordingPrinter::lineHeightOf(line.font.size) <= RecordingPrinter::A4Paper.height());
+            QVERIFY(line.y + RecordingPrinter::lineHeightOf(line.font.size) <=
+                    RecordingPrinter::A4Paper.height());
         QVERIFY(lines(all.last()).last().contains(QStringLiteral("PERÍODO DA MOVIMENTAÇÃO")));
     }
 
@@ -180,11 +198,11 @@ private slots:
         succeeded(PrintProductSalesReport(*m, app()));
         QCOMPARE(printer->last().document.kind, QStringLiteral("Vendas"));
         const QStringList expected =
-                 head("VENDAS DE PRODUTOS", ProductHeadings) +
-                     QStringList{printedAt({{2, "020"}, {16, "PORÇÃO DE FRITAS"}, {80, "3"}}),
-                                 printedAt({{2, "010"}, {16, "CERVEJA"}, {80, "12"}}),
-                                 centredBy("PERÍODO DA VENDA: 99/99/9999 - 11:11  a   99/99/9999 - 11:11",
-                                           "PERÍODO DA VENDA: 05/03/2024 - 20:15   Á   05/03/2024 - 20:15", 10)};
+            head("VENDAS DE PRODUTOS", ProductHeadings) +
+            QStringList{printedAt({{2, "020"}, {16, "PORÇÃO DE FRITAS"}, {80, "3"}}),
+                        printedAt({{2, "010"}, {16, "CERVEJA"}, {80, "12"}}),
+                        centredBy("PERÍODO DA VENDA: 99/99/9999 - 11:11  a   99/99/9999 - 11:11",
+                                  "PERÍODO DA VENDA: 05/03/2024 - 20:15   Á   05/03/2024 - 20:15", 10)};
         QCOMPARE(printedLines(), expected);
     }
 
@@ -194,9 +212,9 @@ private slots:
         QTest::addColumn<QString>("endError");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("documents");
-        QTest::newRow("no printer") << 0 << ""
-                                    << "Ocorreram erros, confira os dados solicitados\r\n\r\n1101 - Não há impressora instalada"
-                                    << 0;
+        QTest::newRow("no printer")
+            << 0 << ""
+            << "Ocorreram erros, confira os dados solicitados\r\n\r\n1101 - Não há impressora instalada" << 0;
         QTest::newRow("the printer refuses the job")
             << 1 << "impressora desligada"
             << "Ocorreram erros, confira os dados solicitados\r\n\r\n1102 - Impressora desligada" << 1;
@@ -228,11 +246,13 @@ private slots:
         QTest::addColumn<QString>("text");
         const QString failed = QStringLiteral("Ocorreram erros, confira os dados solicitados\r\n\r\n1101 - ");
         QTest::newRow("accepting") << true << QString() << "Impressão realizada com sucesso";
-        QTest::newRow("rejecting") << true << "cupsreject" << failed + "A impressora CAIXA não aceita trabalhos";
+        QTest::newRow("rejecting") << true << "cupsreject"
+                                   << failed + "A impressora CAIXA não aceita trabalhos";
         QTest::newRow("paused") << true << "cupsdisable" << failed + "A impressora CAIXA está pausada";
         QTest::newRow("no default, another queue")
             << false << QString()
-            << failed + "Não há impressora padrão — escolha uma em Configurações > Impressoras ou com lpadmin -d NOME";
+            << failed + "Não há impressora padrão — escolha uma em Configurações > Impressoras ou com "
+                        "lpadmin -d NOME";
     }
     void onAPrintServer()
     {
@@ -242,7 +262,8 @@ private slots:
         USE_PRINT_SERVER(printServer);
         printer.reset(); // the system's printers again
         QString error;
-        QVERIFY2(printServer->addQueue(QStringLiteral("CAIXA"), PrintServer::Paper::A4, isDefault, &error, command),
+        QVERIFY2(printServer->addQueue(QStringLiteral("CAIXA"), PrintServer::Paper::A4, isDefault, &error,
+                                       command),
                  qPrintable(error));
         const int before = printServer->received(0).size();
         for (auto print : {PrintCashMovementReport, PrintProductSalesReport}) {
@@ -268,7 +289,8 @@ private slots:
         QCOMPARE(notices[0].title, QStringLiteral("Aviso"));
         QCOMPARE(notices[1].text, QStringLiteral("Impressão realizada com sucesso"));
         // The hours print as typed.
-        QVERIFY(printedLines().last().endsWith(QStringLiteral("05/03/2024 - 25:99   Á   05/03/2024 - 20:15")));
+        QVERIFY(
+            printedLines().last().endsWith(QStringLiteral("05/03/2024 - 25:99   Á   05/03/2024 - 20:15")));
     }
 };
 

@@ -48,8 +48,9 @@ private slots:
         f->cash({});
         f->cash({"000002"});
         if (!field.isEmpty())
-            f->db().execute(Sql(QStringLiteral("UPDATE T_Caixa SET %1 = ? WHERE IdPedido = '000001';").arg(field),
-                                {value.isNull() ? SqlValue() : SqlValue(value)}));
+            f->db().execute(
+                Sql(QStringLiteral("UPDATE T_Caixa SET %1 = ? WHERE IdPedido = '000001';").arg(field),
+                    {value.isNull() ? SqlValue() : SqlValue(value)}));
         QVERIFY(m->refreshCashMovement().empty());
         QCOMPARE(m->cashRowCount(), 2);
         QCOMPARE(m->cashText(0, column), shown);

@@ -24,10 +24,10 @@ QString CbCompletaPlugin::toolTip() const
 QString CbCompletaPlugin::whatsThis() const
 {
     QString text = toolTip() + QStringLiteral(".\n");
-    for (const char* member : {"BackColor", "CharacterSenha", "Font", "Enabled", "ForeColor", "Estilo", "Antevisar",
-                               "CorGanhaFoco", "CorPerdeFoco"})
-        text += QStringLiteral("\n") + QString::fromLatin1(member) + QStringLiteral(": ")
-                + CbCompleta::description(QString::fromLatin1(member));
+    for (const char* member : {"BackColor", "CharacterSenha", "Font", "Enabled", "ForeColor", "Estilo",
+                               "Antevisar", "CorGanhaFoco", "CorPerdeFoco"})
+        text += QStringLiteral("\n") + QString::fromLatin1(member) + QStringLiteral(": ") +
+                CbCompleta::description(QString::fromLatin1(member));
     return text;
 }
 
@@ -53,12 +53,11 @@ QWidget* CbCompletaPlugin::createWidget(QWidget* parent)
 
 QString CbCompletaPlugin::domXml() const
 {
-    return QStringLiteral(
-        "<ui language=\"c++\">\n"
-        " <widget class=\"CbCompleta\" name=\"cbCompleta\">\n"
-        "  <property name=\"geometry\">\n"
-        "   <rect><x>0</x><y>0</y><width>145</width><height>24</height></rect>\n"
-        "  </property>\n"
-        " </widget>\n"
-        "</ui>\n");
+    return QStringLiteral("<ui language=\"c++\">\n"
+                          " <widget class=\"CbCompleta\" name=\"cbCompleta\">\n"
+                          "  <property name=\"geometry\">\n"
+                          "   <rect><x>0</x><y>0</y><width>145</width><height>24</height></rect>\n"
+                          "  </property>\n"
+                          " </widget>\n"
+                          "</ui>\n");
 }

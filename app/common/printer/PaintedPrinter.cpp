@@ -128,7 +128,8 @@ double PaintedPrinter::lineHeight(const PrintFont& font) const
 }
 
 PdfFilePrinter::PdfFilePrinter(const QString& kind, const QString& folder, const QPageLayout& layout)
-    : PaintedPrinter(kind), m_file(QDir(folder).filePath(QStringLiteral(".tavolaria-XXXXXX.part"))), m_writer(&m_file)
+    : PaintedPrinter(kind), m_file(QDir(folder).filePath(QStringLiteral(".tavolaria-XXXXXX.part"))),
+      m_writer(&m_file)
 {
     m_file.open();
     m_writer.setPageLayout(layout);

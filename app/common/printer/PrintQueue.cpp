@@ -24,23 +24,32 @@ struct Free
     void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
     void operator()(ipp_t* ipp) const { ippDelete(ipp); }
 };
-template <class T>
-using Owned = std::unique_ptr<T, Free>;
+template <class T> using Owned = std::unique_ptr<T, Free>;
 
-bool failed(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE; }
+bool failed(ipp_status_t status)
+{
+    return status > IPP_STATUS_OK_EVENTS_COMPLETE;
+}
 
-QString lastError() { return QString::fromUtf8(cupsLastErrorString()); }
+QString lastError()
+{
+    return QString::fromUtf8(cupsLastErrorString());
+}
 
 QString option(const cups_dest_t& dest, const char* name)
 {
     return QString::fromUtf8(cupsGetOption(name, dest.num_options, dest.options));
 }
 
-QString unreachable() { return QStringLiteral("o servidor de impressão não responde (%1)").arg(lastError()); }
+QString unreachable()
+{
+    return QStringLiteral("o servidor de impressão não responde (%1)").arg(lastError());
+}
 
 bool serverDown()
 {
-    return cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || cupsLastError() == IPP_STATUS_ERROR_INTERNAL;
+    return cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ||
+           cupsLastError() == IPP_STATUS_ERROR_INTERNAL;
 }
 
 // The words for a job the server would not take.
@@ -61,7 +70,8 @@ QString refusal(const QString& queue, ipp_status_t status)
 Owned<cups_dest_t> namedDest(const QString& name)
 {
     const QByteArray utf8 = name.toUtf8();
-    return Owned<cups_dest_t>(cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.isEmpty() ? nullptr : utf8.constData(), nullptr));
+    return Owned<cups_dest_t>(
+        cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.isEmpty() ? nullptr : utf8.constData(), nullptr));
 }
 
 QPageLayout paper(cups_dest_t& dest, QString& media)
@@ -77,16 +87,17 @@ QPageLayout paper(cups_dest_t& dest, QString& media)
             name = ippGetString(fallback, 0, nullptr);
     cups_size_t size{};
     if (name.isEmpty() ||
-        !cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, &dest, info.get(), name.constData(), CUPS_MEDIA_FLAGS_DEFAULT,
-                                &size) ||
+        !cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, &dest, info.get(), name.constData(),
+                                CUPS_MEDIA_FLAGS_DEFAULT, &size) ||
         size.width <= 0 || size.length <= 0)
         return fallbackPaper(); // a raw queue tells no paper
     media = QString::fromUtf8(size.media);
     // cups_size_t counts hundredths of a millimetre.
-    return QPageLayout(QPageSize(QSizeF(size.width / 100.0, size.length / 100.0), QPageSize::Millimeter),
-                       QPageLayout::Portrait,
-                       QMarginsF(size.left / 100.0, size.top / 100.0, size.right / 100.0, size.bottom / 100.0),
-                       QPageLayout::Millimeter);
+    return QPageLayout(
+        QPageSize(QSizeF(size.width / 100.0, size.length / 100.0), QPageSize::Millimeter),
+        QPageLayout::Portrait,
+        QMarginsF(size.left / 100.0, size.top / 100.0, size.right / 100.0, size.bottom / 100.0),
+        QPageLayout::Millimeter);
 }
 
 struct JobState
@@ -110,7 +121,8 @@ JobState jobState(http_t* http, int job)
         return result;
     if (ipp_attribute_t* state = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM))
         result.state = ippGetInteger(state, 0);
-    if (ipp_attribute_t* message = ippFindAttribute(response.get(), "job-printer-state-message", IPP_TAG_TEXT))
+    if (ipp_attribute_t* message =
+            ippFindAttribute(response.get(), "job-printer-state-message", IPP_TAG_TEXT))
         result.message = QString::fromUtf8(ippGetString(message, 0, nullptr));
     return result;
 }
@@ -221,10 +233,9 @@ bool submit(const Queue& queue, const QString& title, const QString& pdfFile, QS
     }
     qInfo("print job %s-%d created (%s, %s)", qPrintable(queue.name), job, name.constData(),
           qPrintable(queue.media));
-    const bool sent =
-        cupsStartDestDocument(http, dest.get(), info.get(), job, name.constData(), CUPS_FORMAT_PDF, 0, nullptr,
-                              1) == HTTP_STATUS_CONTINUE &&
-        send(http, file);
+    const bool sent = cupsStartDestDocument(http, dest.get(), info.get(), job, name.constData(),
+                                            CUPS_FORMAT_PDF, 0, nullptr, 1) == HTTP_STATUS_CONTINUE &&
+                      send(http, file);
     const ipp_status_t finished = cupsFinishDestDocument(http, dest.get(), info.get());
     if (!sent || failed(finished)) {
         why = refusal(queue.name, failed(finished) ? finished : IPP_STATUS_ERROR_INTERNAL);
@@ -239,8 +250,8 @@ bool submit(const Queue& queue, const QString& title, const QString& pdfFile, QS
             if (*done)
                 return true;
             why = QStringLiteral("a impressora %1 %2 o trabalho %3")
-                      .arg(queue.name,
-                           now.state == IPP_JSTATE_CANCELED ? QStringLiteral("cancelou") : QStringLiteral("interrompeu"))
+                      .arg(queue.name, now.state == IPP_JSTATE_CANCELED ? QStringLiteral("cancelou")
+                                                                        : QStringLiteral("interrompeu"))
                       .arg(job);
             if (!now.message.isEmpty())
                 why += QStringLiteral(" (%1)").arg(now.message);

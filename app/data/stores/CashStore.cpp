@@ -63,7 +63,8 @@ int CashStore::turn(const Sql& where, Commission commission, WriteOffType type)
         turns = {paid, unpaid, unpaid, paid};
         break;
     }
-    Sql update(QStringLiteral("UPDATE T_Caixa SET %1 = CASE %1 WHEN ? THEN ? WHEN ? THEN ? ELSE %1 END ").arg(field) +
+    Sql update(QStringLiteral("UPDATE T_Caixa SET %1 = CASE %1 WHEN ? THEN ? WHEN ? THEN ? ELSE %1 END ")
+                   .arg(field) +
                where.text + QStringLiteral(";"));
     update.params = turns;
     update.params.insert(update.params.end(), where.params.begin(), where.params.end());

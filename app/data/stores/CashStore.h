@@ -12,11 +12,20 @@ struct Sql;
 
 // The commission a write-off marks: the waiter's (StatusGarcom) or the
 // artist's cover (StatusCover).
-enum class Commission { Waiter = 0, Cover = 1 };
+enum class Commission
+{
+    Waiter = 0,
+    Cover = 1
+};
 
 // How a write-off turns each status: "-" to "X", "X" to "-", or both ways.
 // Any other value is left as it is.
-enum class WriteOffType { Pay = 0, Unpay = 1, Toggle = 2 };
+enum class WriteOffType
+{
+    Pay = 0,
+    Unpay = 1,
+    Toggle = 2
+};
 
 // One closed order in the cash record (T_Caixa), as closing writes it: the
 // amounts shown on the table screen, the commissions not yet written off.

@@ -11,9 +11,15 @@
 
 namespace {
 
-QString orderCode(qint64 number) { return zeroPadded(number, 6); }
+QString orderCode(qint64 number)
+{
+    return zeroPadded(number, 6);
+}
 
-int wholeUnits(double quantity) { return int(std::llround(quantity)); }
+int wholeUnits(double quantity)
+{
+    return int(std::llround(quantity));
+}
 
 TableRow rowOf(const QueryRow& r)
 {
@@ -35,20 +41,26 @@ TableRow rowOf(const QueryRow& r)
     return row;
 }
 
-const QString RowColumns = QStringLiteral("SELECT IdMesa, IdPedido, IdGarcom, DataAbertura, HoraAbertura, "
-                                          "HoraUltimoPedido, Total, Abatimento, resp, Impressao, Diferenca FROM T_Abertas ");
+const QString RowColumns =
+    QStringLiteral("SELECT IdMesa, IdPedido, IdGarcom, DataAbertura, HoraAbertura, "
+                   "HoraUltimoPedido, Total, Abatimento, resp, Impressao, Diferenca FROM T_Abertas ");
 
 // A new line takes the order's highest line number plus one.
-Sql newLine(const QString& orderNumber, const QString& code, int quantity, Money unitPrice, const QString& responsible)
+Sql newLine(const QString& orderNumber, const QString& code, int quantity, Money unitPrice,
+            const QString& responsible)
 {
-    return Sql(QStringLiteral("INSERT INTO T_Pedidos (IdPedido, IdOrdem, IdProduto, Qtde, VlUnitario, resp) "
-                              "SELECT ?, COALESCE(MAX(IdOrdem), 0) + 1, ?, ?, ?, ? FROM T_Pedidos WHERE IdPedido = ?;"),
+    return Sql(QStringLiteral(
+                   "INSERT INTO T_Pedidos (IdPedido, IdOrdem, IdProduto, Qtde, VlUnitario, resp) "
+                   "SELECT ?, COALESCE(MAX(IdOrdem), 0) + 1, ?, ?, ?, ? FROM T_Pedidos WHERE IdPedido = ?;"),
                {orderNumber, code, double(quantity), unitPrice, responsible, orderNumber});
 }
 
 } // namespace
 
-void TablesStore::announce() { m_db.notify(QString::fromLatin1(Channel)); }
+void TablesStore::announce()
+{
+    m_db.notify(QString::fromLatin1(Channel));
+}
 
 std::vector<TableRow> TablesStore::all()
 {
@@ -75,7 +87,8 @@ std::optional<QString> TablesStore::openTable(const QString& table, qint64 waite
     // another terminal) waits here, then finds it open and changes nothing.
     const std::optional<TableRow> held = holdTable(table);
     if (!held)
-        throw DbError(DbError::NoCurrentRecord, QStringLiteral("A mesa ") + table + QStringLiteral(" não está no banco de dados"));
+        throw DbError(DbError::NoCurrentRecord,
+                      QStringLiteral("A mesa ") + table + QStringLiteral(" não está no banco de dados"));
     if (held->open)
         return std::nullopt;
     qint64 number = 0;
@@ -99,13 +112,15 @@ std::optional<QString> TablesStore::openTable(const QString& table, qint64 waite
                      : qint64(std::llround(highest[0].number(QStringLiteral("IdMax"))));
     }
     const QString orderNumber = orderCode(number);
-    const int changed = m_db.execute(
-        Sql(QStringLiteral("UPDATE T_Abertas SET IdPedido = ?, IdGarcom = ?, DataAbertura = ?, HoraAbertura = ? "
-                           "WHERE IdMesa = ? AND (IdGarcom IS NULL OR IdGarcom = '');"),
-            {orderNumber, QString::number(waiter), today, now, table}));
+    const int changed = m_db.execute(Sql(
+        QStringLiteral("UPDATE T_Abertas SET IdPedido = ?, IdGarcom = ?, DataAbertura = ?, HoraAbertura = ? "
+                       "WHERE IdMesa = ? AND (IdGarcom IS NULL OR IdGarcom = '');"),
+        {orderNumber, QString::number(waiter), today, now, table}));
     if (changed != 1) {
-        if (m_db.query(Sql(QStringLiteral("SELECT IdMesa FROM T_Abertas WHERE IdMesa = ?;"), {table})).isEmpty())
-            throw DbError(DbError::NoCurrentRecord, QStringLiteral("A mesa ") + table + QStringLiteral(" não está no banco de dados"));
+        if (m_db.query(Sql(QStringLiteral("SELECT IdMesa FROM T_Abertas WHERE IdMesa = ?;"), {table}))
+                .isEmpty())
+            throw DbError(DbError::NoCurrentRecord,
+                          QStringLiteral("A mesa ") + table + QStringLiteral(" não está no banco de dados"));
         return std::nullopt;
     }
     announce();
@@ -129,21 +144,24 @@ Money TablesStore::storedTotal(const QString& orderNumber)
     return total;
 }
 
-RecordingBasis TablesStore::holdForRecording(const QString& table, const QString& orderNumber, const QString& code,
-                                             QDate today)
+RecordingBasis TablesStore::holdForRecording(const QString& table, const QString& orderNumber,
+                                             const QString& code, QDate today)
 {
     const std::vector<Query> read = m_db.lockRows(
         {Sql(RowColumns + QStringLiteral("WHERE IdMesa = ?;"), {table}),
          Sql(QStringLiteral("SELECT Digito FROM T_Produtos WHERE IdProduto = ?;"), {code})},
         // The highest line number comes from the index; the lines are
         // counted (for the 500-line limit) only when a line would be added.
-        {Sql(QStringLiteral(
-                 "SELECT p.IdOrdem AS IdOrdem, p.Qtde AS Qtde, p.VlUnitario AS VlUnitario, v.Qtde AS Vendido, "
-                 "(SELECT MAX(IdOrdem) FROM T_Pedidos WHERE IdPedido = ?) AS Ultima, "
-                 "CASE WHEN p.IdOrdem IS NULL THEN (SELECT COUNT(*) FROM T_Pedidos WHERE IdPedido = ?) END AS Linhas "
-                 "FROM T_Produtos t LEFT JOIN T_Pedidos p ON p.IdPedido = ? AND p.IdProduto = t.IdProduto "
-                 "LEFT JOIN T_Vendas1 v ON v.DataVenda = ? AND v.IdProduto = t.IdProduto WHERE t.IdProduto = ?;"),
-             {orderNumber, orderNumber, orderNumber, today, code})});
+        {Sql(
+            QStringLiteral(
+                "SELECT p.IdOrdem AS IdOrdem, p.Qtde AS Qtde, p.VlUnitario AS VlUnitario, v.Qtde AS Vendido, "
+                "(SELECT MAX(IdOrdem) FROM T_Pedidos WHERE IdPedido = ?) AS Ultima, "
+                "CASE WHEN p.IdOrdem IS NULL THEN (SELECT COUNT(*) FROM T_Pedidos WHERE IdPedido = ?) END AS "
+                "Linhas "
+                "FROM T_Produtos t LEFT JOIN T_Pedidos p ON p.IdPedido = ? AND p.IdProduto = t.IdProduto "
+                "LEFT JOIN T_Vendas1 v ON v.DataVenda = ? AND v.IdProduto = t.IdProduto WHERE t.IdProduto = "
+                "?;"),
+            {orderNumber, orderNumber, orderNumber, today, code})});
     RecordingBasis basis;
     if (!read[0].isEmpty())
         basis.table = rowOf(read[0][0]);
@@ -170,27 +188,30 @@ void TablesStore::holdAsKnown(const KnownOrder& known, const QString& code, int 
 {
     m_db.holdRows(Sql(QStringLiteral("SELECT IdMesa FROM T_Abertas WHERE IdMesa = ?;"), {known.table}));
     const TableRow& row = known.row;
-    Sql check(QStringLiteral(
-                  "SELECT COUNT(*) FROM T_Abertas a WHERE a.IdMesa = ? AND a.IdPedido = ? AND a.IdGarcom <> '' "
-                  "AND a.Total = ? AND a.Abatimento = ? AND CASE WHEN a.resp IS NULL THEN 0 ELSE 1 END = ? "
-                  "AND COALESCE(a.resp, '') = ? AND (SELECT Digito FROM T_Produtos WHERE IdProduto = ?) = ? "
-                  "AND COALESCE((SELECT MAX(IdOrdem) FROM T_Pedidos WHERE IdPedido = a.IdPedido), 0) = ? AND "),
-              {known.table, row.orderNumber, row.total, row.deduction, qint64(row.responsible ? 1 : 0),
-               row.responsible.value_or(QString()), code, qint64(digit), known.lastLine});
+    Sql check(
+        QStringLiteral(
+            "SELECT COUNT(*) FROM T_Abertas a WHERE a.IdMesa = ? AND a.IdPedido = ? AND a.IdGarcom <> '' "
+            "AND a.Total = ? AND a.Abatimento = ? AND CASE WHEN a.resp IS NULL THEN 0 ELSE 1 END = ? "
+            "AND COALESCE(a.resp, '') = ? AND (SELECT Digito FROM T_Produtos WHERE IdProduto = ?) = ? "
+            "AND COALESCE((SELECT MAX(IdOrdem) FROM T_Pedidos WHERE IdPedido = a.IdPedido), 0) = ? AND "),
+        {known.table, row.orderNumber, row.total, row.deduction, qint64(row.responsible ? 1 : 0),
+         row.responsible.value_or(QString()), code, qint64(digit), known.lastLine});
     if (const std::optional<StoredLine>& line = known.line) {
         check.text += QStringLiteral("EXISTS (SELECT IdOrdem FROM T_Pedidos WHERE IdPedido = a.IdPedido AND "
                                      "IdProduto = ? AND Qtde = ? AND VlUnitario = ? AND IdOrdem = ?);");
-        check.params.insert(check.params.end(), {code, double(line->quantity), line->unitPrice, line->lineNumber});
+        check.params.insert(check.params.end(),
+                            {code, double(line->quantity), line->unitPrice, line->lineNumber});
     } else {
-        check.text += QStringLiteral("NOT EXISTS (SELECT IdOrdem FROM T_Pedidos WHERE IdPedido = a.IdPedido AND "
-                                     "IdProduto = ?) AND (SELECT COUNT(*) FROM T_Pedidos WHERE IdPedido = a.IdPedido) = ?;");
+        check.text += QStringLiteral(
+            "NOT EXISTS (SELECT IdOrdem FROM T_Pedidos WHERE IdPedido = a.IdPedido AND "
+            "IdProduto = ?) AND (SELECT COUNT(*) FROM T_Pedidos WHERE IdPedido = a.IdPedido) = ?;");
         check.params.insert(check.params.end(), {code, qint64(known.lines)});
     }
     m_db.expect(check, qint64(1));
 }
 
-void TablesStore::addToLine(const QString& orderNumber, const std::optional<StoredLine>& stored, const QString& code,
-                            int quantity, Money unitPrice, const QString& responsible)
+void TablesStore::addToLine(const QString& orderNumber, const std::optional<StoredLine>& stored,
+                            const QString& code, int quantity, Money unitPrice, const QString& responsible)
 {
     if (stored && stored->quantity + quantity <= 0) {
         m_db.executeLater(Sql(QStringLiteral("DELETE FROM T_Pedidos WHERE IdPedido = ? AND IdProduto = ?;"),
@@ -228,10 +249,10 @@ std::vector<StoredLine> TablesStore::lines(const QString& orderNumber)
 
 std::optional<StoredLine> TablesStore::line(const QString& orderNumber, const QString& code)
 {
-    const Query q = m_db.query(
-        Sql(QStringLiteral("SELECT IdOrdem, IdProduto, Qtde, VlUnitario FROM T_Pedidos WHERE IdPedido = ? AND "
-                           "IdProduto = ?;"),
-            {orderNumber, code}));
+    const Query q = m_db.query(Sql(
+        QStringLiteral("SELECT IdOrdem, IdProduto, Qtde, VlUnitario FROM T_Pedidos WHERE IdPedido = ? AND "
+                       "IdProduto = ?;"),
+        {orderNumber, code}));
     if (q.isEmpty())
         return std::nullopt;
     StoredLine line;
@@ -244,8 +265,9 @@ std::optional<StoredLine> TablesStore::line(const QString& orderNumber, const QS
 
 int TablesStore::lineCount(const QString& orderNumber)
 {
-    return int(m_db.scalar(Sql(QStringLiteral("SELECT COUNT(*) FROM T_Pedidos WHERE IdPedido = ?;"), {orderNumber}))
-                   .toLongLong());
+    return int(
+        m_db.scalar(Sql(QStringLiteral("SELECT COUNT(*) FROM T_Pedidos WHERE IdPedido = ?;"), {orderNumber}))
+            .toLongLong());
 }
 
 void TablesStore::putLine(const QString& orderNumber, const StoredLine& line, const QString& responsible)
@@ -254,9 +276,9 @@ void TablesStore::putLine(const QString& orderNumber, const StoredLine& line, co
         deleteLine(orderNumber, line.code);
         return;
     }
-    const int changed = m_db.execute(
-        Sql(QStringLiteral("UPDATE T_Pedidos SET Qtde = ?, VlUnitario = ? WHERE IdPedido = ? AND IdProduto = ?;"),
-            {double(line.quantity), line.unitPrice, orderNumber, line.code}));
+    const int changed = m_db.execute(Sql(
+        QStringLiteral("UPDATE T_Pedidos SET Qtde = ?, VlUnitario = ? WHERE IdPedido = ? AND IdProduto = ?;"),
+        {double(line.quantity), line.unitPrice, orderNumber, line.code}));
     if (changed > 0)
         return;
     m_db.execute(newLine(orderNumber, line.code, line.quantity, line.unitPrice, responsible));
@@ -264,21 +286,24 @@ void TablesStore::putLine(const QString& orderNumber, const StoredLine& line, co
 
 void TablesStore::deleteLine(const QString& orderNumber, const QString& code)
 {
-    m_db.execute(Sql(QStringLiteral("DELETE FROM T_Pedidos WHERE IdPedido = ? AND IdProduto = ?;"), {orderNumber, code}));
+    m_db.execute(Sql(QStringLiteral("DELETE FROM T_Pedidos WHERE IdPedido = ? AND IdProduto = ?;"),
+                     {orderNumber, code}));
 }
 
 void TablesStore::writeFigures(const QString& orderNumber, Money total, Money deduction, QTime lastItemAt,
                                const QString& responsible)
 {
     announce();
-    m_db.executeLater(Sql(QStringLiteral("UPDATE T_Abertas SET Total = ?, Abatimento = ?, HoraUltimoPedido = ?, "
-                                    "Impressao = ?, resp = ? WHERE IdPedido = ?;"),
-                     {total, deduction, lastItemAt, false, responsible, orderNumber}));
+    m_db.executeLater(
+        Sql(QStringLiteral("UPDATE T_Abertas SET Total = ?, Abatimento = ?, HoraUltimoPedido = ?, "
+                           "Impressao = ?, resp = ? WHERE IdPedido = ?;"),
+            {total, deduction, lastItemAt, false, responsible, orderNumber}));
 }
 
 void TablesStore::writeResponsible(const QString& orderNumber, const QString& responsible)
 {
-    m_db.execute(Sql(QStringLiteral("UPDATE T_Pedidos SET resp = ? WHERE IdPedido = ?;"), {responsible, orderNumber}));
+    m_db.execute(
+        Sql(QStringLiteral("UPDATE T_Pedidos SET resp = ? WHERE IdPedido = ?;"), {responsible, orderNumber}));
 }
 
 void TablesStore::writeDeduction(const QString& orderNumber, Money deduction)
@@ -362,9 +387,10 @@ TransferResult TablesStore::transfer(const QString& source, const QString& targe
     // Both rows held, in table order, so that two transfers crossing each
     // other wait instead of deadlocking.
     const Query rows = m_db.lockRows(
-        Sql(QStringLiteral("SELECT IdMesa, IdPedido, IdGarcom, DataAbertura, HoraAbertura, HoraUltimoPedido, "
-                           "Diferenca, Total, Abatimento, resp, Impressao FROM T_Abertas WHERE IdMesa = ? OR IdMesa = ? "
-                           "ORDER BY IdMesa;"),
+        Sql(QStringLiteral(
+                "SELECT IdMesa, IdPedido, IdGarcom, DataAbertura, HoraAbertura, HoraUltimoPedido, "
+                "Diferenca, Total, Abatimento, resp, Impressao FROM T_Abertas WHERE IdMesa = ? OR IdMesa = ? "
+                "ORDER BY IdMesa;"),
             {source, target}));
     const QueryRow* from = nullptr;
     const QueryRow* to = nullptr;
@@ -375,11 +401,12 @@ TransferResult TablesStore::transfer(const QString& source, const QString& targe
             to = &r;
     }
     if (!from || !to)
-        throw DbError(DbError::NoCurrentRecord,
-                      QStringLiteral("A mesa ") + (from ? target : source) + QStringLiteral(" não está no banco de dados"));
+        throw DbError(DbError::NoCurrentRecord, QStringLiteral("A mesa ") + (from ? target : source) +
+                                                    QStringLiteral(" não está no banco de dados"));
     const QString s = from->text(Fld::IdPedido);
     if (from->text(Fld::IdGarcom).isEmpty() || s.isEmpty())
-        throw DbError(DbError::NoCurrentRecord, QStringLiteral("A mesa ") + source + QStringLiteral(" está disponível"));
+        throw DbError(DbError::NoCurrentRecord,
+                      QStringLiteral("A mesa ") + source + QStringLiteral(" está disponível"));
     // What moves is the stored order; one changed elsewhere since it was
     // shown (new lines, a deduction) is not moved unseen.
     if (shown && (shown->orderNumber != s || !shown->shows(lines(s), from->money(Fld::Abatimento))))
@@ -420,9 +447,9 @@ TransferResult TablesStore::transfer(const QString& source, const QString& targe
                     {t, product}));
             if (!same.isEmpty()) {
                 // The target's line keeps its price and its place.
-                m_db.execute(Sql(QStringLiteral("UPDATE T_Pedidos SET Qtde = ? WHERE IdPedido = ? AND IdOrdem = ?;"),
-                                 {same[0].number(Fld::Qtde) + line.number(Fld::Qtde), t,
-                                  same[0].integer(Fld::IdOrdem)}));
+                m_db.execute(Sql(
+                    QStringLiteral("UPDATE T_Pedidos SET Qtde = ? WHERE IdPedido = ? AND IdOrdem = ?;"),
+                    {same[0].number(Fld::Qtde) + line.number(Fld::Qtde), t, same[0].integer(Fld::IdOrdem)}));
             } else {
                 ++last;
                 m_db.execute(Sql(QStringLiteral("INSERT INTO T_Pedidos (IdPedido, IdOrdem, IdProduto, Qtde, "
@@ -440,16 +467,18 @@ TransferResult TablesStore::transfer(const QString& source, const QString& targe
                                   ? responsible
                                   : SqlValue(to->text(Fld::resp));
         // The merged order's bill is not the one printed.
-        m_db.execute(Sql(QStringLiteral("UPDATE T_Abertas SET resp = ?, IdGarcom = ?, Abatimento = ?, Total = ?, "
-                                        "Impressao = ? WHERE IdMesa = ?;"),
-                         {kept, QString::number(waiter), deduction, total, false, target}));
+        m_db.execute(
+            Sql(QStringLiteral("UPDATE T_Abertas SET resp = ?, IdGarcom = ?, Abatimento = ?, Total = ?, "
+                               "Impressao = ? WHERE IdMesa = ?;"),
+                {kept, QString::number(waiter), deduction, total, false, target}));
     } else {
-        m_db.execute(Sql(QStringLiteral("UPDATE T_Abertas SET IdPedido = ?, resp = ?, IdGarcom = ?, Abatimento = ?, "
-                                        "Total = ?, DataAbertura = ?, HoraAbertura = ?, HoraUltimoPedido = ?, "
-                                        "Diferenca = ?, Impressao = ? WHERE IdMesa = ?;"),
-                         {s, responsible, QString::number(waiter), deduction, total, from->date(Fld::DataAbertura),
-                          from->time(Fld::HoraAbertura), from->time(Fld::HoraUltimoPedido),
-                          from->time(Fld::Diferenca), from->yesNo(Fld::Impressao), target}));
+        m_db.execute(
+            Sql(QStringLiteral("UPDATE T_Abertas SET IdPedido = ?, resp = ?, IdGarcom = ?, Abatimento = ?, "
+                               "Total = ?, DataAbertura = ?, HoraAbertura = ?, HoraUltimoPedido = ?, "
+                               "Diferenca = ?, Impressao = ? WHERE IdMesa = ?;"),
+                {s, responsible, QString::number(waiter), deduction, total, from->date(Fld::DataAbertura),
+                 from->time(Fld::HoraAbertura), from->time(Fld::HoraUltimoPedido), from->time(Fld::Diferenca),
+                 from->yesNo(Fld::Impressao), target}));
     }
 
     // The source row is freed as a closing frees it; it still holds its
@@ -464,6 +493,7 @@ TransferResult TablesStore::transfer(const QString& source, const QString& targe
 
 void TablesStore::writeDifference(const QString& table, QTime difference)
 {
-    m_db.execute(Sql(QStringLiteral("UPDATE T_Abertas SET Diferenca = ? WHERE IdMesa = ? AND IdGarcom <> '';"),
-                     {difference, table}));
+    m_db.execute(
+        Sql(QStringLiteral("UPDATE T_Abertas SET Diferenca = ? WHERE IdMesa = ? AND IdGarcom <> '';"),
+            {difference, table}));
 }

@@ -44,8 +44,8 @@ struct StoredLine
 // What a recording works from, read with the table's row held.
 struct RecordingBasis
 {
-    std::optional<TableRow> table; // nullopt: the slot is missing
-    std::optional<int> digit;      // the product's group; nullopt: no such product
+    std::optional<TableRow> table;  // nullopt: the slot is missing
+    std::optional<int> digit;       // the product's group; nullopt: no such product
     std::optional<StoredLine> line; // the product's stored line in the order
     qint64 lastLine = 0;            // the order's highest IdOrdem
     int lines = 0;                  // the order's lines, counted only when the product has none
@@ -87,11 +87,19 @@ struct ShownTarget
 // What a transfer did: moved the order to a free table, merged it into the
 // target's, or nothing because the source's order (the target) was not the
 // one shown.
-enum class TransferDone { Moved, Merged, ChangedElsewhere, TargetChanged, LimitsBroken };
+enum class TransferDone
+{
+    Moved,
+    Merged,
+    ChangedElsewhere,
+    TargetChanged,
+    LimitsBroken
+};
 
 // Why merging the source's lines into the target's would break the limits
 // of an order's lines; empty when it would not.
-using MergeLimits = std::function<QString(const std::vector<StoredLine>& target, const std::vector<StoredLine>& source)>;
+using MergeLimits =
+    std::function<QString(const std::vector<StoredLine>& target, const std::vector<StoredLine>& source)>;
 
 // What a transfer checks, with both rows held, before it writes: each left
 // out is not checked. A shown order without a number is not checked either.

@@ -24,7 +24,8 @@ void equalTo(Sql& where, const QString& field, const QString& code)
 void within(Sql& where, const QString& field, const std::optional<HourSpan>& hours)
 {
     if (hours)
-        where.append(QStringLiteral(" AND ") + field + QStringLiteral(" >= ? AND ") + field + QStringLiteral(" <= ?"),
+        where.append(QStringLiteral(" AND ") + field + QStringLiteral(" >= ? AND ") + field +
+                         QStringLiteral(" <= ?"),
                      {hours->from, hours->to});
 }
 
@@ -40,24 +41,26 @@ Sql TillStore::cashCondition(const CashFilter& f)
     equalTo(where, Fld::IdUsuario, f.user);
     // The waiter's mark alone: a paid cover says nothing about the commission.
     if (f.status != WaiterStatus::All)
-        equalTo(where, Fld::StatusGarcom, f.status == WaiterStatus::Paid ? QStringLiteral("X") : QStringLiteral("-"));
+        equalTo(where, Fld::StatusGarcom,
+                f.status == WaiterStatus::Paid ? QStringLiteral("X") : QStringLiteral("-"));
     return where;
 }
 
 const QStringList& TillStore::cashColumns()
 {
-    static const QStringList columns = {Fld::IdPedido,         Fld::IdMesa,       Fld::IdGarcom,    Fld::IdUsuario,
-                                        Fld::Consumo,          Fld::ValorGarcom,  Fld::StatusGarcom, Fld::ValorCover,
-                                        Fld::StatusCover,      Fld::DataAbertura, Fld::HoraAbertura,
-                                        Fld::DataEncerramento, Fld::HoraEncerramento};
+    static const QStringList columns = {
+        Fld::IdPedido,     Fld::IdMesa,           Fld::IdGarcom,        Fld::IdUsuario,   Fld::Consumo,
+        Fld::ValorGarcom,  Fld::StatusGarcom,     Fld::ValorCover,      Fld::StatusCover, Fld::DataAbertura,
+        Fld::HoraAbertura, Fld::DataEncerramento, Fld::HoraEncerramento};
     return columns;
 }
 
 void TillStore::cashRecords(const Sql& condition, const Rows& row)
 {
-    Query::each(m_db, around(Sql(QStringLiteral("SELECT ") + cashColumns().join(QStringLiteral(", ")) +
-                                 QStringLiteral(" FROM T_Caixa ")),
-                             condition, QStringLiteral(" ORDER BY DataEncerramento, IdPedido;")),
+    Query::each(m_db,
+                around(Sql(QStringLiteral("SELECT ") + cashColumns().join(QStringLiteral(", ")) +
+                           QStringLiteral(" FROM T_Caixa ")),
+                       condition, QStringLiteral(" ORDER BY DataEncerramento, IdPedido;")),
                 row);
 }
 
@@ -111,18 +114,19 @@ void TillStore::buildProductSales(QDate from, QDate to, const Sql& condition)
                         condition, QStringLiteral(");")));
     // One row per product and day: the first day under the condition names
     // the sales record whose digit is kept.
-    Sql insert = around(
-        Sql(QStringLiteral(
-                "INSERT INTO T_Vendas2 (IdProduto, Digito, Descricao, Qtde) "
-                "SELECT s.IdProduto, "
-                "(SELECT MIN(f.Digito) FROM T_Vendas1 f WHERE f.IdProduto = s.IdProduto AND f.DataVenda = s.FirstDay), "
-                "p.Descricao, "
-                "(SELECT SUM(q.Qtde) FROM T_Vendas1 q WHERE q.IdProduto = s.IdProduto AND q.DataVenda BETWEEN ? AND ?) "
-                "FROM (SELECT IdProduto, MIN(DataVenda) AS FirstDay FROM T_Vendas1 "),
-            {from, to}),
-        condition,
-        QStringLiteral(" GROUP BY IdProduto) s JOIN T_Produtos p ON p.IdProduto = s.IdProduto "
-                       "WHERE p.Descricao <> ?;"));
+    Sql insert =
+        around(Sql(QStringLiteral("INSERT INTO T_Vendas2 (IdProduto, Digito, Descricao, Qtde) "
+                                  "SELECT s.IdProduto, "
+                                  "(SELECT MIN(f.Digito) FROM T_Vendas1 f WHERE f.IdProduto = s.IdProduto "
+                                  "AND f.DataVenda = s.FirstDay), "
+                                  "p.Descricao, "
+                                  "(SELECT SUM(q.Qtde) FROM T_Vendas1 q WHERE q.IdProduto = s.IdProduto AND "
+                                  "q.DataVenda BETWEEN ? AND ?) "
+                                  "FROM (SELECT IdProduto, MIN(DataVenda) AS FirstDay FROM T_Vendas1 "),
+                   {from, to}),
+               condition,
+               QStringLiteral(" GROUP BY IdProduto) s JOIN T_Produtos p ON p.IdProduto = s.IdProduto "
+                              "WHERE p.Descricao <> ?;"));
     insert.params.push_back(ProductsStore::FreeSlot);
     m_db.execute(insert);
     transaction.commit();
@@ -146,4 +150,7 @@ int TillStore::deleteSalesRecords(const Sql& condition)
     return m_db.execute(around(Sql("DELETE FROM T_Vendas1 "), condition, QStringLiteral(";")));
 }
 
-void TillStore::clearProductSales() { m_db.execute(Sql("DELETE FROM T_Vendas2;")); }
+void TillStore::clearProductSales()
+{
+    m_db.execute(Sql("DELETE FROM T_Vendas2;"));
+}

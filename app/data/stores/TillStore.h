@@ -21,7 +21,12 @@ struct HourSpan
 };
 
 // Which waiter commissions the till lists by their paid mark (StatusGarcom).
-enum class WaiterStatus { All, Paid, Unpaid };
+enum class WaiterStatus
+{
+    All,
+    Paid,
+    Unpaid
+};
 
 // The cash records the till selects: closing date in the period, closing
 // time within the hours on each day, and the codes exactly as given (an

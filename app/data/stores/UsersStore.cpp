@@ -18,7 +18,8 @@ std::vector<UserSlot> UsersStore::read()
 
 int UsersStore::passwordCount()
 {
-    return int(m_db.scalar(Sql("SELECT COUNT(Senha) AS MaxUsuarios FROM T_Seguranca WHERE Senha <> '';")).toLongLong());
+    return int(m_db.scalar(Sql("SELECT COUNT(Senha) AS MaxUsuarios FROM T_Seguranca WHERE Senha <> '';"))
+                   .toLongLong());
 }
 
 bool UsersStore::storePassword(const QString& userId, const QString& stored)
@@ -56,7 +57,8 @@ void UsersStore::storeFailedLogins(const FailedLogins& failed)
     Transaction transaction(m_db);
     m_db.execute(Sql("DELETE FROM T_FalhasLogin;"));
     if (failed.count > 0)
-        m_db.execute(Sql(QStringLiteral("INSERT INTO T_FalhasLogin (Falhas, DataFalha, HoraFalha) VALUES (?, ?, ?);"),
-                         {qint64(failed.count), failed.date, failed.time}));
+        m_db.execute(
+            Sql(QStringLiteral("INSERT INTO T_FalhasLogin (Falhas, DataFalha, HoraFalha) VALUES (?, ?, ?);"),
+                {qint64(failed.count), failed.date, failed.time}));
     transaction.commit();
 }

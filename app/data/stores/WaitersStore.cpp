@@ -17,7 +17,8 @@ std::vector<WaiterRow> WaitersStore::named()
         if (!w.name.isEmpty())
             keyed.emplace_back(wordSortKey(w.name), w);
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<WaiterRow> rows;
     rows.reserve(keyed.size());
     for (auto& [key, w] : keyed)
@@ -25,11 +26,15 @@ std::vector<WaiterRow> WaitersStore::named()
     return rows;
 }
 
-QString WaitersStore::name(qint64 number) { return slotName(number).value_or(QString()); }
+QString WaitersStore::name(qint64 number)
+{
+    return slotName(number).value_or(QString());
+}
 
 std::optional<QString> WaitersStore::slotName(qint64 number)
 {
-    const Query q = m_db.query(Sql(QStringLiteral("SELECT Nome FROM T_Garcons WHERE IdGarcom = ?;"), {number}));
+    const Query q =
+        m_db.query(Sql(QStringLiteral("SELECT Nome FROM T_Garcons WHERE IdGarcom = ?;"), {number}));
     if (q.isEmpty())
         return std::nullopt;
     return q[0].text(Fld::Nome);
@@ -41,7 +46,8 @@ std::vector<WaiterRow> WaitersStore::all()
     const Query q = m_db.query(Sql("SELECT IdGarcom, Nome, CPF, Telefone FROM T_Garcons ORDER BY IdGarcom;"));
     rows.reserve(size_t(q.size()));
     for (const QueryRow& r : q)
-        rows.push_back({r.integer(Fld::IdGarcom), r.text(Fld::Nome), r.text(Fld::CPF), r.text(Fld::Telefone)});
+        rows.push_back(
+            {r.integer(Fld::IdGarcom), r.text(Fld::Nome), r.text(Fld::CPF), r.text(Fld::Telefone)});
     return rows;
 }
 
@@ -49,15 +55,17 @@ void WaitersStore::write(const std::vector<WaiterRow>& rows)
 {
     Transaction transaction(m_db);
     for (const WaiterRow& w : rows)
-        m_db.execute(Sql(QStringLiteral("UPDATE T_Garcons SET Nome = ?, CPF = ?, Telefone = ? WHERE IdGarcom = ?;"),
-                         {w.name, w.cpf, w.phone, w.number}));
+        m_db.execute(
+            Sql(QStringLiteral("UPDATE T_Garcons SET Nome = ?, CPF = ?, Telefone = ? WHERE IdGarcom = ?;"),
+                {w.name, w.cpf, w.phone, w.number}));
     transaction.commit();
 }
 
 int WaitersStore::openTables(qint64 number)
 {
-    const Query q = m_db.query(Sql(QStringLiteral("SELECT COUNT(IdGarcom) AS Total FROM T_Abertas WHERE IdGarcom = ?;"),
-                                   {QString::number(number)}));
+    const Query q =
+        m_db.query(Sql(QStringLiteral("SELECT COUNT(IdGarcom) AS Total FROM T_Abertas WHERE IdGarcom = ?;"),
+                       {QString::number(number)}));
     return q.isEmpty() ? 0 : int(q[0].integer(Fld::Total));
 }
 
@@ -74,9 +82,10 @@ std::map<QString, int> WaitersStore::openTablesByWaiter()
 std::map<QString, Money> WaitersStore::commissions(QDate from, QDate to)
 {
     std::map<QString, Money> sums;
-    const Query q = m_db.query(Sql(QStringLiteral("SELECT IdGarcom, SUM(ValorGarcom) AS Comissao FROM T_Caixa "
-                                                  "WHERE DataEncerramento BETWEEN ? AND ? GROUP BY IdGarcom;"),
-                                   {from, to}));
+    const Query q =
+        m_db.query(Sql(QStringLiteral("SELECT IdGarcom, SUM(ValorGarcom) AS Comissao FROM T_Caixa "
+                                      "WHERE DataEncerramento BETWEEN ? AND ? GROUP BY IdGarcom;"),
+                       {from, to}));
     for (const QueryRow& r : q)
         if (!r.isNull(QStringLiteral("Comissao")))
             sums[r.text(Fld::IdGarcom)] = r.money(QStringLiteral("Comissao"));

@@ -67,7 +67,8 @@ public:
             cb->AddItem(item);
         QObject::connect(cb, &CbCompleta::Click, [this] { ++clicks; });
         QObject::connect(cb, &CbCompleta::PerdeFoco, [this] { ++lost; });
-        QObject::connect(cb, &CbCompleta::propertyChanged, [this](const QString& name) { changed.append(name); });
+        QObject::connect(cb, &CbCompleta::propertyChanged,
+                         [this](const QString& name) { changed.append(name); });
         window.show();
         QApplication::setActiveWindow(&window);
         active = QTest::qWaitForWindowActive(&window);
@@ -215,19 +216,33 @@ void tst_CbCompleta::completesAsTyped_data()
 
     for (const mEst estilo : {mEst::Padao, mEst::Caixa_Texto}) {
         const QByteArray style = estilo == mEst::Padao ? "drop-down: " : "simple: ";
-        auto row = [&](const char* name) -> QTestData& { return QTest::newRow((style + name).constData()) << estilo; };
-        row("b shows BANANA, ANANA selected") << "b" << "BANANA" << 1 << 5 << 0;
-        row("a next searches Ba") << "ba" << "BANANA" << 2 << 4 << 0;
-        row("t next shows BATATA") << "bat" << "BATATA" << 3 << 3 << 1;
-        row("x continues nothing, left as it was") << "batx" << "BATATA" << 3 << 3 << 1;
-        row("letter case aside") << "BaT" << "BATATA" << 3 << 3 << 1;
-        row("no item, nothing typed") << "x" << "" << 0 << 0 << -1;
-        row("backspace deletes the selected tail") << "b\b" << "B" << 1 << 0 << 0;
-        row("backspace after BAT") << "bat\b" << "BAT" << 3 << 0 << 1;
-        row("typing on after a backspace") << "bat\ba" << "BATATA" << 4 << 2 << 1;
-        row("two backspaces") << "ba\b\b" << "B" << 1 << 0 << 0;
-        row("whole item typed") << "cafe" << "CAFE" << 4 << 0 << 2;
-        row("Delete deletes the selected tail") << "ba\x7f" << "BA" << 2 << 0 << 0;
+        auto row = [&](const char* name) -> QTestData& {
+            return QTest::newRow((style + name).constData()) << estilo;
+        };
+        row("b shows BANANA, ANANA selected") << "b"
+                                              << "BANANA" << 1 << 5 << 0;
+        row("a next searches Ba") << "ba"
+                                  << "BANANA" << 2 << 4 << 0;
+        row("t next shows BATATA") << "bat"
+                                   << "BATATA" << 3 << 3 << 1;
+        row("x continues nothing, left as it was") << "batx"
+                                                   << "BATATA" << 3 << 3 << 1;
+        row("letter case aside") << "BaT"
+                                 << "BATATA" << 3 << 3 << 1;
+        row("no item, nothing typed") << "x"
+                                      << "" << 0 << 0 << -1;
+        row("backspace deletes the selected tail") << "b\b"
+                                                   << "B" << 1 << 0 << 0;
+        row("backspace after BAT") << "bat\b"
+                                   << "BAT" << 3 << 0 << 1;
+        row("typing on after a backspace") << "bat\ba"
+                                           << "BATATA" << 4 << 2 << 1;
+        row("two backspaces") << "ba\b\b"
+                              << "B" << 1 << 0 << 0;
+        row("whole item typed") << "cafe"
+                                << "CAFE" << 4 << 0 << 2;
+        row("Delete deletes the selected tail") << "ba\x7f"
+                                                << "BA" << 2 << 0 << 0;
     }
 }
 
@@ -296,8 +311,10 @@ void tst_CbCompleta::completionOffTypesPlainly_data()
     QTest::addColumn<QString>("text");
     for (const mEst estilo : {mEst::Padao, mEst::Caixa_Texto}) {
         const QByteArray style = estilo == mEst::Padao ? "drop-down: " : "simple: ";
-        QTest::newRow((style + "the start of an item").constData()) << estilo << "ba\r" << "ba";
-        QTest::newRow((style + "a whole item and Enter").constData()) << estilo << "CAFE\r" << "CAFE";
+        QTest::newRow((style + "the start of an item").constData()) << estilo << "ba\r"
+                                                                    << "ba";
+        QTest::newRow((style + "a whole item and Enter").constData()) << estilo << "CAFE\r"
+                                                                      << "CAFE";
     }
 }
 
@@ -362,15 +379,41 @@ void tst_CbCompleta::masksTyping_data()
 
     for (const mEst estilo : {mEst::Padao, mEst::Caixa_Texto}) {
         const QByteArray style = estilo == mEst::Padao ? "drop-down: " : "simple: ";
-        auto row = [&](const char* name) -> QTestData& { return QTest::newRow((style + name).constData()) << estilo; };
-        row("abc") << "*" << "abc" << "***" << "abc";
-        row("abc and a backspace") << "*" << "abc\b" << "**" << "ab";
-        row("all taken back, then one more") << "*" << "ab\b\bx" << "*" << "x";
-        row("Enter adds nothing") << "*" << "ab\r" << "**" << "ab";
-        row("Esc adds nothing") << "*" << "ab\x1b" << "**" << "ab";
-        row("accented letters") << "#" << "ção" << "###" << "ção";
-        row("a blank mask hides nothing") << " " << "abc" << "abc" << "abc";
-        row("no mask") << "" << "abc" << "abc" << "abc";
+        auto row = [&](const char* name) -> QTestData& {
+            return QTest::newRow((style + name).constData()) << estilo;
+        };
+        row("abc") << "*"
+                   << "abc"
+                   << "***"
+                   << "abc";
+        row("abc and a backspace") << "*"
+                                   << "abc\b"
+                                   << "**"
+                                   << "ab";
+        row("all taken back, then one more") << "*"
+                                             << "ab\b\bx"
+                                             << "*"
+                                             << "x";
+        row("Enter adds nothing") << "*"
+                                  << "ab\r"
+                                  << "**"
+                                  << "ab";
+        row("Esc adds nothing") << "*"
+                                << "ab\x1b"
+                                << "**"
+                                << "ab";
+        row("accented letters") << "#"
+                                << "ção"
+                                << "###"
+                                << "ção";
+        row("a blank mask hides nothing") << " "
+                                          << "abc"
+                                          << "abc"
+                                          << "abc";
+        row("no mask") << ""
+                       << "abc"
+                       << "abc"
+                       << "abc";
     }
 }
 
@@ -393,11 +436,14 @@ void tst_CbCompleta::maskKeepsFirstCharacter_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("two characters") << "#$" << "#";
-    QTest::newRow("one") << "*" << "*";
-    QTest::newRow("none") << "" << "";
-    QTest::newRow("a character outside the basic plane") << QString::fromUtf8("\xF0\x9F\x94\x92x")
-                                                       << QString::fromUtf8("\xF0\x9F\x94\x92");
+    QTest::newRow("two characters") << "#$"
+                                    << "#";
+    QTest::newRow("one") << "*"
+                         << "*";
+    QTest::newRow("none") << ""
+                          << "";
+    QTest::newRow("a character outside the basic plane")
+        << QString::fromUtf8("\xF0\x9F\x94\x92x") << QString::fromUtf8("\xF0\x9F\x94\x92");
 }
 
 void tst_CbCompleta::maskKeepsFirstCharacter()
@@ -413,8 +459,12 @@ void tst_CbCompleta::settingText_data()
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("text");
-    QTest::newRow("no mask: the box takes it") << "" << "zzzz" << "zzzz";
-    QTest::newRow("mask: the hidden text stays, shown masked") << "*" << "**" << "ab";
+    QTest::newRow("no mask: the box takes it") << ""
+                                               << "zzzz"
+                                               << "zzzz";
+    QTest::newRow("mask: the hidden text stays, shown masked") << "*"
+                                                               << "**"
+                                                               << "ab";
 }
 
 void tst_CbCompleta::settingText()
@@ -436,11 +486,16 @@ void tst_CbCompleta::enterAndEscReachTheWindow_data()
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QList<int>>("reached");
-    QTest::newRow("completing: Enter") << sText::Sim << "" << "b\r" << QList<int>{Qt::Key_Return};
-    QTest::newRow("completing: Esc") << sText::Sim << "" << "\x1b" << QList<int>{Qt::Key_Escape};
-    QTest::newRow("masked: Enter and Esc") << sText::Nao << "*" << "a\r\x1b" << QList<int>{Qt::Key_Return, Qt::Key_Escape};
-    QTest::newRow("plain: Enter") << sText::Nao << "" << "a\r" << QList<int>{Qt::Key_Return};
-    QTest::newRow("letters stay in the box") << sText::Sim << "" << "bx" << QList<int>{};
+    QTest::newRow("completing: Enter") << sText::Sim << ""
+                                       << "b\r" << QList<int>{Qt::Key_Return};
+    QTest::newRow("completing: Esc") << sText::Sim << ""
+                                     << "\x1b" << QList<int>{Qt::Key_Escape};
+    QTest::newRow("masked: Enter and Esc") << sText::Nao << "*"
+                                           << "a\r\x1b" << QList<int>{Qt::Key_Return, Qt::Key_Escape};
+    QTest::newRow("plain: Enter") << sText::Nao << ""
+                                  << "a\r" << QList<int>{Qt::Key_Return};
+    QTest::newRow("letters stay in the box") << sText::Sim << ""
+                                             << "bx" << QList<int>{};
 }
 
 void tst_CbCompleta::enterAndEscReachTheWindow()
@@ -468,12 +523,16 @@ void tst_CbCompleta::listIndex_data()
     QTest::addColumn<QString>("description");
     QTest::addColumn<int>("clicks");
 
-    QTest::newRow("-2") << -2 << Custom << "Antevisar" << QStringLiteral("O Valor atribuido  de (-2) não existe.") << 0;
+    QTest::newRow("-2") << -2 << Custom << "Antevisar"
+                        << QStringLiteral("O Valor atribuido  de (-2) não existe.") << 0;
     QTest::newRow("-40000") << -40000 << Custom << "Antevisar"
                             << QStringLiteral("O Valor atribuido  de (-40000) não existe.") << 0;
-    QTest::newRow("beyond the list") << 3 << 380u << "Antevisar" << QStringLiteral("Valor de propriedade inválido") << 0;
-    QTest::newRow("-1 clears") << -1 << 0u << "" << "" << 0;
-    QTest::newRow("2 selects CAFE") << 2 << 0u << "" << "" << 1;
+    QTest::newRow("beyond the list") << 3 << 380u << "Antevisar"
+                                     << QStringLiteral("Valor de propriedade inválido") << 0;
+    QTest::newRow("-1 clears") << -1 << 0u << ""
+                               << "" << 0;
+    QTest::newRow("2 selects CAFE") << 2 << 0u << ""
+                                    << "" << 1;
 }
 
 void tst_CbCompleta::listIndex()
@@ -506,13 +565,18 @@ void tst_CbCompleta::itemData_data()
     QTest::addColumn<quint32>("number");
     QTest::addColumn<QString>("description");
 
-    QTest::newRow("read -1") << false << -1 << Custom << QStringLiteral("O Índice de entrada (-1) não existe.");
-    QTest::newRow("read -7") << false << -7 << Custom << QStringLiteral("O Índice de entrada (-7) não existe.");
-    QTest::newRow("read beyond") << false << 3 << 381u << QStringLiteral("Índice de matriz de propriedade inválido");
-    QTest::newRow("write -1") << true << -1 << Custom << QStringLiteral("O Índice de entrada (-1) não existe.");
-    QTest::newRow("write -2: the box's error") << true << -2 << 381u
-                                               << QStringLiteral("Índice de matriz de propriedade inválido");
-    QTest::newRow("write beyond") << true << 3 << 381u << QStringLiteral("Índice de matriz de propriedade inválido");
+    QTest::newRow("read -1") << false << -1 << Custom
+                             << QStringLiteral("O Índice de entrada (-1) não existe.");
+    QTest::newRow("read -7") << false << -7 << Custom
+                             << QStringLiteral("O Índice de entrada (-7) não existe.");
+    QTest::newRow("read beyond") << false << 3 << 381u
+                                 << QStringLiteral("Índice de matriz de propriedade inválido");
+    QTest::newRow("write -1") << true << -1 << Custom
+                              << QStringLiteral("O Índice de entrada (-1) não existe.");
+    QTest::newRow("write -2: the box's error")
+        << true << -2 << 381u << QStringLiteral("Índice de matriz de propriedade inválido");
+    QTest::newRow("write beyond") << true << 3 << 381u
+                                  << QStringLiteral("Índice de matriz de propriedade inválido");
     QTest::newRow("write and read 1") << true << 1 << 0u << "";
 }
 
@@ -556,12 +620,15 @@ void tst_CbCompleta::addItem_data()
     const QStringList before{QStringLiteral("BANANA"), QStringLiteral("BATATA"), QStringLiteral("CAFE")};
     for (const mEst estilo : {mEst::Padao, mEst::Caixa_Texto}) {
         const QByteArray style = estilo == mEst::Padao ? "drop-down: " : "simple: ";
-        auto row = [&](const char* name) -> QTestData& { return QTest::newRow((style + name).constData()) << estilo; };
+        auto row = [&](const char* name) -> QTestData& {
+            return QTest::newRow((style + name).constData()) << estilo;
+        };
         row("at 0 of three") << QVariant(0) << QStringList{"NOVO", "BANANA", "BATATA", "CAFE"} << 3 << 0u;
-        row("no index: at the end") << QVariant() << QStringList{"BANANA", "BATATA", "CAFE", "NOVO"} << 3 << 0u;
+        row("no index: at the end") << QVariant() << QStringList{"BANANA", "BATATA", "CAFE", "NOVO"} << 3
+                                    << 0u;
         row("at the count") << QVariant(3) << QStringList{"BANANA", "BATATA", "CAFE", "NOVO"} << 3 << 0u;
-        row("index as text") << QVariant(QStringLiteral("1")) << QStringList{"BANANA", "NOVO", "BATATA", "CAFE"} << 3
-                             << 0u;
+        row("index as text") << QVariant(QStringLiteral("1"))
+                             << QStringList{"BANANA", "NOVO", "BATATA", "CAFE"} << 3 << 0u;
         // A refused item leaves NewIndex at the last one added.
         row("beyond the count") << QVariant(4) << before << 2 << 5u;
         row("below 0") << QVariant(-1) << before << 2 << 5u;
@@ -602,7 +669,9 @@ void tst_CbCompleta::listChangesKeepSelectionAndText_data()
 
     for (const mEst estilo : {mEst::Padao, mEst::Caixa_Texto}) {
         const QByteArray style = estilo == mEst::Padao ? "drop-down: " : "simple: ";
-        auto row = [&](const char* name) -> QTestData& { return QTest::newRow((style + name).constData()) << estilo; };
+        auto row = [&](const char* name) -> QTestData& {
+            return QTest::newRow((style + name).constData()) << estilo;
+        };
         row("adding to an empty list selects nothing") << -1 << "add" << -1 << "typed";
         row("adding before the selection moves it") << 1 << "insert 0" << 2 << "BATATA";
         row("adding after it leaves it") << 0 << "insert 2" << 0 << "BANANA";
@@ -691,7 +760,8 @@ void tst_CbCompleta::settingList()
         Form::type(QStringLiteral("typed"));
         form.changed.clear();
         if (number) {
-            const ControlError error = raised([&] { form.cb->setList(qint16(index), QStringLiteral("BETERRABA")); });
+            const ControlError error =
+                raised([&] { form.cb->setList(qint16(index), QStringLiteral("BETERRABA")); });
             QCOMPARE(error.number(), number);
             QCOMPARE(error.source(), QStringLiteral("Propriedade Antevisar"));
             QCOMPARE(error.description(), QStringLiteral("Argumento inválido"));
@@ -889,9 +959,9 @@ void tst_CbCompleta::settersNotify_data()
     QTest::addColumn<QString>("call");
     QTest::addColumn<QStringList>("notified");
 
-    const QStringList each{"BackColor",   "Text",      "CharacterSenha", "Font",         "Enabled",
-                           "ForeColor",   "Locked",    "Estilo",         "Antevisar",    "ItemData",
-                           "CorGanhaFoco", "CorPerdeFoco", "Mudar_Cor",   "SelStart",     "SelLength"};
+    const QStringList each{"BackColor",    "Text",         "CharacterSenha", "Font",      "Enabled",
+                           "ForeColor",    "Locked",       "Estilo",         "Antevisar", "ItemData",
+                           "CorGanhaFoco", "CorPerdeFoco", "Mudar_Cor",      "SelStart",  "SelLength"};
     for (const QString& name : each)
         QTest::newRow(name.toLatin1().constData()) << name << QStringList{name};
     QTest::newRow("List") << "List" << QStringList{"List", "Text"};
@@ -1029,7 +1099,8 @@ void tst_CbCompleta::lockedBoxTakesNoChange()
         QApplication::sendEvent(combo, &wheel);
     } else {
         auto* list = form.box()->findChild<QListView*>();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(2, 0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(2, 0)).center());
         // The list shows the selected item and no other.
         QCOMPARE(list->selectionModel()->selectedRows(), QModelIndexList{list->model()->index(0, 0)});
     }
@@ -1088,11 +1159,13 @@ void tst_CbCompleta::persistedRoundTrip_data()
     QTest::newRow("ForeColor") << QVariantMap{{"ForeColor", Red}} << QStringList{"ForeColor"};
     QTest::newRow("Antevisar") << QVariantMap{{"Antevisar", QVariant::fromValue(sText::Nao)}}
                                << QStringList{"Antevisar"};
-    QTest::newRow("Estilo") << QVariantMap{{"Estilo", QVariant::fromValue(mEst::Caixa_Texto)}} << QStringList{"Estilo"};
+    QTest::newRow("Estilo") << QVariantMap{{"Estilo", QVariant::fromValue(mEst::Caixa_Texto)}}
+                            << QStringList{"Estilo"};
     QTest::newRow("BackColor") << QVariantMap{{"BackColor", Blue}} << QStringList{"BackColor"};
     QTest::newRow("CorGanhaFoco") << QVariantMap{{"CorGanhaFoco", Red}} << QStringList{"CorGanhaFoco"};
     QTest::newRow("CorPerdeFoco") << QVariantMap{{"CorPerdeFoco", Green}} << QStringList{"CorPerdeFoco"};
-    QTest::newRow("Mudar_Cor") << QVariantMap{{"Mudar_Cor", QVariant::fromValue(sCor::Sim)}} << QStringList{"Mudar_Cor"};
+    QTest::newRow("Mudar_Cor") << QVariantMap{{"Mudar_Cor", QVariant::fromValue(sCor::Sim)}}
+                               << QStringList{"Mudar_Cor"};
     QTest::newRow("CharacterSenha") << QVariantMap{{"CharacterSenha", "*"}} << QStringList{"CharacterSenha"};
     QTest::newRow("all, on the simple box")
         << QVariantMap{{"Estilo", QVariant::fromValue(mEst::Caixa_Texto)},
@@ -1105,8 +1178,8 @@ void tst_CbCompleta::persistedRoundTrip_data()
                        {"CorPerdeFoco", Green},
                        {"Mudar_Cor", QVariant::fromValue(sCor::Sim)},
                        {"CharacterSenha", "#"}}
-        << QStringList{"Enabled", "Font", "ForeColor", "Antevisar", "Estilo", "BackColor", "CorGanhaFoco",
-                       "CorPerdeFoco", "Mudar_Cor", "CharacterSenha"};
+        << QStringList{"Enabled",   "Font",         "ForeColor",    "Antevisar", "Estilo",
+                       "BackColor", "CorGanhaFoco", "CorPerdeFoco", "Mudar_Cor", "CharacterSenha"};
 }
 
 void tst_CbCompleta::persistedRoundTrip()
@@ -1130,11 +1203,12 @@ void tst_CbCompleta::persistedRoundTrip()
 
     CbCompleta loaded(&parent);
     QStringList notified;
-    connect(&loaded, &CbCompleta::propertyChanged, &loaded, [&](const QString& name) { notified.append(name); });
+    connect(&loaded, &CbCompleta::propertyChanged, &loaded,
+            [&](const QString& name) { notified.append(name); });
     loaded.ReadProperties(bag);
     QCOMPARE(notified, QStringList());
-    const QStringList persisted{"Enabled", "Font", "ForeColor", "Antevisar", "Estilo", "BackColor",
-                                "CorGanhaFoco", "CorPerdeFoco", "Mudar_Cor", "CharacterSenha"};
+    const QStringList persisted{"Enabled",   "Font",         "ForeColor",    "Antevisar", "Estilo",
+                                "BackColor", "CorGanhaFoco", "CorPerdeFoco", "Mudar_Cor", "CharacterSenha"};
     for (const QString& name : persisted)
         QVERIFY2(loaded.property(name.toLatin1().constData()) == saved.property(name.toLatin1().constData()),
                  qPrintable(name));
@@ -1145,7 +1219,8 @@ void tst_CbCompleta::readingAppliesInOrder()
 {
     // BackColor comes after Estilo, so it lands on the simple box.
     CbCompleta cb;
-    const MemoryPropertyBag bag(QVariantMap{{"Estilo", 1}, {"BackColor", QString::number(Red)}, {"CorGanhaFoco", "255"}});
+    const MemoryPropertyBag bag(
+        QVariantMap{{"Estilo", 1}, {"BackColor", QString::number(Red)}, {"CorGanhaFoco", "255"}});
     cb.ReadProperties(bag);
     QCOMPARE(cb.ActiveBox(), 1);
     QCOMPARE(cb.BackColor(), Red);
@@ -1156,7 +1231,9 @@ void tst_CbCompleta::readingAppliesInOrder()
     // A colour some containers keep signed.
     cb.ReadProperties(MemoryPropertyBag(QVariantMap{{"ForeColor", qint32(0x80000005u)}}));
     QCOMPARE(cb.ForeColor(), 0x80000005u);
-    QCOMPARE(raised([&] { cb.ReadProperties(MemoryPropertyBag(QVariantMap{{"CorPerdeFoco", "azul"}})); }).number(),
+    QCOMPARE(raised([&] {
+                 cb.ReadProperties(MemoryPropertyBag(QVariantMap{{"CorPerdeFoco", "azul"}}));
+             }).number(),
              380u);
 }
 
@@ -1185,13 +1262,14 @@ void tst_CbCompleta::namesAndDescriptions_data()
     QTest::newRow("mEst Caixa_Texto") << CbCompleta::displayName(mEst::Caixa_Texto) << "Caixa_Texto";
     QTest::newRow("sCor Não") << CbCompleta::displayName(sCor::Nao) << "Não";
     QTest::newRow("sCor Sim") << CbCompleta::displayName(sCor::Sim) << "Sim";
-    QTest::newRow("CharacterSenha")
-        << CbCompleta::description(QStringLiteral("CharacterSenha"))
-        << "Somente o primeiro character será validado como máscara de entrada e a propriedade antevisar deverá "
-           "estar setada como 'não\".";
-    QTest::newRow("CorGanhaFoco") << CbCompleta::description(QStringLiteral("CorGanhaFoco"))
-                                  << "Se a propriedade muda_cor estiver como \"sim\" quando o controle ganhar foco a "
-                                     "cor será mudada";
+    QTest::newRow("CharacterSenha") << CbCompleta::description(QStringLiteral("CharacterSenha"))
+                                    << "Somente o primeiro character será validado como máscara de entrada e "
+                                       "a propriedade antevisar deverá "
+                                       "estar setada como 'não\".";
+    QTest::newRow("CorGanhaFoco")
+        << CbCompleta::description(QStringLiteral("CorGanhaFoco"))
+        << "Se a propriedade muda_cor estiver como \"sim\" quando o controle ganhar foco a "
+           "cor será mudada";
     QTest::newRow("no description") << CbCompleta::description(QStringLiteral("ListIndex")) << "";
 }
 

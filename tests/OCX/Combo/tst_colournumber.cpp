@@ -47,7 +47,8 @@ void tst_ColourNumber::toColor()
 void tst_ColourNumber::fromColor()
 {
     QCOMPARE(ColourNumber::fromColor(QColor(0x56, 0x34, 0x12)), 0x123456u);
-    QCOMPARE(ColourNumber::toColor(ColourNumber::fromColor(QColor(9, 200, 77)), QPalette()), QColor(9, 200, 77));
+    QCOMPARE(ColourNumber::toColor(ColourNumber::fromColor(QColor(9, 200, 77)), QPalette()),
+             QColor(9, 200, 77));
 }
 
 void tst_ColourNumber::fromVariant_data()
@@ -56,7 +57,8 @@ void tst_ColourNumber::fromVariant_data()
     QTest::addColumn<bool>("read");
     QTest::addColumn<quint32>("number");
     QTest::newRow("unsigned") << QVariant(0x80000005u) << true << 0x80000005u;
-    QTest::newRow("signed, as some containers keep it") << QVariant(qint32(0x80000005u)) << true << 0x80000005u;
+    QTest::newRow("signed, as some containers keep it")
+        << QVariant(qint32(0x80000005u)) << true << 0x80000005u;
     QTest::newRow("decimal text") << QVariant(QStringLiteral("2147483653")) << true << 0x80000005u;
     QTest::newRow("signed decimal text") << QVariant(QStringLiteral("-2147483643")) << true << 0x80000005u;
     QTest::newRow("small text") << QVariant(QStringLiteral("255")) << true << 255u;

@@ -18,7 +18,8 @@ using GetClassObject = qint32 (*)(const QUuid*, ControlFactory**);
 using CanUnloadNow = qint32 (*)();
 
 // The entry points as a host finds them: by name in the library's file.
-struct Server {
+struct Server
+{
     QLibrary library{QStringLiteral(ANTEVISAR_FILE)};
     Register registerServer = nullptr;
     Register unregisterServer = nullptr;
@@ -73,10 +74,13 @@ void tst_Registration::identifiers_data()
     QTest::addColumn<QUuid>("id");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("classInfo");
-    QTest::newRow("type library") << Identity::TypeLibraryId << "{123406F5-5DCA-4A4C-92CB-A113A0C83143}" << "";
-    QTest::newRow("control class") << Identity::ClassId << "{F6A4C973-18E2-4E21-BB63-65139BAADC40}" << "ClassId";
-    QTest::newRow("default interface") << Identity::DefaultInterfaceId << "{2E44FA8C-A6FC-49F8-A3F1-51FB44678B0F}"
-                                       << "DefaultInterface";
+    QTest::newRow("type library") << Identity::TypeLibraryId << "{123406F5-5DCA-4A4C-92CB-A113A0C83143}"
+                                  << "";
+    QTest::newRow("control class") << Identity::ClassId << "{F6A4C973-18E2-4E21-BB63-65139BAADC40}"
+                                   << "ClassId";
+    QTest::newRow("default interface")
+        << Identity::DefaultInterfaceId << "{2E44FA8C-A6FC-49F8-A3F1-51FB44678B0F}"
+        << "DefaultInterface";
     QTest::newRow("event interface") << Identity::EventInterfaceId << "{65699F84-6085-4EC7-92E0-96DF7D97CA66}"
                                      << "EventInterface";
 }
@@ -105,7 +109,8 @@ void tst_Registration::registersClassAndTypeLibrary()
     QCOMPARE(record->typeLibrary, QStringLiteral("Antevisar"));
     QCOMPARE(record->typeLibraryId, QStringLiteral("{123406F5-5DCA-4A4C-92CB-A113A0C83143}"));
     QCOMPARE(record->typeLibraryVersion, QStringLiteral("1.0"));
-    QCOMPARE(QFileInfo(record->library).canonicalFilePath(), QFileInfo(QStringLiteral(ANTEVISAR_FILE)).canonicalFilePath());
+    QCOMPARE(QFileInfo(record->library).canonicalFilePath(),
+             QFileInfo(QStringLiteral(ANTEVISAR_FILE)).canonicalFilePath());
     // Registering again changes nothing.
     QCOMPARE(m_server.registerServer(), ServerResult::Ok);
     QSettings registry(m_registry, QSettings::IniFormat);
@@ -117,13 +122,15 @@ void tst_Registration::unregisteringLeavesOtherServers()
     {
         QDir().mkpath(QFileInfo(m_registry).absolutePath());
         QSettings registry(m_registry, QSettings::IniFormat);
-        registry.setValue(QStringLiteral("Class.00000000-1111-2222-3333-444444444444/Name"), QStringLiteral("Outro"));
+        registry.setValue(QStringLiteral("Class.00000000-1111-2222-3333-444444444444/Name"),
+                          QStringLiteral("Outro"));
     }
     QCOMPARE(m_server.registerServer(), ServerResult::Ok);
     QCOMPARE(m_server.unregisterServer(), ServerResult::Ok);
     QVERIFY(!ControlRegistry::find(Identity::ClassId).has_value());
     QSettings registry(m_registry, QSettings::IniFormat);
-    QCOMPARE(registry.childGroups(), QStringList{QStringLiteral("Class.00000000-1111-2222-3333-444444444444")});
+    QCOMPARE(registry.childGroups(),
+             QStringList{QStringLiteral("Class.00000000-1111-2222-3333-444444444444")});
     QCOMPARE(registry.value(QStringLiteral("Class.00000000-1111-2222-3333-444444444444/Name")).toString(),
              QStringLiteral("Outro"));
 }

@@ -7,7 +7,6 @@
 #include <QUiLoader>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
-
 class tst_CbCompletaPlugin : public QObject
 {
     Q_OBJECT
