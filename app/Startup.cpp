@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "AppState.h"
+#include "Backup.h"
 #include "Navigator.h"
 #include "ParametersStore.h"
 #include "Platform.h"
@@ -18,6 +19,8 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QLockFile>
+#include <QLoggingCategory>
+#include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTime>
 
@@ -57,6 +60,10 @@ void loadParameters(AppState& s)
 bool writable(const QString& path)
 {
     return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+bool readable(const QString& path)
+{
+    return ::access(QFile::encodeName(path).constData(), R_OK) == 0;
 }
 
 // The folder or the file that cannot be written, empty when both can.
@@ -105,12 +112,26 @@ QString notWritableText(const QString& what)
         .arg(what, configLine());
 }
 
-QString diskFullText(const QString& folder)
+QString diskFullText(const QString& folder, const QString& configFile)
 {
     return QStringLiteral(
-               "O disco do Banco de Dados está cheio:\n%1\n\n%2\n\nLibere espaço no disco e abra o programa "
-               "de novo.")
-        .arg(folder, configLine());
+               "O disco do Banco de Dados está cheio:\n%1\n\nConfiguração: %2\n\nLibere espaço no disco e "
+               "abra o programa de novo.")
+        .arg(folder, configFile);
+}
+
+QString diskFullText(const QString& folder)
+{
+    return diskFullText(folder, app().config.file);
+}
+
+Q_LOGGING_CATEGORY(startLog, "tavolaria.start")
+
+// The engine's own words, in English, are for whoever reads the log; the
+// user is told in the message above them what to do.
+void logDetail(const DbError& error)
+{
+    qCWarning(startLog).noquote() << app().DatabasePath << error.numbered();
 }
 
 // A file is there but start-up failed on it: say why, and restore only when
@@ -122,7 +143,8 @@ Result failedOn(const DbError& error)
     QString text;
     switch (Database::failureOf(error)) {
     case Database::Failure::NotWritable:
-        failWith(notWritableText(file) + QStringLiteral("\n\n") + error.numbered());
+        logDetail(error);
+        failWith(notWritableText(file));
         return Result::Failed;
     case Database::Failure::DiskFull:
         failWith(diskFullText(folder));
@@ -143,10 +165,16 @@ Result failedOn(const DbError& error)
                    .arg(file, app().config.file);
         break;
     case Database::Failure::Other:
-        text = QStringLiteral("Ocorreu um erro ao abrir o Banco de Dados:\n%1\n\n%2").arg(file, configLine());
+        text =
+            QStringLiteral(
+                "Ocorreu um erro ao abrir o Banco de Dados:\n%1\n\n%2\n\n(erro %3; detalhes no registro do "
+                "sistema)")
+                .arg(file, configLine())
+                .arg(error.number());
         break;
     }
-    Platform::dialogs().error(text + QStringLiteral("\n\n") + error.numbered(), OpenTitle);
+    logDetail(error);
+    Platform::dialogs().error(text, OpenTitle);
     if (!Platform::dialogs().question(
             QStringLiteral("Deseja restaurar a cópia de segurança do disquete?\n\n"
                            "O arquivo atual não será apagado: antes ele é renomeado com "
@@ -340,6 +368,59 @@ Result startOnServer(AppState& s)
     return Result::Running;
 }
 
+// The archiver of earlier versions, only where it is set up: installed, and
+// its archive there to extract.
+bool archiverReady(const Config& c)
+{
+    const QString program = c.archiverCommand.contains(QLatin1Char('/'))
+                                ? c.archiverCommand
+                                : QStandardPaths::findExecutable(c.archiverCommand);
+    return !program.isEmpty() && QFileInfo(program).isExecutable() && QFileInfo::exists(c.restoreArchive);
+}
+
+// No database file: a backup from a drive (the backup screen's restore,
+// which goes on with the start), a new empty database, or the archiver
+// where there is one. Nothing is made unless the user picks it.
+Result offerWhatExists(AppState& s)
+{
+    const QStringList copies = setAsideCopies(s.DatabasePath);
+    QString text =
+        QStringLiteral("O Banco de Dados não foi encontrado:\n%1\n\n%2\n").arg(s.DatabasePath, configLine());
+    if (!copies.isEmpty())
+        text += QStringLiteral("\nArquivos guardados ao lado em restaurações anteriores:\n  ") +
+                copies.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
+    Platform::dialogs().information(text, OpenTitle);
+    if (Platform::dialogs().question(
+            QStringLiteral("Deseja restaurar uma cópia de segurança de um pendrive ou de "
+                           "outro drive?"),
+            OpenTitle, Dialogs::Answer::Yes)) {
+        if (Navigator::open(Screen::BackUp))
+            return Result::Running;
+    }
+    if (Platform::dialogs().question(
+            QStringLiteral("Deseja começar com um Banco de Dados novo, vazio?\n\n%1").arg(s.DatabasePath),
+            OpenTitle, Dialogs::Answer::No)) {
+        try {
+            s.Database.create(s.DatabasePath, s.config.databasePassword);
+            Schema::create(s.Database);
+            s.Database.close();
+        } catch (const DbError& e) {
+            s.Database.close();
+            for (const QString& f :
+                 {s.DatabasePath, Backup::walOf(s.DatabasePath), Backup::shmOf(s.DatabasePath)})
+                QFile::remove(f);
+            return failedOn(e);
+        }
+        return StartDatabase();
+    }
+    if (archiverReady(s.config)) {
+        RestoreFromArchive();
+        return Result::Failed;
+    }
+    EndProgram();
+    return Result::Failed;
+}
+
 } // namespace
 
 Result StartDatabase()
@@ -352,7 +433,21 @@ Result StartDatabase()
     const QString folder = QFileInfo(s.DatabasePath).absolutePath();
     // Said now, not at the first write.
     if (!QFileInfo::exists(s.DatabasePath)) {
-        RestoreFromArchive();
+        // Made here, the folder would hide a DataFolder that names the wrong place.
+        if (!QFileInfo(s.config.dataFolder).isDir()) {
+            failWith(
+                QStringLiteral("A pasta de dados não existe:\n%1\n\n%2\n\nVerifique DataFolder no arquivo de "
+                               "configuração (um disco que não foi montado?) e abra o programa de novo.")
+                    .arg(s.config.dataFolder, configLine()));
+            return Result::Failed;
+        }
+        return offerWhatExists(s);
+    }
+    if (!readable(s.DatabasePath)) {
+        failWith(QStringLiteral(
+                     "O Banco de Dados não pode ser lido:\n%1\n\n%2\n\nVerifique as permissões do arquivo e "
+                     "abra o programa de novo.")
+                     .arg(s.DatabasePath, configLine()));
         return Result::Failed;
     }
     if (const QString blocked = notWritable(s.DatabasePath); !blocked.isEmpty()) {
@@ -434,14 +529,8 @@ void RestoreFromArchive(const QString& setAside)
 
 QString SetDatabaseAside(const QString& path)
 {
-    const QFileInfo info(path);
-    const QDateTime when(Platform::clock().today(), Platform::clock().now());
-    const QString stem = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('-') +
-                         when.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
-    const QString dot = QStringLiteral(".") + info.suffix();
-    QString target = stem + dot;
-    for (int n = 2; QFileInfo::exists(target) || QFileInfo::exists(target + QStringLiteral("-wal")); ++n)
-        target = stem + QLatin1Char('-') + QString::number(n) + dot;
+    const QString target =
+        Backup::datedName(path, QDateTime(Platform::clock().today(), Platform::clock().now()));
     if (!QFile::rename(path, target))
         return {};
     // The journal holds committed writes: it goes with its file.
@@ -465,15 +554,25 @@ bool LockDataFolder(const Config& config, QString* error)
     auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(QString::fromLatin1(LockFileName)));
     // Held for the whole run: only a dead owner makes it stale, never its age.
     lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
+    bool locked = lock->tryLock(0);
+    qint64 pid = 0;
+    QString host, program;
+    // A lock nobody can read (empty, cut short by a crash, garbled) names no
+    // living owner: stale, like a dead one's.
+    if (!locked && lock->error() == QLockFile::LockFailedError &&
+        (!lock->getLockInfo(&pid, &host, &program) || pid <= 0) && lock->removeStaleLockFile())
+        locked = lock->tryLock(0);
+    if (locked) {
         heldLock() = std::move(lock);
         return true;
     }
+    // A full disk takes no lock file either: say what the user can fix.
+    if (lock->error() != QLockFile::LockFailedError && diskFull(folder)) {
+        *error = diskFullText(folder, config.file);
+        return false;
+    }
     switch (lock->error()) {
     case QLockFile::LockFailedError: {
-        qint64 pid = 0;
-        QString host, program;
-        lock->getLockInfo(&pid, &host, &program);
         *error =
             QStringLiteral("O Tavolaria já está aberto nesta pasta de dados:\n%1\n\n(processo %2 em %3)\n\n"
                            "Use o programa que já está aberto. Vários terminais num só banco de dados "

@@ -2,10 +2,13 @@
 // configuration and the database on first use, or the tables of a server
 // database that several terminals share. Never overwrites a file, and never writes a new
 // configuration next to a database it would orphan.
+#include "Backup.h"
 #include "Config.h"
 #include "CopyData.h"
 #include "Database.h"
 #include "DemoRestaurant.h"
+#include "Recovery.h"
+#include "RecoverySheet.h"
 #include "Schema.h"
 #include "Seeding.h"
 #include "Startup.h"
@@ -16,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QTextStream>
+
 #include <cstdio>
 
 namespace {
@@ -25,6 +30,8 @@ QString usage()
     return QStringLiteral("Uso: tavolaria-setup [--demo] [PASTA]\n"
                           "     tavolaria-setup [--demo] --server URL\n"
                           "     tavolaria-setup --copy-to URL [PASTA]\n"
+                          "     tavolaria-setup --restore DRIVE-OU-ARQUIVO [PASTA]\n"
+                          "     tavolaria-setup --recovery-sheet [PASTA]\n"
                           "\n"
                           "Prepara, na primeira vez, a configuração e o banco de dados do Tavolaria.\n"
                           "\n"
@@ -46,6 +53,12 @@ QString usage()
                           "  --copy-to URL  copia o Dados.mdb desta configuração para um banco de\n"
                           "              dados PostgreSQL vazio, numa só transação, conferindo as\n"
                           "              linhas e as somas de dinheiro de cada tabela antes de gravar\n"
+                          "  --restore DRIVE-OU-ARQUIVO  num computador novo, restaura a cópia de\n"
+                          "              segurança (dados.mdb e dados.chave) do pendrive ou da pasta\n"
+                          "              DRIVE, ou do arquivo dado; pede o código da folha de\n"
+                          "              recuperação e grava a configuração e os dados\n"
+                          "  --recovery-sheet  gera um código de recuperação novo e mostra a folha;\n"
+                          "              as cópias seguintes levam a chave com esse código\n"
                           "  -h, --help  mostra esta ajuda e sai\n"
                           "  --version   mostra a versão e sai\n"
                           "\n"
@@ -109,6 +122,92 @@ int prepareServer(const QString& url, bool demo)
     return 0;
 }
 
+// A new code for the configuration at confFile, and its sheet on the terminal.
+void printNewSheet(const QString& confFile)
+{
+    Config config = Config::loadFile(confFile, QCoreApplication::applicationDirPath());
+    const QString code = RecoverySheet::renew(config);
+    say(QStringLiteral("\n") + RecoverySheet::text(code, config) +
+        QStringLiteral("\nImprima ou copie esta folha agora: ela não será mostrada de novo.\n"));
+}
+
+// The backup at source (a drive's folder or the file itself) put in place
+// of a configuration and data that do not exist yet, opened with the code
+// typed on the standard input.
+int restoreOnNewMachine(const QString& source, const QString& confFile, const QString& dataFolder)
+{
+    const QString file = QFileInfo(source).isDir() ? QDir(source).filePath(QStringLiteral("dados.mdb"))
+                                                   : QFileInfo(source).absoluteFilePath();
+    if (!QFileInfo(file).isFile()) {
+        complain(QStringLiteral("a cópia de segurança não foi encontrada: ") + file);
+        return 1;
+    }
+    const QString wrapped = Backup::readKey(file);
+    if (wrapped.isEmpty()) {
+        complain(QStringLiteral(
+                     "a cópia %1 não traz a chave (%2): ela só abre no computador em que foi feita, com a "
+                     "configuração de lá. Nada foi alterado.")
+                     .arg(file, Backup::keyFileOf(file)));
+        return 1;
+    }
+    if (QFileInfo::exists(confFile)) {
+        complain(
+            QStringLiteral("já existe uma configuração em\n  %1\nRestaure pela tela de cópia de segurança do "
+                           "programa, que guarda os dados atuais antes. Nada foi alterado.")
+                .arg(confFile));
+        return 1;
+    }
+    const QString database = QDir(dataFolder).filePath(QStringLiteral("Dados.mdb"));
+    if (QFileInfo::exists(database)) {
+        complain(QStringLiteral("já existe um banco de dados em\n  %1\nNada foi alterado.").arg(database));
+        return 1;
+    }
+    std::fputs("Código de recuperação (da folha de recuperação): ", stderr);
+    std::fflush(stderr);
+    const QString typed = QTextStream(stdin).readLine();
+    if (Recovery::normalized(typed).isEmpty()) {
+        complain(
+            QStringLiteral("isto não é um código de recuperação (%1 letras e números). Nada foi alterado.")
+                .arg(Recovery::CodeLength));
+        return 1;
+    }
+    const std::optional<Config::Secrets> secrets = RecoverySheet::open(typed, wrapped);
+    if (!secrets) {
+        complain(QStringLiteral(
+            "o código de recuperação não abre esta cópia: confira a folha (a de quando a cópia "
+            "foi feita). Nada foi alterado."));
+        return 1;
+    }
+    const QString confFolder = QFileInfo(confFile).absolutePath();
+    const bool madeConfFolder = !QFileInfo::exists(confFolder);
+    if (!makePrivateFolder(dataFolder) || !makePrivateFolder(confFolder)) {
+        complain(QStringLiteral("não foi possível criar a pasta de dados ") + dataFolder);
+        return 1;
+    }
+    try {
+        Backup::install(file, database, secrets->databasePassword);
+    } catch (const DbError& e) {
+        complain(QStringLiteral("a cópia não pôde ser restaurada: ") + e.numbered() +
+                 QStringLiteral(" Nada foi alterado."));
+        if (madeConfFolder)
+            QDir().rmdir(confFolder);
+        return 1;
+    }
+    // The same wrapped key: the owner's sheet stays good for the backups made here.
+    try {
+        Config::writeRestoredFile(confFile, dataFolder == confFolder ? QString() : dataFolder, *secrets,
+                                  wrapped);
+    } catch (const ConfigError&) {
+        // Data without its configuration would be refused by the next setup.
+        for (const char* tail : {"", "-wal", "-shm"})
+            QFile::remove(database + QLatin1String(tail));
+        throw;
+    }
+    say(QStringLiteral("Cópia restaurada: %1\nConfiguração: %2\nO código de recuperação continua o mesmo.")
+            .arg(database, confFile));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -118,23 +217,35 @@ int main(int argc, char** argv)
     bool demo = false;
     QString server;
     QString copyTo;
+    QString restoreFrom;
+    bool newSheet = false;
     const QStringList arguments = application.arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments.at(i);
-        if (a == QLatin1String("--server")) {
+        // The options that take the next argument, and what it is.
+        const struct
+        {
+            const char* option;
+            QString* value;
+            const char* what;
+        } valued[] = {{"--server", &server, "a cadeia de conexão"},
+                      {"--copy-to", &copyTo, "a cadeia de conexão"},
+                      {"--restore", &restoreFrom, "o drive ou o arquivo"}};
+        bool taken = false;
+        for (const auto& v : valued) {
+            if (a != QLatin1String(v.option))
+                continue;
             if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty()) {
-                complain(QStringLiteral("falta a cadeia de conexão depois de --server"));
+                complain(QStringLiteral("falta %1 depois de %2").arg(QString::fromUtf8(v.what), a));
                 return 2;
             }
-            server = arguments.at(++i);
-            continue;
+            *v.value = arguments.at(++i);
+            taken = true;
         }
-        if (a == QLatin1String("--copy-to")) {
-            if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty()) {
-                complain(QStringLiteral("falta a cadeia de conexão depois de --copy-to"));
-                return 2;
-            }
-            copyTo = arguments.at(++i);
+        if (taken)
+            continue;
+        if (a == QLatin1String("--recovery-sheet")) {
+            newSheet = true;
             continue;
         }
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -184,6 +295,26 @@ int main(int argc, char** argv)
     }
     confFile = QDir::cleanPath(confFile);
 
+    if (!restoreFrom.isEmpty()) {
+        try {
+            return restoreOnNewMachine(restoreFrom, confFile,
+                                       newDataFolder.isEmpty() ? QFileInfo(confFile).absolutePath()
+                                                               : newDataFolder);
+        } catch (const ConfigError& e) {
+            complain(e.message());
+            return 1;
+        }
+    }
+    if (newSheet) {
+        try {
+            printNewSheet(confFile);
+            return 0;
+        } catch (const ConfigError& e) {
+            complain(e.message());
+            return 1;
+        }
+    }
+
     if (!copyTo.isEmpty()) {
         try {
             const Config config = Config::loadFile(confFile, QCoreApplication::applicationDirPath());
@@ -229,6 +360,7 @@ int main(int argc, char** argv)
             }
             Config::writeNewFile(confFile, newDataFolder);
             say(QStringLiteral("Configuração criada: ") + confFile);
+            printNewSheet(confFile);
         }
         const Config config = Config::loadFile(confFile, QCoreApplication::applicationDirPath());
         const QString database = config.databasePath();

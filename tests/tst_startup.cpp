@@ -1,7 +1,9 @@
 #include "AppState.h"
+#include "Config.h"
 #include "Navigator.h"
 #include "Platform.h"
 #include "Recordset.h"
+#include "SmallDisk.h"
 #include "Snapshot.h"
 #include "Startup.h"
 #include "TestEnvironment.h"
@@ -85,34 +87,12 @@ struct ReadOnly
     }
 };
 
-// A small disk of its own mounted on a folder of the test (root only).
-struct SmallDisk
+// The test's database in another folder, made for it.
+void copyDatabase(const TestEnvironment& env, const QString& folder)
 {
-    QString path;
-    bool mounted = false;
-
-    explicit SmallDisk(const QString& p) : path(p)
-    {
-        if (geteuid() != 0 || !QDir().mkpath(p))
-            return;
-        mounted = QProcess::execute(QStringLiteral("mount"),
-                                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                     QStringLiteral("size=16m"), QStringLiteral("tmpfs"), p}) == 0;
-    }
-    void fill()
-    {
-        QFile f(path + QStringLiteral("/enchimento"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        const QByteArray block(64 * 1024, 'x');
-        while (f.write(block) == block.size() && f.flush()) {
-        }
-    }
-    ~SmallDisk()
-    {
-        if (mounted)
-            QProcess::execute(QStringLiteral("umount"), {path});
-    }
-};
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(env.databasePath(), folder + QStringLiteral("/Dados.mdb")));
+}
 
 int count(const char* table)
 {
@@ -271,42 +251,73 @@ private slots:
 
     // A missing file takes the restore at once: the floppy message names the
     // file and the configuration, and the archiver extracts into the data folder.
-    void missingFileRestoresAtOnce_data()
+    // No file: the backup screen's restore, a new empty file, or the
+    // archiver where one is set up; nothing is made unless chosen.
+    void missingFileOffersWhatExists_data()
     {
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<bool>("archiver"); // installed, with its archive there
         QTest::addColumn<bool>("copiesAside");
-        QTest::newRow("first time") << false;
-        QTest::newRow("after an earlier restore") << true;
+        QTest::addColumn<QList<Screen>>("opened");
+        QTest::addColumn<bool>("created");
+        QTest::addColumn<bool>("archiverRun");
+        const QList<Screen> backup{Screen::BackUp};
+        const QList<Screen> splash{Screen::Splash};
+        QTest::newRow("restore from a drive")
+            << QList<bool>{true} << false << false << backup << false << false;
+        QTest::newRow("restore, copies set aside before")
+            << QList<bool>{true} << false << true << backup << false << false;
+        QTest::newRow("a new empty database")
+            << QList<bool>{false, true} << false << false << splash << true << false;
+        QTest::newRow("neither, no archiver")
+            << QList<bool>{false, false} << false << false << QList<Screen>{} << false << false;
+        QTest::newRow("neither, the archiver set up")
+            << QList<bool>{false, false} << true << false << QList<Screen>{} << false << true;
     }
-    void missingFileRestoresAtOnce()
+    void missingFileOffersWhatExists()
     {
+        QFETCH(QList<bool>, answers);
+        QFETCH(bool, archiver);
         QFETCH(bool, copiesAside);
+        QFETCH(QList<Screen>, opened);
+        QFETCH(bool, created);
+        QFETCH(bool, archiverRun);
         TestEnvironment env;
         QVERIFY(QFile::remove(env.databasePath()));
         if (copiesAside)
             writeBytes(env.folder() + QStringLiteral("/Dados-2026-12-30-101500.mdb"), "old");
-        Opened opened;
-        opened.watch(Screen::Login);
-        opened.watch(Screen::Splash);
-        QCOMPARE(Startup::StartDatabase(), Startup::Result::Failed);
-        QVERIFY(app().ProgramEnded);
-        QVERIFY(opened.screens.isEmpty());
-        QCOMPARE(env.dialogs.messages().size(), 1);
+        if (archiver) {
+            app().config.archiverCommand = env.folder() + QStringLiteral("/arj");
+            writeBytes(app().config.archiverCommand, "#!/bin/sh\n");
+            QVERIFY(QFile::setPermissions(app().config.archiverCommand,
+                                          QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            app().config.restoreArchive = env.folder() + QStringLiteral("/Dados.arj");
+            writeBytes(app().config.restoreArchive, "arj");
+        }
+        env.dialogs.answers = answers;
+        Opened watched;
+        watched.watch(Screen::BackUp);
+        watched.watch(Screen::Login);
+        watched.watch(Screen::Splash);
+        Startup::StartDatabase();
+        QCOMPARE(watched.screens, opened);
         const auto box = env.dialogs.messages().first();
-        QCOMPARE(box.kind, ScriptedDialogs::Kind::Information);
         QCOMPARE(box.title, OpenTitle);
         QVERIFY2(box.text.startsWith(QStringLiteral("O Banco de Dados não foi encontrado")),
                  qPrintable(box.text));
         QVERIFY(box.text.contains(env.databasePath()));
         QVERIFY(box.text.contains(env.configFile()));
-        QVERIFY(box.text.endsWith(
-            QStringLiteral("Coloque o disquete com a cópia, clique OK e tente novamente.")));
         QCOMPARE(box.text.contains(QStringLiteral("Dados-2026-12-30-101500.mdb")), copiesAside);
-        QCOMPARE(env.shell.started.size(), 1);
-        QCOMPARE(env.shell.started[0].program, QStringLiteral("arj"));
-        QCOMPARE(env.shell.started[0].arguments,
-                 (QStringList{QStringLiteral("e"), app().config.restoreArchive, QStringLiteral("-va"),
-                              env.folder()}));
-        QVERIFY(!app().Database.isOpen());
+        QVERIFY(!box.text.contains(QStringLiteral("disquete")));
+        QCOMPARE(QFileInfo::exists(env.databasePath()), created);
+        QCOMPARE(app().Database.isOpen(), created);
+        QCOMPARE(env.shell.started.size(), archiverRun ? 1 : 0);
+        if (archiverRun)
+            QCOMPARE(env.shell.started[0].arguments,
+                     (QStringList{QStringLiteral("e"), app().config.restoreArchive, QStringLiteral("-va"),
+                                  env.folder()}));
+        if (created)
+            QCOMPARE(count("T_Seguranca"), AppState::UserSlots);
     }
 
     // The engine cannot tell a wrong password from a damaged file: the
@@ -353,7 +364,9 @@ private slots:
         QVERIFY(boxes[0].text.contains(env.databasePath()));
         QVERIFY(boxes[0].text.contains(env.configFile()));
         QVERIFY(boxes[0].text.contains(QStringLiteral("DatabasePassword")));
-        QVERIFY(boxes[0].text.contains(QStringLiteral("danificado")));
+        // The engine's English report goes to the log, not after the message.
+        QVERIFY2(boxes[0].text.endsWith(QStringLiteral("ou o arquivo está danificado.")),
+                 qPrintable(boxes[0].text));
         QCOMPARE(boxes[1].kind, ScriptedDialogs::Kind::Question);
         QCOMPARE(boxes[1].defaultAnswer, Dialogs::Answer::No);
         QVERIFY(boxes[1].text.contains(QStringLiteral("restaurar")));
@@ -409,15 +422,12 @@ private slots:
     void missingArchiverIsSaid_data()
     {
         QTest::addColumn<bool>("realShell");
-        QTest::addColumn<bool>("fileThere");
-        QTest::newRow("missing file") << false << false;
-        QTest::newRow("missing file, the system's shell") << true << false;
-        QTest::newRow("file set aside") << false << true;
+        QTest::newRow("file set aside") << false;
+        QTest::newRow("file set aside, the system's shell") << true;
     }
     void missingArchiverIsSaid()
     {
         QFETCH(bool, realShell);
-        QFETCH(bool, fileThere);
         TestEnvironment env;
         if (realShell) {
             Platform::setShell(nullptr);
@@ -425,12 +435,8 @@ private slots:
         } else {
             env.shell.succeeds = false;
         }
-        if (fileThere) {
-            app().config.databasePassword = QStringLiteral("errada");
-            env.dialogs.answers << true;
-        } else {
-            QVERIFY(QFile::remove(env.databasePath()));
-        }
+        app().config.databasePassword = QStringLiteral("errada");
+        env.dialogs.answers << true;
         QCOMPARE(Startup::StartDatabase(), Startup::Result::Failed);
         QVERIFY(app().ProgramEnded);
         const auto last = env.dialogs.messages().last();
@@ -438,8 +444,7 @@ private slots:
         QVERIFY2(last.text.contains(QStringLiteral("não pôde ser iniciado")), qPrintable(last.text));
         QVERIFY(last.text.contains(app().config.archiverCommand));
         QVERIFY(last.text.contains(env.configFile()));
-        QCOMPARE(last.text.contains(env.folder() + QStringLiteral("/Dados-2026-12-31-201500.mdb")),
-                 fileThere);
+        QVERIFY(last.text.contains(env.folder() + QStringLiteral("/Dados-2026-12-31-201500.mdb")));
     }
 
     // A folder or file that cannot be written is said at start, not at the
@@ -472,25 +477,35 @@ private slots:
         QCOMPARE(readBytes(env.databasePath()), before);
     }
 
-    // A full disk is said at start too. Needs a small disk of its own.
+    // A full disk is said at start too, even one so full that not even the
+    // lock file can be written. Needs a small disk of its own.
+    void fullDiskIsSaidAtStart_data()
+    {
+        QTest::addColumn<bool>("fromTheLock");
+        QTest::newRow("opening the file") << false;
+        QTest::newRow("taking the lock first") << true;
+    }
     void fullDiskIsSaidAtStart()
     {
+        QFETCH(bool, fromTheLock);
         TestEnvironment env;
         SmallDisk disk(env.folder() + QStringLiteral("/disco"));
         if (!disk.mounted)
             QSKIP("cannot mount a small disk here");
         const QString data = disk.path + QStringLiteral("/dados");
-        QVERIFY(QDir().mkpath(data));
-        QVERIFY(QFile::copy(env.databasePath(), data + QStringLiteral("/Dados.mdb")));
+        copyDatabase(env, data);
+        Config::storeValue(env.configFile(), "DataFolder", data);
         app().config.dataFolder = data;
         disk.fill();
-        QCOMPARE(Startup::StartDatabase(), Startup::Result::Failed);
+        QCOMPARE(fromTheLock ? Startup::Begin(env.configFile()) : Startup::StartDatabase(),
+                 Startup::Result::Failed);
         QCOMPARE(env.dialogs.messages().size(), 1);
         const auto box = env.dialogs.messages().first();
         QVERIFY2(box.text.startsWith(QStringLiteral("O disco do Banco de Dados está cheio")),
                  qPrintable(box.text));
         QVERIFY(box.text.contains(data));
         QVERIFY(env.shell.started.isEmpty());
+        QVERIFY(!app().Database.isOpen());
     }
 
     // Seeding and loading run in one transaction: a failure in any step,
@@ -524,7 +539,11 @@ private slots:
         QVERIFY(opened.screens.isEmpty());
         QCOMPARE(env.dialogs.messages().size(), 2);
         QCOMPARE(env.dialogs.messages().first().title, OpenTitle);
-        QVERIFY(env.dialogs.messages().first().text.contains(QStringLiteral("refused")));
+        // The engine's words go to the log; the user gets its number.
+        const QString said = env.dialogs.messages().first().text;
+        QVERIFY2(said.endsWith(QStringLiteral("(erro 19; detalhes no registro do sistema)")),
+                 qPrintable(said));
+        QVERIFY(!said.contains(QStringLiteral("refused")));
         QCOMPARE(env.dialogs.messages().last().defaultAnswer, Dialogs::Answer::No);
         QVERIFY(env.shell.started.isEmpty());
         env.open();
@@ -593,6 +612,57 @@ private slots:
         QCOMPARE(opened.screens, QList<Screen>{Screen::Splash});
         Startup::UnlockDataFolder();
         QVERIFY(!QFileInfo::exists(lock));
+    }
+
+    // A lock file nobody can read names no living program: it blocks nothing.
+    void unreadableLockIsStale_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("garbled") << QByteArray("\x01\xff lixo\nsem pid\n");
+        QTest::newRow("process 0") << QByteArray("0\ntavolaria\nmaquina\n");
+    }
+    void unreadableLockIsStale()
+    {
+        QFETCH(QByteArray, content);
+        TestEnvironment env;
+        const QString lock = env.folder() + QLatin1Char('/') + QLatin1String(Startup::LockFileName);
+        writeBytes(lock, content);
+        Opened opened;
+        opened.watch(Screen::Splash);
+        QCOMPARE(Startup::Begin(env.configFile()), Startup::Result::Running);
+        QVERIFY2(env.dialogs.messages().isEmpty(), qPrintable(env.dialogs.lastText()));
+        QCOMPARE(opened.screens, QList<Screen>{Screen::Splash});
+        Startup::UnlockDataFolder();
+    }
+
+    void unreadableFileIsSaidAsSuch()
+    {
+        TestEnvironment env;
+        if (geteuid() == 0)
+            QSKIP("root reads every file");
+        QVERIFY(QFile::setPermissions(env.databasePath(), QFileDevice::WriteOwner));
+        QCOMPARE(Startup::StartDatabase(), Startup::Result::Failed);
+        QFile::setPermissions(env.databasePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(env.dialogs.messages().size(), 1);
+        QVERIFY2(env.dialogs.lastText().startsWith(QStringLiteral("O Banco de Dados não pode ser lido")),
+                 qPrintable(env.dialogs.lastText()));
+        QVERIFY(env.dialogs.lastText().contains(env.databasePath()));
+    }
+
+    // A DataFolder on a disk not mounted yet: nothing is made in its place.
+    void missingDataFolderIsRefusedAndNotMade()
+    {
+        TestEnvironment env;
+        const QString gone = env.folder() + QStringLiteral("/disco-externo/tavolaria");
+        app().config.dataFolder = gone;
+        QCOMPARE(Startup::StartDatabase(), Startup::Result::Failed);
+        QVERIFY(app().ProgramEnded);
+        QCOMPARE(env.dialogs.messages().size(), 1);
+        QVERIFY2(env.dialogs.lastText().startsWith(QStringLiteral("A pasta de dados não existe:\n") + gone),
+                 qPrintable(env.dialogs.lastText()));
+        QVERIFY(!QFileInfo::exists(env.folder() + QStringLiteral("/disco-externo")));
+        QVERIFY(env.shell.started.isEmpty());
     }
 
     void missingConfigurationIsSaid()

@@ -106,6 +106,18 @@ void checkWritable(const char* key, const QString& value, const QString& path)
                               .arg(QString::fromLatin1(key), path));
 }
 
+// Secrets live in the file: it is never readable by anyone else, not even
+// for the moment between writing and renaming.
+void writePrivate(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(OwnerOnly) || file.write(bytes) < 0 ||
+        !file.commit())
+        throw ConfigError(QStringLiteral("Não foi possível gravar o arquivo de configuração:\n%1\n%2")
+                              .arg(path, file.errorString()));
+    QFile::setPermissions(path, OwnerOnly);
+}
+
 } // namespace
 
 QString Config::databasePath() const
@@ -215,6 +227,7 @@ Config Config::loadFile(const QString& file, const QString& programFolder)
     c.fallbackDatabase = c.fallbackDatabase.isEmpty() ? c.dataFolder + QStringLiteral("/reserva/Dados.mdb")
                                                       : absoluteIn(home, c.fallbackDatabase);
     c.databaseUrl = value("DatabaseUrl");
+    c.recoveryKey = value("RecoveryKey");
     c.pdfFolder = value("PdfFolder");
     if (!c.pdfFolder.isEmpty())
         c.pdfFolder = absoluteIn(home, c.pdfFolder);
@@ -230,6 +243,15 @@ void Config::writeNew(const QString& folder)
 
 void Config::writeNewFile(const QString& path, const QString& dataFolder)
 {
+    writeRestoredFile(path, dataFolder,
+                      {randomText(QString::fromLatin1(PasswordAlphabet), PasswordLength),
+                       randomText(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), 9)},
+                      QString());
+}
+
+void Config::writeRestoredFile(const QString& path, const QString& dataFolder, const Secrets& secrets,
+                               const QString& recoveryKey)
+{
     if (QFileInfo::exists(path))
         throw ConfigError(QStringLiteral("O arquivo de configuração já existe:\n%1").arg(path));
     checkWritable("DataFolder", dataFolder, path);
@@ -242,24 +264,53 @@ void Config::writeNewFile(const QString& path, const QString& dataFolder)
         QFile::setPermissions(folder, OwnerFolder);
     }
 
-    const QString password = randomText(QString::fromLatin1(PasswordAlphabet), PasswordLength);
-    const QString supplier = randomText(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), 9);
-    const QString text = QStringLiteral("[General]\n"
-                                        "DatabasePassword=%1\n"
-                                        "SupplierAccessCode=%2\n"
-                                        "DataFolder=%3\n"
-                                        "ArchiverCommand=arj\n"
-                                        "RestoreArchive=/media/floppy/Dados.arj\n"
-                                        "CalculatorCommand=\n"
-                                        "ReceiptPrintCommand=\n"
-                                        "FallbackDatabase=\n"
-                                        "PdfFolder=\n")
-                             .arg(password, supplier, dataFolder);
+    checkWritable("DatabasePassword", secrets.databasePassword, path);
+    checkWritable("SupplierAccessCode", secrets.supplierAccessCode, path);
+    const QString text =
+        QStringLiteral("[General]\n"
+                       "DatabasePassword=%1\n"
+                       "SupplierAccessCode=%2\n"
+                       "DataFolder=%3\n"
+                       "ArchiverCommand=arj\n"
+                       "RestoreArchive=/media/floppy/Dados.arj\n"
+                       "CalculatorCommand=\n"
+                       "ReceiptPrintCommand=\n"
+                       "FallbackDatabase=\n"
+                       "PdfFolder=\n"
+                       "RecoveryKey=%4\n")
+            .arg(secrets.databasePassword, secrets.supplierAccessCode, dataFolder, recoveryKey);
+    writePrivate(path, text.toUtf8());
+}
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(OwnerOnly) ||
-        file.write(text.toUtf8()) < 0 || !file.commit())
-        throw ConfigError(QStringLiteral("Não foi possível gravar o arquivo de configuração:\n%1\n%2")
-                              .arg(path, file.errorString()));
-    QFile::setPermissions(path, OwnerOnly);
+void Config::storeValue(const QString& path, const char* key, const QString& value)
+{
+    checkWritable(key, value, path);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ConfigError(QStringLiteral("O arquivo de configuração não pode ser lido:\n%1").arg(path));
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    f.close();
+    const QString name = QString::fromLatin1(key);
+    const QString line = name + QLatin1Char('=') + value;
+    // Keys before any section header are [General]'s, as parse() reads them.
+    bool ours = true;
+    qsizetype header = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString trimmed = lines.at(i).trimmed();
+        if (trimmed.startsWith(QLatin1Char('['))) {
+            ours = trimmed.compare(QLatin1String("[General]"), Qt::CaseInsensitive) == 0;
+            if (ours)
+                header = i;
+            continue;
+        }
+        if (ours &&
+            trimmed.section(QLatin1Char('='), 0, 0).trimmed().compare(name, Qt::CaseInsensitive) == 0 &&
+            trimmed.contains(QLatin1Char('='))) {
+            lines[i] = line;
+            writePrivate(path, lines.join(QLatin1Char('\n')).toUtf8());
+            return;
+        }
+    }
+    lines.insert(header + 1, line);
+    writePrivate(path, lines.join(QLatin1Char('\n')).toUtf8());
 }

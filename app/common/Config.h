@@ -51,6 +51,9 @@ public:
     // DatabaseUrl: a libpq connection string naming a PostgreSQL server that
     // several terminals share; empty: the Dados.mdb file of the data folder.
     QString databaseUrl;
+    // RecoveryKey: the secrets above wrapped with the owner's recovery code
+    // (Recovery::wrap), copied beside every backup; never the code itself.
+    QString recoveryKey;
 
     QString databasePath() const;
     bool usesServer() const { return !databaseUrl.isEmpty(); }
@@ -87,4 +90,17 @@ public:
     // the file's folder (private) when missing. Both raise ConfigError when
     // the file cannot be written and never overwrite one.
     static void writeNewFile(const QString& path, const QString& dataFolder);
+
+    // The secrets a backup needs to be opened on another machine.
+    struct Secrets
+    {
+        QString databasePassword;
+        QString supplierAccessCode;
+    };
+    // As writeNewFile, with the secrets of a restored backup and its wrapped key.
+    static void writeRestoredFile(const QString& path, const QString& dataFolder, const Secrets& secrets,
+                                  const QString& recoveryKey);
+    // Sets one key of [General] in the file at path, replacing its line or
+    // adding one; every other line stays as it was. Raises ConfigError.
+    static void storeValue(const QString& path, const char* key, const QString& value);
 };

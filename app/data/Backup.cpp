@@ -3,12 +3,18 @@
 #include "Database.h"
 #include "DbError.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <tuple>
+#include <vector>
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -66,6 +72,47 @@ void copyFile(const QString& from, const QString& to)
     }
 }
 
+const std::filesystem::perms OwnerOnly =
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+
+void makePrivate(const QString& file)
+{
+    std::error_code error;
+    std::filesystem::permissions(nativePath(file), OwnerOnly, error);
+    if (error)
+        fileFailure(QStringLiteral("Não foi possível proteger ") + file,
+                    QString::fromStdString(error.message()));
+}
+
+// A small file written whole or not at all, its owner's alone.
+void writePrivate(const QString& file, const QByteArray& bytes)
+{
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) ||
+        !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || out.write(bytes) < 0 ||
+        !out.commit())
+        fileFailure(QStringLiteral("Não foi possível gravar ") + file, out.errorString());
+}
+
+// The copy at source brought to incoming (with its -wal) and checked;
+// nothing left at incoming on a failure.
+void bringCheckedCopy(const QString& source, const QString& incoming, const QString& password)
+{
+    removeWithJournals(incoming);
+    try {
+        copyFile(source, incoming);
+        makePrivate(incoming);
+        if (QFileInfo::exists(Backup::walOf(source))) {
+            copyFile(Backup::walOf(source), Backup::walOf(incoming));
+            makePrivate(Backup::walOf(incoming));
+        }
+        Backup::check(incoming, password);
+    } catch (...) {
+        removeWithJournals(incoming);
+        throw;
+    }
+}
+
 // Where a file is written before it takes its name.
 QString temporaryFor(const QString& file)
 {
@@ -86,13 +133,90 @@ QString shmOf(const QString& file)
     return file + QStringLiteral("-shm");
 }
 
-void copyTo(Database& db, const QString& file, const QString& password)
+QString datedName(const QString& like, const QDateTime& when)
+{
+    const QFileInfo info(like);
+    const QString stem = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('-') +
+                         when.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    const QString dot = QStringLiteral(".") + info.suffix();
+    QString target = stem + dot;
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo::exists(walOf(target)); ++n)
+        target = stem + QLatin1Char('-') + QString::number(n) + dot;
+    return target;
+}
+
+QStringList datedCopies(const QString& like)
+{
+    const QFileInfo info(like);
+    const QDir folder(info.absolutePath());
+    const QRegularExpression dated(QStringLiteral("^%1-(\\d{4}-\\d\\d-\\d\\d-\\d{6})(?:-(\\d+))?\\.%2$")
+                                       .arg(QRegularExpression::escape(info.completeBaseName()),
+                                            QRegularExpression::escape(info.suffix())));
+    // By their time, then by their number: "-2" came after the plain name.
+    std::vector<std::tuple<QString, int, QString>> found;
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        const QRegularExpressionMatch m = dated.match(name);
+        if (m.hasMatch())
+            found.emplace_back(m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt(), name);
+    }
+    std::sort(found.begin(), found.end());
+    QStringList copies;
+    for (const auto& f : found)
+        copies << folder.filePath(std::get<2>(f));
+    return copies;
+}
+
+void keepNewest(const QString& like, int keep)
+{
+    const QStringList copies = datedCopies(like);
+    for (qsizetype i = 0; i + keep < copies.size(); ++i)
+        removeWithJournals(copies.at(i));
+}
+
+QString keyFileOf(const QString& file)
+{
+    const QFileInfo info(file);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".chave"));
+}
+
+QString readKey(const QString& file)
+{
+    QFile key(keyFileOf(file));
+    if (!key.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& line : key.readAll().split('\n'))
+        if (!line.trimmed().isEmpty() && !line.startsWith('#'))
+            return QString::fromLatin1(line.trimmed());
+    return {};
+}
+
+void install(const QString& source, const QString& target, const QString& password)
+{
+    const QString incoming = target + QStringLiteral(".restaurando");
+    bringCheckedCopy(source, incoming, password);
+    try {
+        for (const QString& f : {walOf(incoming), shmOf(incoming)})
+            if (QFileInfo::exists(f))
+                makePrivate(f);
+        if (QFileInfo::exists(walOf(incoming)))
+            renameOver(walOf(incoming), walOf(target));
+        removeQuietly(shmOf(incoming));
+        renameOver(incoming, target);
+    } catch (...) {
+        removeWithJournals(incoming);
+        removeWithJournals(target);
+        throw;
+    }
+}
+
+void copyTo(Database& db, const QString& file, const QString& password, const QString& wrappedKey)
 {
     Engine& source = db.engine();
     const QString temporary = temporaryFor(file);
     removeWithJournals(temporary);
     try {
         source.copyTo(temporary, password);
+        makePrivate(temporary);
         // A -wal of an older copy must not be read into the new one.
         removeQuietly(walOf(file));
         removeQuietly(shmOf(file));
@@ -101,6 +225,11 @@ void copyTo(Database& db, const QString& file, const QString& password)
         removeWithJournals(temporary);
         throw;
     }
+    // Without it the copy opens only with this machine's configuration.
+    if (!wrappedKey.isEmpty())
+        writePrivate(keyFileOf(file),
+                     QByteArrayLiteral("# Chave do banco de dados, cifrada com o código de recuperação.\n") +
+                         wrappedKey.toLatin1() + '\n');
 }
 
 void check(const QString& file, const QString& password)
@@ -122,26 +251,27 @@ void restore(Database& db, const QString& source, const QString& password, const
     if (live.isEmpty())
         throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
     const QString incoming = live + QStringLiteral(".restaurando");
-    removeWithJournals(incoming);
-    try {
-        copyFile(source, incoming);
-        if (QFileInfo::exists(walOf(source)))
-            copyFile(walOf(source), walOf(incoming));
-        check(incoming, password);
-    } catch (...) {
-        removeWithJournals(incoming);
-        throw;
-    }
+    bringCheckedCopy(source, incoming, password);
 
+    const bool wasOpen = db.isOpen();
+    // Closed first: the journal is folded into the file that is kept.
     db.close();
-    if (!keepOldAt.isEmpty()) {
+    if (!keepOldAt.isEmpty() && QFileInfo::exists(live)) {
         try {
-            QDir().mkpath(QFileInfo(keepOldAt).absolutePath());
+            if (!QDir().mkpath(QFileInfo(keepOldAt).absolutePath()))
+                fileFailure(QStringLiteral("Não foi possível criar a pasta ") +
+                                QFileInfo(keepOldAt).absolutePath(),
+                            QStringLiteral("sem permissão ou disco cheio"));
             copyFile(live, temporaryFor(keepOldAt));
+            makePrivate(temporaryFor(keepOldAt));
             renameOver(temporaryFor(keepOldAt), keepOldAt);
-        } catch (const DbError&) {
-            // Only a spare copy: the restore goes on without it.
+        } catch (...) {
+            // What it would replace could not be kept: nothing is replaced.
             removeQuietly(temporaryFor(keepOldAt));
+            removeWithJournals(incoming);
+            if (wasOpen)
+                db.open(live, password);
+            throw;
         }
     }
     // The old file's journal must never be read into the restored one.

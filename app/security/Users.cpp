@@ -17,7 +17,9 @@ void reload(AppState& s)
 {
     UsersStore store(s.Database);
     if (store.passwordCount() <= 0) {
-        s.PasswordUserCount = 0;
+        // Emptied too: after a restore of data without users, no one held
+        // from before may log in.
+        s.PasswordUserCount = s.takeUsers({});
         return;
     }
     // Only the first eleven rows are users; counting those keeps the login

@@ -3,32 +3,50 @@
 #include "AppState.h"
 #include "Backup.h"
 #include "DbError.h"
+#include "Platform.h"
+#include "RecoverySheet.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 namespace {
 
-// Why a file could not be written or read, for the user.
+Q_LOGGING_CATEGORY(backupLog, "tavolaria.backup")
+
+// Why a file could not be written or read, in the user's words; the
+// engine's own text, in English, goes to the log for whoever looks into it.
 QString reason(const DbError& e)
 {
+    qCWarning(backupLog).noquote() << e.numbered();
     switch (Database::failureOf(e)) {
     case Database::Failure::DiskFull:
         return QStringLiteral("o disco está cheio");
     case Database::Failure::NotWritable:
         return QStringLiteral("o local não pode ser gravado (somente leitura, sem permissão ou removido)");
+    case Database::Failure::DoesNotOpen:
+        return QStringLiteral("o arquivo está danificado ou não é deste sistema");
+    case Database::Failure::InUse:
+        return QStringLiteral("o arquivo está em uso por outro programa");
     default:
-        return e.description();
+        return QStringLiteral("erro %1 do banco de dados (detalhes no registro do sistema)").arg(e.number());
     }
-}
-
-QString tail(const DbError& e)
-{
-    return QStringLiteral("\n\n") + e.numbered();
 }
 
 Notice warning(const QString& text)
 {
     return {Notice::Kind::Warning, text};
+}
+
+// A restore that changed nothing.
+Notice notRestored(const QString& file, const DbError& e)
+{
+    if (Database::failureOf(e) == Database::Failure::DoesNotOpen) {
+        qCWarning(backupLog).noquote() << file << e.numbered();
+        return warning(BackupModel::damagedText(file));
+    }
+    return warning(QStringLiteral("Não foi possível restaurar a cópia de segurança: ") + reason(e) +
+                   QStringLiteral(".\nNada foi alterado."));
 }
 
 Notice notOffered()
@@ -56,14 +74,21 @@ Notice BackupModel::Save(const std::optional<Volume>& volume)
     if (!offered())
         return notOffered();
     const QString file = Volumes::backupFile(*volume);
+    const auto failed = [&](const QString& why) {
+        return warning(QStringLiteral("Não foi possível gravar a cópia de segurança em ") +
+                       Volumes::shown(*volume) + QStringLiteral(": ") + why +
+                       QStringLiteral(".\nO banco de dados continua aberto."));
+    };
+    if (const QString gone = Volumes::whyNotThere(*volume); !gone.isEmpty())
+        return failed(gone);
     try {
         ensureOpen();
-        Backup::copyTo(m_db, file, m_config.databasePassword);
+        Backup::copyTo(m_db, file, m_config.databasePassword, m_config.recoveryKey);
     } catch (const DbError& e) {
-        return warning(QStringLiteral("Não foi possível gravar a cópia de segurança em ") + volume->root +
-                       QStringLiteral(": ") + reason(e) +
-                       QStringLiteral(".\nO banco de dados continua aberto.") + tail(e));
+        return failed(reason(e));
     }
+    if (m_config.recoveryKey.isEmpty())
+        return {Notice::Kind::Information, savedText() + withoutKeyText()};
     return {Notice::Kind::Information, savedText()};
 }
 
@@ -76,28 +101,56 @@ Notice BackupModel::Restore(const std::optional<Volume>& volume)
     const QString file = Volumes::backupFile(*volume);
     if (!QFileInfo(file).isFile())
         return warning(notFoundText());
+    if (!m_db.isOpen() && !QFileInfo::exists(m_path))
+        return install(file);
     try {
         ensureOpen();
-        Backup::restore(m_db, file, m_config.databasePassword, m_config.fallbackDatabase);
+        m_kept = Backup::datedName(m_config.fallbackDatabase,
+                                   QDateTime(Platform::clock().today(), Platform::clock().now()));
+        Backup::restore(m_db, file, m_config.databasePassword, m_kept);
     } catch (const DbError& e) {
         if (!m_db.isOpen())
             return warning(
                 QStringLiteral(
                     "A cópia de segurança foi copiada, mas o banco de dados não pôde ser aberto: ") +
-                reason(e) + QStringLiteral(".") + tail(e));
-        if (Database::failureOf(e) == Database::Failure::DoesNotOpen)
-            return warning(
-                QStringLiteral("O arquivo ") + file +
-                QStringLiteral(" não é uma cópia de segurança deste sistema, está danificado ou tem outra "
-                               "senha.\nNada foi alterado.") +
-                tail(e));
-        return warning(QStringLiteral("Não foi possível restaurar a cópia de segurança: ") + reason(e) +
-                       QStringLiteral(".\nNada foi alterado.") + tail(e));
+                reason(e) + QStringLiteral("."));
+        return notRestored(file, e);
     }
     m_restored = true;
     // The map shows the restored tables when it is active again.
     m_requests.refresh = true;
+    Backup::keepNewest(m_config.fallbackDatabase, KeptCopies);
+    return {Notice::Kind::Information, restoredText() + keptText(m_kept)};
+}
+
+Notice BackupModel::install(const QString& file)
+{
+    try {
+        Backup::install(file, m_path, m_config.databasePassword);
+        m_db.open(m_path, m_config.databasePassword);
+    } catch (const DbError& e) {
+        m_db.close();
+        return notRestored(file, e);
+    }
+    m_restored = true;
+    m_requests.refresh = true;
     return {Notice::Kind::Information, restoredText()};
+}
+
+Notice BackupModel::NewSheet()
+{
+    if (!offered())
+        return notOffered();
+    try {
+        const QString code = RecoverySheet::renew(m_config);
+        return {Notice::Kind::Information,
+                RecoverySheet::text(code, m_config) +
+                    QStringLiteral(
+                        "\nCopie o código ou fotografe esta tela agora: ele não será mostrado de novo. "
+                        "Faça uma cópia de segurança em seguida.")};
+    } catch (const ConfigError& e) {
+        return warning(e.message());
+    }
 }
 
 std::optional<Notice> BackupModel::Close()
@@ -110,10 +163,11 @@ std::optional<Notice> BackupModel::Close()
     } catch (const DbError&) {
     }
     try {
-        Backup::restore(m_db, m_config.fallbackDatabase, m_config.databasePassword);
+        Backup::restore(m_db, QFileInfo::exists(m_kept) ? m_kept : m_config.fallbackDatabase,
+                        m_config.databasePassword);
         return std::nullopt;
     } catch (const DbError& e) {
         return warning(QStringLiteral("O banco de dados não pôde ser aberto: ") + reason(e) +
-                       QStringLiteral(".") + tail(e));
+                       QStringLiteral("."));
     }
 }

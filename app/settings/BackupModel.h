@@ -15,7 +15,8 @@ class BackupModel
 public:
     // The database, the file it opens again, its key and spare copy (from
     // the configuration), and where the map hears that the data changed.
-    BackupModel(Database& db, const QString& path, const Config& config, MapRequests& requests)
+    // The configuration is written when a new recovery sheet is made.
+    BackupModel(Database& db, const QString& path, Config& config, MapRequests& requests)
         : m_db(db), m_path(path), m_config(config), m_requests(requests)
     {
     }
@@ -25,8 +26,15 @@ public:
 
     // Writes the volume's "dados.mdb", replacing an older copy.
     Notice Save(const std::optional<Volume>& volume);
-    // Puts the volume's "dados.mdb" in place of the database.
+    // Puts the volume's "dados.mdb" in place of the database, the one it
+    // replaces kept with the date in its name beside FallbackDatabase; where
+    // there is no database file yet, the copy becomes it.
     Notice Restore(const std::optional<Volume>& volume);
+    // How many of those copies are kept, the oldest removed first.
+    static constexpr int KeptCopies = 5;
+    // A new recovery code, its wrapped key stored in the configuration, and
+    // the sheet that shows it once: the copies made from now on open with it.
+    Notice NewSheet();
     // On leaving the screen: the database must be open, if need be on the
     // spare copy kept before the restore. A notice when it could not be.
     std::optional<Notice> Close();
@@ -38,7 +46,26 @@ public:
     static bool offered(const Database& db);
 
     static QString savedText() { return QStringLiteral("Backup efetuado com sucesso!"); }
+    // After savedText() where the configuration has no recovery key yet.
+    static QString withoutKeyText()
+    {
+        return QStringLiteral("\n\nEsta cópia só abre neste computador: ainda não há folha de recuperação. "
+                              "Tecle F3 para gerá-la e faça a cópia de novo.");
+    }
     static QString restoredText() { return QStringLiteral("Backup Restaurado com sucesso"); }
+    // Where the database it replaced went, after restoredText().
+    static QString keptText(const QString& file)
+    {
+        return QStringLiteral("\n\nO banco de dados substituído foi guardado em:\n") + file;
+    }
+    // One line for a copy that does not open or fails its check, whatever
+    // the engine said (that goes to the log).
+    static QString damagedText(const QString& file)
+    {
+        return QStringLiteral("O arquivo ") + file +
+               QStringLiteral(" não é uma cópia de segurança deste sistema, está danificado ou tem outra "
+                              "senha.\nNada foi alterado.");
+    }
     static QString notFoundText() { return QStringLiteral("Arquivo não encontrado no drive selecionado"); }
     // What to do instead where the backup is not offered.
     static QString serverText()
@@ -49,6 +76,8 @@ public:
     }
 
 private:
+    // The copy at file as the database, where there was none.
+    Notice install(const QString& file);
     // Opens the database again when an earlier failure left it closed.
     void ensureOpen();
 
@@ -56,7 +85,9 @@ private:
 
     Database& m_db;
     const QString m_path;
-    const Config& m_config;
+    Config& m_config;
     MapRequests& m_requests;
     bool m_restored = false;
+    // The replaced database's copy, the last resort of Close().
+    QString m_kept;
 };

@@ -1,9 +1,12 @@
 #include "Volumes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
+
+#include <sys/stat.h>
 
 namespace Volumes {
 
@@ -67,7 +70,37 @@ QList<Volume> mounted()
         // A container mounts single files too (/etc/hosts): only folders take a copy.
         if (s.isValid() && s.isReady() && QFileInfo(s.rootPath()).isDir())
             mounts.append({s.rootPath(), s.displayName(), QString::fromUtf8(s.fileSystemType())});
-    return ordered(mounts);
+    QList<Volume> volumes = ordered(mounts);
+    for (Volume& v : volumes)
+        v.mountPoint = true;
+    return volumes;
+}
+
+QString whyNotThere(const Volume& volume)
+{
+    struct stat root
+    {
+    };
+    if (::stat(QFile::encodeName(volume.root).constData(), &root) != 0 || !S_ISDIR(root.st_mode))
+        return QStringLiteral("o drive foi removido");
+    if (!volume.mountPoint)
+        return {};
+    const QString parent = QFileInfo(QDir::cleanPath(volume.root)).absolutePath();
+    struct stat above
+    {
+    };
+    // "/" is its own parent, and always mounted.
+    if (QDir::cleanPath(volume.root) != QLatin1String("/") &&
+        ::stat(QFile::encodeName(parent).constData(), &above) == 0 && above.st_dev == root.st_dev)
+        return QStringLiteral("o drive não está mais montado (a cópia iria para o disco do computador)");
+    return {};
+}
+
+QString shown(const Volume& volume)
+{
+    return volume.name.isEmpty() || volume.name == volume.root
+               ? volume.root
+               : volume.name + QStringLiteral(" (") + volume.root + u')';
 }
 
 } // namespace Volumes

@@ -9,6 +9,9 @@ struct Volume
     QString root;
     QString name;
     bool removable = false;
+    // Listed from the mount table: root must still be a mount point when the
+    // copy is written, or it would land on the disk below it.
+    bool mountPoint = false;
 
     friend bool operator==(const Volume&, const Volume&) = default;
 };
@@ -38,5 +41,11 @@ QList<Volume> ordered(const QList<Mount>& mounts);
 
 // What is mounted now, ordered as above.
 QList<Volume> mounted();
+
+// Why a copy cannot go to volume now: its folder is gone, or it is no longer
+// mounted (its folder is on the same device as its parent's). Empty when it can.
+QString whyNotThere(const Volume& volume);
+// The volume as the user saw it in the list.
+QString shown(const Volume& volume);
 
 } // namespace Volumes

@@ -1,19 +1,25 @@
 #include "frmBackUp.h"
 
 #include "PictureButton.h"
+#include "Platform.h"
 #include "SettingsPictures.h"
+#include "Startup.h"
+#include "Users.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 frmBackUp::frmBackUp(QWidget* opener)
     : Form(opener), m_model(app().Database, app().DatabasePath, app().config, app().Requests)
 {
     setObjectName(QStringLiteral("frmBackUp"));
+    m_atStart = !opener && !app().Database.isOpen();
     buildWidgets();
 }
 
@@ -93,7 +99,16 @@ void frmBackUp::Save()
 void frmBackUp::Restore()
 {
     WaitCursor wait;
-    tell(m_model.Restore(chosen()));
+    const Notice notice = m_model.Restore(chosen());
+    if (notice.kind == Notice::Kind::Information && m_model.restored()) {
+        // The users are the restored data's from now on.
+        try {
+            Users::reload(app());
+        } catch (const DbError&) {
+            // The login reads them again when it opens.
+        }
+    }
+    tell(notice);
 }
 
 bool frmBackUp::handleKey(QKeyEvent* event)
@@ -105,6 +120,9 @@ bool frmBackUp::handleKey(QKeyEvent* event)
     case Qt::Key_F2:
         Restore();
         return true;
+    case Qt::Key_F3:
+        tell(m_model.NewSheet());
+        return true;
     default:
         return Form::handleKey(event);
     }
@@ -114,8 +132,18 @@ void frmBackUp::closeEvent(QCloseEvent* event)
 {
     if (!m_closed) {
         m_closed = true;
-        if (const std::optional<Notice> failure = m_model.Close())
+        if (m_atStart) {
+            // Once this screen is gone: the start opens the screens after it.
+            QTimer::singleShot(0, qApp, [restored = m_model.restored()]() {
+                app().Database.close();
+                if (restored)
+                    Startup::StartDatabase();
+                else
+                    Startup::EndProgram();
+            });
+        } else if (const std::optional<Notice> failure = m_model.Close()) {
             tell(*failure);
+        }
     }
     Form::closeEvent(event);
 }

@@ -37,4 +37,7 @@ private:
     QComboBox* Drive1 = nullptr;
     std::array<PictureButton*, 3> imgBotao{};
     bool m_closed = false;
+    // Opened by start-up for a missing database: closing goes on with the
+    // start when a copy was restored, and ends the program when not.
+    bool m_atStart = false;
 };

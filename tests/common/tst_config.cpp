@@ -333,6 +333,38 @@ private slots:
         if (!given)
             QCOMPARE(places, (QStringList{Config::filePath(program), Config::userFile()}));
     }
+
+    void storingOneValueKeepsTheOtherLines_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("added under [General]")
+            << QStringLiteral("[General]\nDatabasePassword=abc\n[Outro]\nRecoveryKey=deles\n")
+            << QStringLiteral(
+                   "[General]\nRecoveryKey=novo\nDatabasePassword=abc\n[Outro]\nRecoveryKey=deles\n");
+        QTest::newRow("replaced, any case")
+            << QStringLiteral("# nota\nDatabasePassword=abc\nrecoverykey = velho\nPdfFolder=\n")
+            << QStringLiteral("# nota\nDatabasePassword=abc\nRecoveryKey=novo\nPdfFolder=\n");
+        QTest::newRow("no section header") << QStringLiteral("DatabasePassword=abc\n")
+                                           << QStringLiteral("RecoveryKey=novo\nDatabasePassword=abc\n");
+    }
+    void storingOneValueKeepsTheOtherLines()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QTemporaryDir dir;
+        const QString path = Config::filePath(dir.path());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(before.toUtf8());
+        f.close();
+        Config::storeValue(path, "RecoveryKey", QStringLiteral("novo"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()), after);
+        QCOMPARE(QFileInfo(path).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                 QFileDevice::Permissions());
+        QCOMPARE(Config::load(dir.path()).recoveryKey, QStringLiteral("novo"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestConfig)

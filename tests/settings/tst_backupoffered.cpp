@@ -148,7 +148,8 @@ private slots:
         } else {
             QCOMPARE(told.size(), 1);
             QCOMPARE(told.first().kind, ScriptedDialogs::Kind::Information);
-            QCOMPARE(told.first().text, onFile);
+            // A restore goes on to name the copy it kept of the replaced data.
+            QVERIFY2(told.first().text.startsWith(onFile), qPrintable(told.first().text));
         }
         QCOMPARE(cashRecords(app().Database), live);
         QCOMPARE(recordsInCopy(), copied);
