@@ -1,10 +1,13 @@
-# cmake --install: the programs (Impress prints the commission receipt),
+# cmake --install (--strip): the programs (tavolaria-recibo prints the
+# commission receipt),
 # the menu entry with its icon and the README. cpack -G DEB: a Debian
 # package of the same, its library dependencies found by dpkg-shlibdeps
 # (package dpkg-dev).
 include(GNUInstallDirs)
 
-install(TARGETS tavolaria tavolaria-setup impress RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tavolaria tavolaria-setup RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Private: the program finds it at ../lib/tavolaria from its own folder.
+install(TARGETS impress RUNTIME DESTINATION lib/tavolaria)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tavolaria.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tavolaria.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
