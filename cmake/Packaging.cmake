@@ -11,7 +11,8 @@ install(TARGETS impress RUNTIME DESTINATION lib/tavolaria)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tavolaria.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tavolaria.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tavolaria)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tavolaria)
 
 set(CPACK_PACKAGE_NAME tavolaria)
 set(CPACK_PACKAGE_VENDOR "Tavolaria")

@@ -13,7 +13,7 @@ fail() { echo "install-check: FAILED: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" --strip > /dev/null
 expected=(bin/tavolaria bin/tavolaria-setup lib/tavolaria/tavolaria-recibo
           share/applications/tavolaria.desktop share/icons/hicolor/scalable/apps/tavolaria.svg
-          share/doc/tavolaria/README.md)
+          share/doc/tavolaria/README.md share/doc/tavolaria/copyright)
 for f in "${expected[@]}"; do
   [ -f "$prefix/$f" ] || fail "$f was not installed"
 done

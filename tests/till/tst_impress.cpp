@@ -98,7 +98,10 @@ private slots:
         p.start(QStringLiteral(IMPRESS_PROGRAM), {option});
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), code);
-        QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).startsWith(starts));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY(out.startsWith(starts));
+        if (option == QLatin1String("--version"))
+            QVERIFY(out.contains(QStringLiteral("\nLicença: GPL-3.0-or-later")));
     }
 
     void printsACopyOnEachPage()

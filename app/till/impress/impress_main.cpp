@@ -4,6 +4,7 @@
 // for a printer as it does for the main program, and its ReceiptPrinter
 // names the queue. A receipt that cannot be printed ends it with 1 and why.
 #include "Config.h"
+#include "Licence.h"
 #include "ReceiptPrint.h"
 #include "printer/Printers.h"
 
@@ -37,7 +38,7 @@ int main(int argc, char** argv)
             return 0;
         }
         if (a == "--version") {
-            std::fputs("tavolaria-recibo " TAVOLARIA_VERSION "\n", stdout);
+            std::printf("tavolaria-recibo %s\n%s\n", TAVOLARIA_VERSION, LicenceNotice);
             return 0;
         }
         std::fprintf(stderr, "tavolaria-recibo: opção desconhecida: %s\n", argv[i]);
