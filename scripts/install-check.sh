@@ -13,7 +13,8 @@ fail() { echo "install-check: FAILED: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" --strip > /dev/null
 expected=(bin/tavolaria bin/tavolaria-setup lib/tavolaria/tavolaria-recibo
           share/applications/tavolaria.desktop share/icons/hicolor/scalable/apps/tavolaria.svg
-          share/doc/tavolaria/README.md share/doc/tavolaria/copyright)
+          share/doc/tavolaria/README.md share/doc/tavolaria/guia-do-usuario.md share/doc/tavolaria/copyright share/doc/tavolaria/changelog.gz
+          share/man/man1/tavolaria.1.gz share/man/man1/tavolaria-setup.1.gz share/man/man1/tavolaria-recibo.1.gz)
 for f in "${expected[@]}"; do
   [ -f "$prefix/$f" ] || fail "$f was not installed"
 done
