@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include "Licence.h"
+
 #include "AppState.h"
 #include "Backup.h"
 #include "Navigator.h"
@@ -248,10 +250,10 @@ QString versionText()
     QString qt = QStringLiteral("Qt ") + QLatin1String(QT_VERSION_STR);
     if (QLatin1String(qVersion()) != QLatin1String(QT_VERSION_STR))
         qt += QStringLiteral(" (em uso: %1)").arg(QLatin1String(qVersion()));
-    return QStringLiteral("tavolaria %1.%2\n%3\n%4\n")
+    return QStringLiteral("tavolaria %1.%2\n%3\n%4\n%5\n")
         .arg(AppState::MajorVersion)
         .arg(AppState::MinorVersion)
-        .arg(qt, Database::engineVersion());
+        .arg(qt, Database::engineVersion(), QString::fromUtf8(LicenceNotice));
 }
 
 bool hasDisplay()

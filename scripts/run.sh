@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)" --target tavolaria tavolaria-setup
+cmake --build build -j"$(nproc)" --target tavolaria tavolaria-setup impress
 ./build/bin/tavolaria-setup
 exec ./build/bin/tavolaria

@@ -122,6 +122,7 @@ private slots:
         if (argument == QLatin1String("--version")) {
             QVERIFY(r.out.contains(QRegularExpression(QStringLiteral("\\nQt 6\\.\\d+\\.\\d+"))));
             QVERIFY(r.out.contains(QRegularExpression(QStringLiteral("\\nSQLCipher \\d+\\.\\d+\\.\\d+"))));
+            QVERIFY(r.out.contains(QStringLiteral("\nLicença: GPL-3.0-or-later")));
         }
         QCOMPARE(tree(home.path()), (QMap<QString, QByteArray>{}));
     }

@@ -51,6 +51,13 @@ QString commandIn(const QString& folder, const QString& command)
     return command.contains(QLatin1Char('/')) ? absoluteIn(folder, command) : command;
 }
 
+// The receipt helper sits in the program's private folder, lib/tavolaria
+// beside bin, in the build as once installed.
+QString receiptHelper(const QString& programFolder)
+{
+    return QDir::cleanPath(programFolder + QStringLiteral("/../lib/tavolaria/tavolaria-recibo"));
+}
+
 // $name when it holds an absolute path, else the home folder's fallback.
 QString xdgFolder(const char* name, const QString& fallback)
 {
@@ -221,7 +228,7 @@ Config Config::loadFile(const QString& file, const QString& programFolder)
     c.calculatorCommand =
         c.calculatorCommand.isEmpty() ? firstCalculator() : commandIn(home, c.calculatorCommand);
     c.receiptPrintCommand = value("ReceiptPrintCommand");
-    c.receiptPrintCommand = c.receiptPrintCommand.isEmpty() ? c.programFolder + QStringLiteral("/Impress")
+    c.receiptPrintCommand = c.receiptPrintCommand.isEmpty() ? receiptHelper(c.programFolder)
                                                             : commandIn(home, c.receiptPrintCommand);
     c.fallbackDatabase = value("FallbackDatabase");
     c.fallbackDatabase = c.fallbackDatabase.isEmpty() ? c.dataFolder + QStringLiteral("/reserva/Dados.mdb")

@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QMimeData>
 #include <QScreen>
 
+#include <algorithm>
 #include <memory>
 
 Form::Form(QWidget* opener) : QWidget(nullptr, Qt::Window), m_opener(opener)
@@ -177,6 +179,15 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
         m_typedOver = (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) ? box : nullptr;
         return false;
     }
+    case QEvent::InputMethod: {
+        // An input method's text is typed text too.
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        auto* input = static_cast<QInputMethodEvent*>(event);
+        if (box && !m_closed && filtersPastes(box) && !input->commitString().isEmpty())
+            input->setCommitString(filterText(box, input->commitString()), input->replacementStart(),
+                                   input->replacementLength());
+        return false;
+    }
     case QEvent::ContextMenu: {
         auto* box = qobject_cast<QLineEdit*>(watched);
         if (!box || m_closed || !filtersPastes(box) || box->contextMenuPolicy() != Qt::DefaultContextMenu)
@@ -213,6 +224,16 @@ bool isTyped(const QKeyEvent* event)
            (text.at(0).isPrint() || text.at(0) == QLatin1Char('\b') || text.at(0) == QLatin1Char('\r'));
 }
 
+// Qt's boxes take a format character (U+202E, U+200B) as typed text; the
+// control characters other keys carry (Tab, Esc, Ctrl+letters) are keys of
+// their own, never inserted.
+bool insertsHiddenControl(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return isHiddenControl(c) && c.category() == QChar::Other_Format; });
+}
+
 } // namespace
 
 bool Form::filterKey(QWidget* receiver, QKeyEvent* event)
@@ -246,6 +267,8 @@ bool Form::filterKey(QWidget* receiver, QKeyEvent* event)
         advanceIfFilled(box, before);
         return true;
     }
+    if (box && insertsHiddenControl(current))
+        return true;
     if (box && !apply(boxFilter(box)))
         return true;
     const bool advancing = box && m_autoAdvance.contains(box.data());
@@ -277,7 +300,8 @@ CharFilter Form::boxFilter(const QLineEdit* box) const
 
 bool Form::filtersPastes(const QLineEdit* box) const
 {
-    return box->window() == this && (m_windowFilter || boxFilter(box));
+    // Every box: an unfiltered one must not take hidden controls either.
+    return box->window() == this;
 }
 
 QString Form::filterText(const QLineEdit* box, const QString& text) const
@@ -286,7 +310,7 @@ QString Form::filterText(const QLineEdit* box, const QString& text) const
     QString filtered;
     for (QChar c : text) {
         // Line breaks and tabs cannot be typed into a box either.
-        if (!c.isPrint())
+        if (!c.isPrint() || isHiddenControl(c))
             continue;
         QChar kept = c;
         for (CharFilter step : {m_windowFilter, own})

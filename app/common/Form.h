@@ -18,9 +18,10 @@ using CharFilter = int (*)(int);
 
 // Base of every screen. The window sees keys before its controls: typed
 // characters pass the window's filter, then handleKey(), then the focused
-// box's own filter. Enter moves to the next field unless handleKey() takes
-// it; Esc and F8 close. While the screen is up its opener is disabled; on
-// closing the opener is enabled again and becomes active (activated()).
+// box's own filter; pastes, drops and an input method's text are filtered the
+// same, and hidden controls (isHiddenControl) never reach any box. Enter moves to the next field unless
+// handleKey() takes it; Esc and F8 close. While the screen is up its opener is disabled; on closing the
+// opener is enabled again and becomes active (activated()).
 //
 // Focus handlers (onEnter, onLeave) run after the focus change, once control
 // is back in the event loop, never inside the focus events themselves: a

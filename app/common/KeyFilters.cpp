@@ -120,6 +120,13 @@ QChar fromLatin1Code(int code)
     return QChar(static_cast<char16_t>(code));
 }
 
+bool isHiddenControl(QChar c)
+{
+    if (c == QLatin1Char('\b') || c == QLatin1Char('\r'))
+        return false;
+    return c.category() == QChar::Other_Format || c.category() == QChar::Other_Control;
+}
+
 QChar applyKeyFilter(KeyFilter filter, QChar typed)
 {
     const int code = toLatin1Code(typed);

@@ -40,6 +40,12 @@ int toLatin1Code(QChar c);
 // unassigned codes (0x81, 0x8D, 0x8F, 0x90, 0x9D) and for codes outside 0-255.
 QChar fromLatin1Code(int code);
 
+// Invisible format and direction controls (U+202E, U+200B: category Cf) and
+// control characters other than Backspace and Enter: never kept in a box,
+// whatever its filter, since they would reorder or hide what is shown and
+// printed of the text around them.
+bool isHiddenControl(QChar c);
+
 // Runs one typed character through a filter: the character to insert, or a
 // null QChar when the filter drops it or the code page cannot hold it.
 QChar applyKeyFilter(KeyFilter filter, QChar typed);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -40,6 +41,8 @@ public:
               QMessageBox::StandardButtons buttons, QWidget* parent)
         : Handing<QMessageBox>(icon, title, text, buttons, parent)
     {
+        // Names typed by users go into the text: a "<B>" in one is shown, not obeyed.
+        setTextFormat(Qt::PlainText);
         // A button's answer hides the box without done().
         connect(this, &QMessageBox::buttonClicked, this, [this]() { TypeAhead::instance().handOver(this); });
     }
@@ -130,6 +133,9 @@ QString QtDialogs::inputBox(const QString& prompt, const QString& title, const Q
     Handing<QInputDialog> dialog(TypeAhead::instance().front());
     dialog.setWindowTitle(titleOr(title));
     dialog.setLabelText(prompt);
+    // The prompt may quote a user's name; the dialog's label is its only QLabel.
+    if (auto* label = dialog.findChild<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     dialog.setTextValue(defaultText);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Cancelar"));

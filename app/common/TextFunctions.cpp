@@ -98,7 +98,12 @@ QString UpperCase(const QString& text)
 QString StripAccents(const QString& text)
 {
     QString result = text;
-    for (QChar& c : result)
-        c = plainLetter(c);
+    for (QChar& c : result) {
+        // The printers' fonts and text modes hold the code page and no more;
+        // anything else (an emoji, a hidden control read from an old file)
+        // is shown as a question mark rather than dropped or drawn as a box.
+        const int code = toLatin1Code(c);
+        c = code < 0x20 || code == 0x7F ? QLatin1Char('?') : plainLetter(c);
+    }
     return result;
 }

@@ -16,6 +16,8 @@ QString UpperCase(const QString& text);
 
 // The text with the accented Portuguese letters replaced by plain ones, for the
 // printer: Á À Ã Â → A, É È Ê → E, Í → I, Ó Ò Ô Õ → O, Ú Ü → U, Ç → C, the same
-// in lower case plus û → u, and º → o, ª → a. Every other character, Ñ and Î
-// among them, is kept; length and positions do not change.
+// in lower case plus û → u, and º → o, ª → a. A character the printers cannot
+// print (outside Windows-1252, or a control) becomes "?", each half of an
+// emoji too. Every other character, Ñ and Î among them, is kept; length and
+// positions do not change.
 QString StripAccents(const QString& text);

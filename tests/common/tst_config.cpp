@@ -65,7 +65,8 @@ private slots:
         QCOMPARE(c.dataFolder, dir.path());
         QCOMPARE(c.databasePath(), dir.path() + QStringLiteral("/Dados.mdb"));
         QCOMPARE(c.archiverCommand, QStringLiteral("arj"));
-        QCOMPARE(c.receiptPrintCommand, dir.path() + QStringLiteral("/Impress"));
+        QCOMPARE(c.receiptPrintCommand,
+                 QDir::cleanPath(dir.path() + QStringLiteral("/../lib/tavolaria/tavolaria-recibo")));
         QVERIFY(c.pdfFolder.isEmpty());
         QVERIFY(!c.calculatorCommand.isEmpty());
 

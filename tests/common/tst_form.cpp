@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -502,6 +503,47 @@ private slots:
         QTEST(product->text(), "product");
         QTEST(form.box(QStringLiteral("qtde"))->text(), "quantity");
         QTEST(focusName(), "focus");
+    }
+
+    void hiddenControlsAreNeverKept_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("upperWindow");
+        QTest::addColumn<QChar>("hidden");
+        const QList<QChar> hidden{QChar(0x202E), QChar(0x200B), QChar(0x200E), QChar(0xFEFF), QChar(0x2066)};
+        for (const char* way : {"typed", "pasted", "input method"})
+            for (bool upper : {false, true})
+                for (QChar c : hidden)
+                    QTest::addRow("%s, U+%04X%s", way, unsigned(c.unicode()), upper ? ", window filter" : "")
+                        << QString::fromLatin1(way) << upper << c;
+    }
+    void hiddenControlsAreNeverKept()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, upperWindow);
+        QFETCH(QChar, hidden);
+        SampleForm form(nullptr);
+        if (upperWindow)
+            form.setWindowFilter(KeyUpper);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.first->setFocus();
+        QTest::keyClicks(form.first, QStringLiteral("AB"));
+        if (way == QLatin1String("typed")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(hidden));
+            QApplication::sendEvent(form.first, &press);
+        } else if (way == QLatin1String("pasted")) {
+            QApplication::clipboard()->setText(QString(hidden) + QStringLiteral("\tX") + QString(hidden));
+            QTest::keyClick(form.first, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QInputMethodEvent input;
+            input.setCommitString(QString(hidden) + QStringLiteral("X"));
+            QApplication::sendEvent(form.first, &input);
+        }
+        QTest::keyClicks(form.first, QStringLiteral("C"));
+        QCOMPARE(form.first->text(),
+                 way == QLatin1String("typed") ? QStringLiteral("ABC") : QStringLiteral("ABXC"));
     }
 
     void pastedTextIsFilteredThenCut_data()

@@ -2,6 +2,7 @@
 #include "Windows.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -32,6 +33,23 @@ void typeIntoNextBox(Qt::Key key, Qt::KeyboardModifiers modifiers, QString* show
             leftOpen = true;
             box->done(-1);
         });
+    });
+}
+
+// Once the next box is up, keeps the text format and the text of the label
+// that shows the given text, then closes the box.
+void readNextBox(const QString& text, Qt::TextFormat* format, QString* shown)
+{
+    QTimer::singleShot(0, [=]() {
+        QTRY_VERIFY(shownBox() != nullptr);
+        auto* dialog = qobject_cast<QDialog*>(shownBox());
+        QVERIFY(dialog);
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->text() == text) {
+                *format = label->textFormat();
+                *shown = label->text();
+            }
+        dialog->done(QDialog::Rejected);
     });
 }
 
@@ -83,6 +101,36 @@ private slots:
         typeIntoNextBox(Qt::Key_Escape, Qt::NoModifier, &shown);
         dialogs.question(QStringLiteral("Deseja continuar?"), {}, Dialogs::Answer::No);
         QCOMPARE(shown, QStringLiteral("Não"));
+    }
+
+    void boxesShowTheirTextAsTyped_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        for (const char* kind : {"information", "warning", "error", "message", "question", "inputBox"})
+            QTest::newRow(kind) << QByteArray(kind);
+    }
+    void boxesShowTheirTextAsTyped()
+    {
+        QFETCH(QByteArray, kind);
+        const QString text = QStringLiteral("Excluir o Garçom <B>NEGRITO</B><BR><BIG>GRANDE</BIG>?");
+        QtDialogs dialogs;
+        Qt::TextFormat format = Qt::AutoText;
+        QString shown;
+        readNextBox(text, &format, &shown);
+        if (kind == "information")
+            dialogs.information(text);
+        else if (kind == "warning")
+            dialogs.warning(text);
+        else if (kind == "error")
+            dialogs.error(text);
+        else if (kind == "message")
+            dialogs.message(text);
+        else if (kind == "question")
+            dialogs.question(text);
+        else
+            dialogs.inputBox(text);
+        QCOMPARE(shown, text);
+        QCOMPARE(format, Qt::PlainText);
     }
 
     // After a box closes the window it covered is active again with its

@@ -63,6 +63,12 @@ void TestTextFunctions::stripAccents_data()
                                << QStringLiteral("(+)  SERVICOS  R$ 12,50");
     QTest::newRow("positions kept") << QStringLiteral(" ã  é ") << QStringLiteral(" a  e ");
     QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("code page signs kept") << QStringLiteral("€ “x” – •") << QStringLiteral("€ “x” – •");
+    QTest::newRow("direction control") << QStringLiteral("AB\u202ECD") << QStringLiteral("AB?CD");
+    QTest::newRow("zero width space") << QStringLiteral("A\u200BB") << QStringLiteral("A?B");
+    QTest::newRow("tab and line break") << QStringLiteral("A\tB\nC") << QStringLiteral("A?B?C");
+    QTest::newRow("outside the code page") << QStringLiteral("ĀŁ→") << QStringLiteral("???");
+    QTest::newRow("emoji, each half") << QStringLiteral("X\U0001F600Y") << QStringLiteral("X??Y");
 }
 
 void TestTextFunctions::stripAccents()

@@ -77,6 +77,33 @@ class TestImpress : public QObject
     QString receipt() const { return dir.filePath(QStringLiteral("file.tmp")); }
 
 private slots:
+    void answersHelpAndVersion_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("starts");
+        QTest::newRow("--help") << QStringLiteral("--help") << 0 << QStringLiteral("Uso: tavolaria-recibo");
+        QTest::newRow("-h") << QStringLiteral("-h") << 0 << QStringLiteral("Uso: tavolaria-recibo");
+        QTest::newRow("--version") << QStringLiteral("--version") << 0
+                                   << QStringLiteral("tavolaria-recibo 20.");
+        QTest::newRow("unknown") << QStringLiteral("--cor") << 2 << QString();
+    }
+    void answersHelpAndVersion()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, code);
+        QFETCH(QString, starts);
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(QStringLiteral(IMPRESS_PROGRAM), {option});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), code);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY(out.startsWith(starts));
+        if (option == QLatin1String("--version"))
+            QVERIFY(out.contains(QStringLiteral("\nLicença: GPL-3.0-or-later")));
+    }
+
     void printsACopyOnEachPage()
     {
         PrinterRecorder printers;
@@ -218,7 +245,7 @@ private slots:
         const Run run = impress(data.path());
         if (!why.isEmpty()) {
             QCOMPARE(run.code, 1);
-            QVERIFY2(run.err.startsWith(QLatin1String("Impress: ")) && run.err.contains(why),
+            QVERIFY2(run.err.startsWith(QLatin1String("tavolaria-recibo: ")) && run.err.contains(why),
                      qPrintable(run.err));
             QVERIFY(printServer->lastJob(QStringLiteral("BALCAO"), "job-id").isEmpty());
             return;
@@ -242,7 +269,7 @@ private slots:
               "DatabasePassword=segredo\nPdfFolder=recibos\n");
         const Run run = impress(data.path());
         QCOMPARE(run.code, 1);
-        QVERIFY2(run.err.startsWith(QLatin1String("Impress: ")) &&
+        QVERIFY2(run.err.startsWith(QLatin1String("tavolaria-recibo: ")) &&
                      run.err.contains(QLatin1String("file.tmp")),
                  qPrintable(run.err));
         QVERIFY(

@@ -1,9 +1,10 @@
-// Impress: prints the commission receipt "file.tmp" of its working folder,
+// tavolaria-recibo: prints the commission receipt "file.tmp" of its working folder,
 // where the till leaves it, and ends. The PDF folder of tavolaria.conf (the
 // one in that folder, else the one the main program would find) stands in
 // for a printer as it does for the main program, and its ReceiptPrinter
 // names the queue. A receipt that cannot be printed ends it with 1 and why.
 #include "Config.h"
+#include "Licence.h"
 #include "ReceiptPrint.h"
 #include "printer/Printers.h"
 
@@ -12,12 +13,13 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
 int fail(const QString& message)
 {
-    std::fprintf(stderr, "Impress: %s\n", qPrintable(message));
+    std::fprintf(stderr, "tavolaria-recibo: %s\n", qPrintable(message));
     return 1;
 }
 
@@ -25,14 +27,34 @@ int fail(const QString& message)
 
 int main(int argc, char** argv)
 {
+    // Answered before Qt starts: a packager's check needs no display or printer.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a(argv[i]);
+        if (a == "-h" || a == "--help") {
+            std::fputs("Uso: tavolaria-recibo [--help] [--version]\n"
+                       "Imprime o recibo de comissão file.tmp da pasta atual, onde o caixa do\n"
+                       "Tavolaria o deixa; o caixa o inicia sozinho.\n",
+                       stdout);
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("tavolaria-recibo %s\n%s\n", TAVOLARIA_VERSION, LicenceNotice);
+            return 0;
+        }
+        std::fprintf(stderr, "tavolaria-recibo: opção desconhecida: %s\n", argv[i]);
+        return 2;
+    }
     // It never shows a window, so it needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Impress"));
+    QGuiApplication::setApplicationName(QStringLiteral("tavolaria-recibo"));
 
     const QString folder = QDir::currentPath();
-    const QString program = QCoreApplication::applicationDirPath();
+    // The main program's folder, bin beside lib/tavolaria: its portable
+    // tavolaria.conf and its defaults are the ones this helper follows.
+    const QString program =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin"));
     QString conf = Config::filePath(folder);
     if (!QFileInfo(conf).isFile())
         conf = qEnvironmentVariable(Config::FileEnvironment);

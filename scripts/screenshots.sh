@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Pictures of the real screens for the guide, on a private Xvfb with the demo
+# restaurant: docs/img/<screen>.png (or the folder given second).
+#   bash scripts/screenshots.sh [BUILD_DIR] [FOLDER]     (exit 77: a tool is missing)
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+shots=$(mkdir -p "${2:-$(dirname "$0")/../docs/img}" && cd "${2:-$(dirname "$0")/../docs/img}" && pwd)
+for tool in Xvfb xdotool import openbox sqlcipher; do
+  command -v "$tool" > /dev/null || { echo "screenshots: $tool is missing" >&2; exit 77; }
+done
+check=screenshots
+source "$(dirname "$0")/x-session.sh"
+openbox > "$work/wm.log" 2>&1 &
+pids+=($!)
+sleep 1
+echo "PdfFolder=$work/pdf" >> "$conf"
+"$build/bin/tavolaria" --config "$conf" > "$work/app.log" 2>&1 &
+app=$!
+pids+=($app)
+shot() { sleep 0.5; import -window root "$shots/$1.png"; echo "screenshots: $1.png"; }
+
+focused '^Tavolaria$'
+shot abertura
+xdotool key space
+focused 'Versão 2014'
+shot mapa
+# Each toolbar screen from the map, then back with Esc (focused sets $name).
+for entry in "F2:garcons:Garçons" "F3:grupos:Grupos" "F4:produtos:Produtos" "F5:caixa:Caixa" "F7:ferramentas:Ferramentas"; do
+  IFS=: read -r key file title <<< "$entry"
+  xdotool key "$key"
+  focused "$title"
+  shot "$file"
+  xdotool key Escape
+  focused 'Versão 2014'
+done
+xdotool type --delay 80 005
+focused 'Controle da Mesa n.º 005'
+xdotool type --delay 80 01
+xdotool key Return
+xdotool type --delay 80 1013
+xdotool key Return
+shot mesa
+xdotool key Escape
+focused 'Versão 2014'
+xdotool key Escape
+wait "$app" || true
