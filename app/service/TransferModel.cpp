@@ -171,40 +171,33 @@ Outcome TransferModel::transfer()
     const TransferResult result = TablesStore(m_db).transfer(
         m_sourceTable, m_target->table, chosenWaiter(), {&m_shown, &shownTarget, &OrderLines::mergeRefusal});
     const TransferDone done = result.done;
-    if (done == TransferDone::LimitsBroken) {
-        m_requests.refresh = true;
-        m_requests.tableToSelect = int(leadingNumber(m_sourceTable));
-        return Outcome::refused(Notice::Kind::Information,
-                                QStringLiteral("A Mesa ") + m_sourceTable +
-                                    QStringLiteral(" não pode ser juntada à Mesa ") + m_target->table +
-                                    QStringLiteral(", nada foi transferido; ") + result.refusal,
-                                RefusedTitle);
-    }
     if (done == TransferDone::TargetChanged) {
         const QString table = m_target->table;
         const Outcome shown = showTarget(table);
         m_targetReread = shown.done();
-        Outcome refused =
-            shown.done() ? Outcome::refused(Notice::Kind::Information,
-                                            QStringLiteral("A Mesa ") + table +
-                                                QStringLiteral(" foi alterada em outro terminal; nada foi "
-                                                               "transferido. Confira a transferência e "
-                                                               "confirme de novo."),
-                                            RefusedTitle)
-                         : shown;
-        return refused;
+        if (!shown.done())
+            return shown;
+        return Outcome::refused(Notice::Kind::Information,
+                                QStringLiteral("A Mesa ") + table +
+                                    QStringLiteral(" foi alterada em outro terminal; nada foi transferido. "
+                                                   "Confira a transferência e confirme de novo."),
+                                RefusedTitle);
     }
-    MapRequests& requests = m_requests;
-    requests.refresh = true;
-    if (done == TransferDone::ChangedElsewhere) {
-        requests.tableToSelect = int(leadingNumber(m_sourceTable));
-        return Outcome::refused(
-            Notice::Kind::Information,
-            QStringLiteral("O pedido ") + m_shown.orderNumber + QStringLiteral(" da Mesa ") + m_sourceTable +
-                QStringLiteral(" foi alterado em outro terminal; a mesa não foi transferida. "
-                               "Abra a mesa, confira o pedido e repita a operação."),
-            RefusedTitle);
+    m_requests.refresh = true;
+    if (done == TransferDone::LimitsBroken || done == TransferDone::ChangedElsewhere) {
+        // Nothing moved: the map shows the source, to be opened and looked at again.
+        m_requests.tableToSelect = int(leadingNumber(m_sourceTable));
+        const QString text =
+            done == TransferDone::LimitsBroken
+                ? QStringLiteral("A Mesa ") + m_sourceTable +
+                      QStringLiteral(" não pode ser juntada à Mesa ") + m_target->table +
+                      QStringLiteral(", nada foi transferido; ") + result.refusal
+                : QStringLiteral("O pedido ") + m_shown.orderNumber + QStringLiteral(" da Mesa ") +
+                      m_sourceTable +
+                      QStringLiteral(" foi alterado em outro terminal; a mesa não foi transferida. "
+                                     "Abra a mesa, confira o pedido e repita a operação.");
+        return Outcome::refused(Notice::Kind::Information, text, RefusedTitle);
     }
-    requests.tableToSelect = int(leadingNumber(m_target->table));
+    m_requests.tableToSelect = int(leadingNumber(m_target->table));
     return {};
 }
