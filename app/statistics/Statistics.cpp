@@ -11,16 +11,26 @@
 
 namespace Statistics {
 
+namespace {
+
+// A new order keeps the 00:00:00 of a free row until its first item.
+bool anItemAt(QTime lastItemAt)
+{
+    return lastItemAt.isValid() && lastItemAt != QTime(0, 0);
+}
+
+} // namespace
+
 bool hadItem(const TableRow& row)
 {
-    return row.lastItemAt.isValid() && row.lastItemAt != QTime(0, 0);
+    return anItemAt(row.lastItemAt);
 }
 
 QTime elapsed(QDate today, QTime now, QDate openedOn, QTime openedAt, QTime lastItemAt)
 {
     QDate fromDay = openedOn;
     QTime from = openedAt;
-    if (lastItemAt.isValid() && lastItemAt != QTime(0, 0)) {
+    if (anItemAt(lastItemAt)) {
         from = lastItemAt;
         if (lastItemAt < openedAt)
             fromDay = fromDay.addDays(1);
