@@ -59,8 +59,7 @@ QString OrderLines::mergeRefusal(const std::vector<StoredLine>& target, const st
             std::find_if(target.begin(), target.end(), [&](const StoredLine& t) { return t.code == s.code; });
         std::optional<OrderLine> current;
         if (shared != target.end())
-            current = OrderLine{
-                shared->code, {}, shared->quantity, linePrice(shared->unitPrice), shared->lineNumber};
+            current = OrderLine::of(*shared);
         const QString why = refusal(current ? &*current : nullptr, s.quantity,
                                     current ? current->unitPrice : s.unitPrice, lineCount);
         if (!why.isEmpty())

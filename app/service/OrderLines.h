@@ -6,6 +6,12 @@
 #include <QString>
 #include <vector>
 
+// A price rounded to what the line shows and stores.
+inline Money linePrice(Money price)
+{
+    return price.rounded(2);
+}
+
 // One product of a table's order: what the screen shows on one line and
 // what T_Pedidos stores for it.
 struct OrderLine
@@ -17,6 +23,12 @@ struct OrderLine
     qint64 lineNumber = 0; // IdOrdem as stored
 
     Money total() const { return unitPrice * quantity; }
+    // A stored line as the screen shows it, its price to two decimals.
+    static OrderLine of(const StoredLine& stored)
+    {
+        return {stored.code, stored.description, stored.quantity, linePrice(stored.unitPrice),
+                stored.lineNumber};
+    }
 
     // "101  CERVEJA": code, two blanks, description.
     QString text1() const;
@@ -73,9 +85,3 @@ public:
 private:
     std::vector<OrderLine> m_lines;
 };
-
-// A price rounded to what the line shows and stores.
-inline Money linePrice(Money price)
-{
-    return price.rounded(2);
-}

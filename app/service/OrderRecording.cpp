@@ -194,8 +194,7 @@ Outcome OrderSession::record(int quantity, Money unitPrice)
     // The limits hold on the stored order, whatever this screen still shows.
     std::optional<OrderLine> storedLine;
     if (stored)
-        storedLine =
-            OrderLine{code, QString(), stored->quantity, linePrice(stored->unitPrice), stored->lineNumber};
+        storedLine = OrderLine::of(*stored);
     const QString refused =
         OrderLines::refusal(storedLine ? &*storedLine : nullptr, quantity, price, stored ? 0 : basis.lines);
     if (!refused.isEmpty()) {

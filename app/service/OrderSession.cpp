@@ -120,7 +120,7 @@ void OrderSession::takeLines(const std::vector<StoredLine>& stored)
     m_shownVersion = m_readVersion;
     m_lines.clear();
     for (const StoredLine& l : stored)
-        m_lines.append(OrderLine{l.code, l.description, l.quantity, linePrice(l.unitPrice), l.lineNumber});
+        m_lines.append(OrderLine::of(l));
 }
 
 ShownOrder OrderSession::shownOrder() const
