@@ -22,16 +22,27 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${packaging}/changel
 file(MAKE_DIRECTORY ${packaging}/man)
 execute_process(COMMAND gzip -9nc ${packaging}/changelog
                 OUTPUT_FILE ${packaging}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
-set(manual_pages)
-foreach(page tavolaria tavolaria-setup tavolaria-recibo)
-  execute_process(COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/man/${page}.1
-                  OUTPUT_FILE ${packaging}/man/${page}.1.gz COMMAND_ERROR_IS_FATAL ANY)
-  list(APPEND manual_pages ${packaging}/man/${page}.1.gz)
+# The pages in English where man looks first, and in Portuguese, the
+# program's own language, where a pt_BR locale looks.
+foreach(lang en pt_BR)
+  set(source ${PROJECT_SOURCE_DIR}/packaging/man)
+  set(target ${packaging}/man)
+  set(destination ${CMAKE_INSTALL_MANDIR}/man1)
+  if(NOT lang STREQUAL en)
+    string(APPEND source /${lang})
+    string(APPEND target /${lang})
+    set(destination ${CMAKE_INSTALL_MANDIR}/${lang}/man1)
+  endif()
+  file(MAKE_DIRECTORY ${target})
+  set(manual_pages)
+  foreach(page tavolaria tavolaria-setup tavolaria-recibo)
+    execute_process(COMMAND gzip -9nc ${source}/${page}.1 OUTPUT_FILE ${target}/${page}.1.gz
+                    COMMAND_ERROR_IS_FATAL ANY)
+    list(APPEND manual_pages ${target}/${page}.1.gz)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source}/${page}.1)
+  endforeach()
+  install(FILES ${manual_pages} DESTINATION ${destination})
 endforeach()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${PROJECT_SOURCE_DIR}/packaging/man/tavolaria.1 ${PROJECT_SOURCE_DIR}/packaging/man/tavolaria-setup.1
-             ${PROJECT_SOURCE_DIR}/packaging/man/tavolaria-recibo.1)
-install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/guia-do-usuario.md ${packaging}/copyright
               ${packaging}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tavolaria)

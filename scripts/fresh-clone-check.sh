@@ -76,5 +76,6 @@ for _ in $(seq 100); do
 done
 pdf=$(ls "$work/pdf"/*.pdf 2> /dev/null | head -n1)
 [ -n "$pdf" ] || fail "no receipt reached the PDF folder (see $work/app.log)"
-pdftotext -layout "$pdf" - | grep -q 'JOÃO DA SILVA' || fail "the receipt does not name the waiter"
+text=$(pdftotext -layout "$pdf" -)
+grep -q 'JOÃO DA SILVA' <<< "$text" || fail "the receipt does not name the waiter: $text"
 echo "fresh-clone-check: the commission receipt printed: $(basename "$pdf")"
