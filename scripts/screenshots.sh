@@ -5,7 +5,7 @@
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 shots=$(mkdir -p "${2:-$(dirname "$0")/../docs/img}" && cd "${2:-$(dirname "$0")/../docs/img}" && pwd)
-for tool in Xvfb xdotool import openbox sqlcipher; do
+for tool in Xvfb xdotool import openbox sqlcipher pdftoppm; do
   command -v "$tool" > /dev/null || { echo "screenshots: $tool is missing" >&2; exit 77; }
 done
 check=screenshots
@@ -13,6 +13,7 @@ source "$(dirname "$0")/x-session.sh"
 openbox > "$work/wm.log" 2>&1 &
 pids+=($!)
 sleep 1
+mkdir -p "$work/pdf"
 echo "PdfFolder=$work/pdf" >> "$conf"
 "$build/bin/tavolaria" --config "$conf" > "$work/app.log" 2>&1 &
 app=$!
@@ -40,6 +41,19 @@ xdotool key Return
 xdotool type --delay 80 1013
 xdotool key Return
 shot mesa
+# The bill as it prints: the top of its page, where the 48 columns are.
+xdotool key F2
+focused '^Imprimir Nota$'
+xdotool key s
+for _ in $(seq 100); do
+  ls "$work/pdf"/*Nota.pdf > /dev/null 2>&1 && break
+  sleep 0.1
+done
+bill=$(ls "$work/pdf"/*Nota.pdf 2> /dev/null | head -n1)
+[ -n "$bill" ] || fail "the bill did not reach the PDF folder"
+pdftoppm -r 150 -x 0 -y 0 -W 540 -H 500 -png -singlefile "$bill" "$shots/conta"
+echo "screenshots: conta.png"
+focused 'Controle da Mesa n.º 005'
 xdotool key Escape
 focused 'Versão 2014'
 xdotool key Escape
