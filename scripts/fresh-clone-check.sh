@@ -77,5 +77,7 @@ done
 pdf=$(ls "$work/pdf"/*.pdf 2> /dev/null | head -n1)
 [ -n "$pdf" ] || fail "no receipt reached the PDF folder (see $work/app.log)"
 text=$(pdftotext -layout "$pdf" -)
-grep -q 'DA SILVA' <<< "$text" || fail "the receipt does not name the waiter: $text"
+# 10 % of two chopes at 8,00, for a till listed without a waiter.
+grep -q 'recebi de CANTINA DO PORTO' <<< "$text" && grep -q 'R\$ 1,60' <<< "$text" ||
+  fail "the receipt is not the one written off: $text"
 echo "fresh-clone-check: the commission receipt printed: $(basename "$pdf")"
