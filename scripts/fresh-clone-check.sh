@@ -10,6 +10,7 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 for tool in git Xvfb xdotool sqlcipher pdftotext; do
   command -v "$tool" > /dev/null || { echo "fresh-clone-check: $tool is missing" >&2; exit 77; }
 done
+git -C "$repo" rev-parse --git-dir > /dev/null 2>&1 || { echo "fresh-clone-check: not a git clone" >&2; exit 77; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 git clone -q "$repo" "$scratch/clone"
