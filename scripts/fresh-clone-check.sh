@@ -18,6 +18,7 @@ mkdir "$scratch/home"
 # No display: the program run.sh starts at the end says so and stops, which
 # is all this step needs of it.
 set +e
+started=$SECONDS
 env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$scratch/home" \
   QT_QPA_PLATFORM= bash "$scratch/clone/scripts/run.sh" > "$scratch/run.log" 2>&1
 status=$?
@@ -28,7 +29,8 @@ if [ ! -s "$conf" ] || [ ! -s "$scratch/home/.local/share/tavolaria/Dados.mdb" ]
   echo "fresh-clone-check: FAILED: run.sh (exit $status) left no configuration or database" >&2
   exit 1
 fi
-echo "fresh-clone-check: run.sh built the programs and prepared $conf"
+echo "fresh-clone-check: run.sh built the programs in $((SECONDS - started)) s" \
+  "($(du -sh "$scratch/clone/build" | cut -f1) in build/) and prepared $conf"
 
 check=fresh-clone-check
 build="$scratch/clone/build"
