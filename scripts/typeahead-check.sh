@@ -84,6 +84,22 @@ expect "SELECT COALESCE(IdPedido, '') FROM T_Abertas WHERE IdMesa = '030';" ""
 focused "$map"
 checked "table 030 moved to 040 through the transfer screen"
 
+# The same road with the question already up: the answer and the new table
+# typed in one burst while the question and the table screen go away and
+# the transfer screen comes. On a bare X server only: under a window
+# manager the keys typed between one window going and the next coming are
+# the manager's to route.
+if [ -z "$wm" ]; then
+  burst 050 01 Return 1012 Return F4
+  focused '^Transferir Mesa$'
+  sleep 0.5 # the question painted and idle, as a waiter reading it
+  burst s 055 Return s
+  expect "SELECT IdMesa FROM T_Abertas WHERE IdPedido = (SELECT IdPedido FROM T_Abertas WHERE IdMesa = '055');" "055"
+  expect "SELECT COALESCE(IdPedido, '') FROM T_Abertas WHERE IdMesa = '050';" ""
+  focused "$map"
+  checked "table 050 moved to 055, typed while the question was up"
+fi
+
 # The till: the write-off screen (F3), its commissions written off (F1, S),
 # the receipt (F5), back to the map (Esc, Esc).
 burst F5 F3 F1 s F5 Escape Escape

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include <xcb/xcb.h>
+
 TypeAhead& TypeAhead::instance()
 {
     static QPointer<TypeAhead> one;
@@ -19,6 +21,34 @@ TypeAhead& TypeAhead::instance()
     return *one;
 }
 
+namespace {
+
+// A window manager announces itself on the root window; a kiosk session has none.
+bool windowManagerRunning()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return true;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    static const char name[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return true;
+    const xcb_atom_t check = atom->atom;
+    free(atom);
+    if (check == XCB_ATOM_NONE)
+        return false;
+    xcb_get_property_reply_t* property = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, screen->root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const bool running = property && xcb_get_property_value_length(property) > 0;
+    free(property);
+    return running;
+}
+
+} // namespace
+
 TypeAhead::TypeAhead(QObject* parent) : QObject(parent)
 {
     // Windows already up when the queue starts count in the order they are listed.
@@ -26,6 +56,7 @@ TypeAhead::TypeAhead(QObject* parent) : QObject(parent)
         if (w->isVisible())
             m_order.append(w);
     m_systemQueue = QGuiApplication::platformName() == QLatin1String("xcb");
+    m_holdKeyboard = m_systemQueue && !windowManagerRunning();
     m_activationWait.setSingleShot(true);
     m_activationWait.setInterval(ActivationWaitMs);
     connect(&m_activationWait, &QTimer::timeout, this, [this]() {
@@ -269,6 +300,9 @@ bool TypeAhead::eventFilter(QObject* watched, QEvent* event)
             m_order.removeIf([w](const QPointer<QWidget>& o) { return o.isNull() || o == w; });
             m_order.append(w);
         } else if (event->type() == QEvent::Hide) {
+            // A hidden holder loses its grab, and a closing popup ends any grab.
+            if (w == m_keyboardHolder || w->windowType() == Qt::Popup)
+                m_keyboardHolder = nullptr;
             m_order.removeIf([w](const QPointer<QWidget>& o) { return o.isNull() || o == w; });
             m_shown.remove(w);
             m_busy.remove(w);
@@ -313,7 +347,7 @@ bool TypeAhead::filterKey(QObject* receiver, QKeyEvent* key)
         schedule();
         return true;
     }
-    if (eligible(window))
+    if (eligible(window) && (window != m_keyboardHolder || window == front()))
         return false;
     // Sent to a window behind (the system's focus has not caught up): the
     // window in front takes it.
@@ -381,5 +415,26 @@ void TypeAhead::check()
     }
     if (QApplication::activeWindow() != f)
         activate(f);
+    holdKeyboard();
     schedule();
+}
+
+void TypeAhead::holdKeyboard()
+{
+    if (!m_holdKeyboard || QApplication::activePopupWidget())
+        return;
+    QWidget* lowest = nullptr;
+    for (const QPointer<QWidget>& w : std::as_const(m_order))
+        if (w && w->isVisible() && w->windowHandle() && !m_deferred.contains(w) &&
+            w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip) {
+            lowest = w;
+            break;
+        }
+    if (!lowest || lowest == m_keyboardHolder)
+        return;
+    // Refused while the window is not yet mapped: the next check asks again.
+    if (lowest->windowHandle()->setKeyboardGrabEnabled(true))
+        m_keyboardHolder = lowest;
+    else
+        QTimer::singleShot(50, this, [this]() { queueCheck(); });
 }

@@ -89,6 +89,7 @@ private:
     void replay();
     void check();
     void queueCheck();
+    void holdKeyboard();
 
     // The windows up, the one in front last: each moves there when shown
     // or activated.
@@ -110,4 +111,11 @@ private:
     bool m_scheduled = false;
     bool m_checkQueued = false;
     bool m_systemQueue = false;
+    // With no window manager the X server gives the keyboard to no one
+    // between one window unmapping and the next one mapping; keys typed
+    // then are lost before any program sees them. The lowest window, which
+    // stays up, holds the keyboard instead, and this queue hands each key
+    // to the window in front.
+    bool m_holdKeyboard = false;
+    QPointer<QWidget> m_keyboardHolder;
 };
