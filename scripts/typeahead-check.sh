@@ -57,8 +57,8 @@ pids+=($app)
 focused '^Tavolaria$' # the splash
 
 # The splash's key, table 020 for waiter 01, three items, the bill printed
-# (F2, S) and the table closed (F1, S): one burst.
-burst space 02001 Return 1013 Return 3022 Return 4011 Return F2 s F1 s
+# (F2, S) and the table closed (F1, S) and paid in cash (Enter): one burst.
+burst space 02001 Return 1013 Return 3022 Return 4011 Return F2 s F1 s Return
 expect "SELECT IdMesa || ' ' || IdGarcom || ' ' || Consumo FROM T_Caixa;" "020 01 860000"
 expect "SELECT COALESCE(IdPedido, '') FROM T_Abertas WHERE IdMesa = '020';" ""
 focused "$map"

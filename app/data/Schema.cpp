@@ -92,9 +92,17 @@ std::vector<Table> build()
 
 std::vector<Table> buildAdded()
 {
-    return {{Tbl::T_FalhasLogin,
-             {of(Fld::Falhas, T::Integer), of(Fld::DataFalha, T::Date), of(Fld::HoraFalha, T::Time)},
-             {}}};
+    std::vector<Table> t;
+    t.push_back({Tbl::T_FalhasLogin,
+                 {of(Fld::Falhas, T::Integer), of(Fld::DataFalha, T::Date), of(Fld::HoraFalha, T::Time)},
+                 {}});
+    t.push_back(
+        {Tbl::T_Pagamentos,
+         {text(Fld::IdPedido, 6), of(Fld::Seq, T::Integer), text(Fld::Tipo, 8), of(Fld::Valor, T::Money),
+          of(Fld::Troco, T::Money), of(Fld::Data, T::Date), of(Fld::Hora, T::Time)},
+         {on({Fld::IdPedido, Fld::Seq}, true)}});
+    t.push_back({Tbl::T_Pix, {text(Fld::Chave, 77), text(Fld::Nome, 25), text(Fld::Cidade, 15)}, {}});
+    return t;
 }
 
 QString columnSql(const Field& f, const ColumnTypes& types)

@@ -10,6 +10,7 @@
 #include "Rights.h"
 #include "TextFunctions.h"
 #include "TypingLimit.h"
+#include "frmPagamento.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -624,8 +625,21 @@ void frmMesa::EncerrarMesa()
         return;
     if (!tell(m_session.closeQuestion()))
         return;
+    const Money due = m_session.amountDue();
+    if (due.isZero()) {
+        closeTable({});
+        return;
+    }
+    auto* step = new frmPagamento(
+        m_session.tableCode(), due, [this](const std::vector<Payment>& payments) { closeTable(payments); },
+        this);
+    step->showScreen();
+}
+
+void frmMesa::closeTable(const std::vector<Payment>& payments)
+{
     Outcome outcome;
-    if (!guarded([&]() { outcome = m_session.close(); }))
+    if (!guarded([&]() { outcome = m_session.close(payments); }))
         return;
     if (followElsewhere(outcome))
         return;
