@@ -238,8 +238,10 @@ Outcome OrderSession::printBill()
         for (const BillLine& line : lines) {
             printer->setFontSize(line.points);
             if (!line.qr.isEmpty()) {
+                // Under the bill's columns, not the middle of a wide sheet.
+                const int width = printer->textWidth(QString(BillLayout::Columns, QLatin1Char('M')));
                 if (const std::optional<QrMatrix> code = QrCode::encode(line.qr.toLatin1()))
-                    QrCode::print(*printer, *code, QrModuleTwips);
+                    QrCode::print(*printer, *code, QrModuleTwips, width);
             } else if (line.text.isEmpty())
                 printer->print({});
             else

@@ -60,14 +60,16 @@ PaymentStep PaymentModel::pay(const QString& typed)
     if (value <= Money())
         return refused(QStringLiteral("Informe um valor maior que zero."));
     const Money left = remaining();
+    if (value > left && m_type != PaymentType::Cash)
+        return refused(QStringLiteral("Em ") + PaymentTypes::label(m_type) +
+                       QStringLiteral(" o valor não pode passar do que falta pagar, R$ ") +
+                       Format::money(left) + QStringLiteral("."));
+    // Cash above what this payment is for goes back: the part of a split
+    // is a bill of its own.
     Payment payment{m_type, value, Money()};
-    if (value > left) {
-        if (m_type != PaymentType::Cash)
-            return refused(QStringLiteral("Em ") + PaymentTypes::label(m_type) +
-                           QStringLiteral(" o valor não pode passar do que falta pagar, R$ ") +
-                           Format::money(left) + QStringLiteral("."));
-        payment.change = value - left;
-    }
+    const Money due = proposed();
+    if (m_type == PaymentType::Cash && value > due)
+        payment.change = value - due;
     m_payments.push_back(payment);
     return {std::nullopt, true, complete()};
 }

@@ -97,13 +97,11 @@ void frmPagamento::buildWidgets(const QString& tableCode)
         grid->addWidget(l, 7 + i, 0, 1, 2);
         lblPagamento[size_t(i)] = l;
     }
-    auto* keys =
-        new QLabel(QStringLiteral("Enter confirma o valor · F1 a F5 escolhem a forma · F6 divide em partes "
-                                  "iguais · F7 põe o que falta · Delete desfaz o último · Esc volta à mesa"),
-                   this);
+    auto* keys = new QLabel(QStringLiteral("Enter confirma o valor · F1 a F5 escolhem a forma\n"
+                                           "F6 divide em partes iguais · F7 põe o que falta\n"
+                                           "Delete desfaz o último · Esc volta à mesa"),
+                            this);
     keys->setObjectName(QStringLiteral("lblTeclas"));
-    keys->setWordWrap(true);
-    keys->setMaximumWidth(420);
     grid->addWidget(keys, 7 + ListedPayments, 0, 1, 2);
 }
 

@@ -79,6 +79,9 @@ private slots:
         QTest::newRow("split part paid in cash with change")
             << qint64(10000) << QStringList{"/2", "F5", "=", "F1", "60"}
             << "OUTROS 5000/0, DINHEIRO 6000/1000" << true << "" << qint64(1000);
+        QTest::newRow("split part in cash above the part gives change")
+            << qint64(10000) << QStringList{"/3", "40", "F3", "=", "="}
+            << "DINHEIRO 4000/667, CREDITO 3333/0, CREDITO 3334/0" << true << "" << qint64(0);
         QTest::newRow("split after a payment divides what is left")
             << qint64(10000) << QStringList{"F3", "40", "/3", "=", "=", "="}
             << "CREDITO 4000/0, CREDITO 2000/0, CREDITO 2000/0, CREDITO 2000/0" << true << "" << qint64(0);

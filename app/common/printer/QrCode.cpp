@@ -21,10 +21,12 @@ std::optional<QrMatrix> encode(const QByteArray& data)
     return m;
 }
 
-void print(Printer& p, const QrMatrix& m, int moduleTwips)
+void print(Printer& p, const QrMatrix& m, int moduleTwips, int width)
 {
+    width = qMin(width, p.scaleWidth());
+    moduleTwips = qMax(1, qMin(moduleTwips, width / (m.size + 2 * QuietZone)));
     const int side = (m.size + 2 * QuietZone) * moduleTwips;
-    const int left = qMax(0, (p.scaleWidth() - side) / 2) + QuietZone * moduleTwips;
+    const int left = qMax(0, (width - side) / 2) + QuietZone * moduleTwips;
     const int top = p.currentY() + QuietZone * moduleTwips;
     // One filled box a run of dark modules: fewer seams for a reader to trip on.
     for (int y = 0; y < m.size; ++y) {

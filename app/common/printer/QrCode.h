@@ -24,8 +24,9 @@ std::optional<QrMatrix> encode(const QByteArray& data);
 // The light margin around the symbol, in modules, that readers need.
 inline constexpr int QuietZone = 4;
 
-// Draws the symbol centred at current Y, each module a square of this many
-// twips, its quiet zone left blank; then current Y is below the margin.
-void print(Printer& printer, const QrMatrix& matrix, int moduleTwips);
+// Draws the symbol at current Y centred on the first `width` twips of the
+// line, each module a square of this many twips (fewer when the symbol
+// would not fit), its quiet zone left blank; then current Y is below it.
+void print(Printer& printer, const QrMatrix& matrix, int moduleTwips, int width);
 
 } // namespace QrCode
