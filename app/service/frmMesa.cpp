@@ -651,6 +651,9 @@ void frmMesa::closeTable(const std::vector<Payment>& payments)
     if (settle(outcome)) {
         if (TableMap* map = TableMap::current())
             map->ShowTableFree(m_table);
+    } else if (m_session.isOpen()) {
+        // Refused with the order still here (not paid in full): it stays to be closed again.
+        return;
     }
     // Closed, here or by another screen meanwhile: either way nothing is left to do here.
     close();

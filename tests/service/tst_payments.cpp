@@ -151,6 +151,9 @@ private slots:
                 f->press(Qt::Key_Escape);
             QVERIFY(!step);
             QVERIFY(f->mesa->isEnabled());
+            // Esc hands nothing over: the closing was not even tried.
+            for (const auto& shown : f->env->dialogs.messages())
+                QVERIFY(shown.text != QStringLiteral("Os pagamentos não cobrem o total a pagar."));
             QCOMPARE(count(QStringLiteral("T_Pagamentos")), 0);
         }
     }

@@ -18,22 +18,26 @@ Sql ofOrders(const QString& head, const Sql& cashCondition, const QString& tail)
 } // namespace
 
 namespace PaymentTypes {
+namespace {
+
+struct Names
+{
+    const char* stored;
+    const char* label;
+};
+
+// In the order of PaymentType.
+constexpr Names TypeNames[Count] = {{"DINHEIRO", "Dinheiro"},
+                                    {"DEBITO", "Cartão de Débito"},
+                                    {"CREDITO", "Cartão de Crédito"},
+                                    {"PIX", "Pix"},
+                                    {"OUTROS", "Outros"}};
+
+} // namespace
 
 QString stored(PaymentType type)
 {
-    switch (type) {
-    case PaymentType::Cash:
-        return QStringLiteral("DINHEIRO");
-    case PaymentType::Debit:
-        return QStringLiteral("DEBITO");
-    case PaymentType::Credit:
-        return QStringLiteral("CREDITO");
-    case PaymentType::Pix:
-        return QStringLiteral("PIX");
-    case PaymentType::Other:
-        break;
-    }
-    return QStringLiteral("OUTROS");
+    return QString::fromUtf8(TypeNames[size_t(type)].stored);
 }
 
 std::optional<PaymentType> fromStored(const QString& text)
@@ -46,19 +50,7 @@ std::optional<PaymentType> fromStored(const QString& text)
 
 QString label(PaymentType type)
 {
-    switch (type) {
-    case PaymentType::Cash:
-        return QStringLiteral("Dinheiro");
-    case PaymentType::Debit:
-        return QStringLiteral("Cartão de Débito");
-    case PaymentType::Credit:
-        return QStringLiteral("Cartão de Crédito");
-    case PaymentType::Pix:
-        return QStringLiteral("Pix");
-    case PaymentType::Other:
-        break;
-    }
-    return QStringLiteral("Outros");
+    return QString::fromUtf8(TypeNames[size_t(type)].label);
 }
 
 } // namespace PaymentTypes
