@@ -73,8 +73,9 @@ checked "splash, table, waiter, three items, bill and close in one burst"
 
 # Table 060 for waiter 01, two items, closed with its bill split in two
 # (F6, 2 in the box that asks): half by debit card, the other half in cash
-# handed over with change. 2 x 8,00 and 10 % make 17,60: two parts of 8,80.
-burst 06001 Return 1012 Return F1 s F6 2 Return F2 Return F1 20 Return
+# handed over with change, read before Enter closes. 2 x 8,00 and 10 %
+# make 17,60: two parts of 8,80.
+burst 06001 Return 1012 Return F1 s F6 2 Return F2 Return F1 20 Return Return
 expect "SELECT group_concat(Tipo || ' ' || Valor || ' ' || Troco, ', ') FROM (SELECT * FROM T_Pagamentos WHERE IdPedido = (SELECT IdPedido FROM T_Caixa WHERE IdMesa = '060') ORDER BY Seq);" "DEBITO 88000 0, DINHEIRO 200000 112000"
 focused "$map"
 checked "table 060 closed with a split payment typed ahead"

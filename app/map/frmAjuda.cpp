@@ -51,7 +51,7 @@ frmAjuda::frmAjuda(QWidget* opener) : Form(opener)
         "<h2>No pagamento, ao encerrar a mesa</h2>"
         "<table cellspacing='4'>"
         "<tr><td><b>Enter</b></td><td>confirma o valor da caixa; logo de início, recebe todo o total em "
-        "dinheiro</td></tr>"
+        "dinheiro; com troco, mais um Enter encerra a mesa</td></tr>"
         "<tr><td><b>F1 a F5</b></td><td>escolhem a forma: Dinheiro, Cartão de Débito, Cartão de Crédito, "
         "Pix, "
         "Outros</td></tr>"

@@ -119,8 +119,15 @@ void frmPagamento::draw()
     lblValor->setText(m_model.type() == PaymentType::Cash
                           ? QStringLiteral("Valor recebido em dinheiro")
                           : QStringLiteral("Valor em ") + PaymentTypes::label(m_model.type()));
-    txtValor->setText(Format::money(m_model.proposed()));
-    txtValor->selectAll();
+    if (m_model.complete()) {
+        lblValor->setText(QStringLiteral("Pago. Enter encerra a mesa"));
+        txtValor->clear();
+        txtValor->setReadOnly(true);
+    } else {
+        txtValor->setReadOnly(false);
+        txtValor->setText(Format::money(m_model.proposed()));
+        txtValor->selectAll();
+    }
     lblTroco->setText(Format::money(m_model.change()));
     const std::vector<Payment>& payments = m_model.payments();
     // The latest payments when more were taken than the list shows.
@@ -145,14 +152,23 @@ void frmPagamento::settle(const PaymentStep& step)
 {
     tell(step.notice);
     draw();
-    if (step.complete) {
-        m_handedOver = true;
-        close();
-    }
+    // With change to give back the screen waits for Enter: the cashier reads it first.
+    if (step.complete && m_model.change().isZero())
+        handOver();
+}
+
+void frmPagamento::handOver()
+{
+    m_handedOver = true;
+    close();
 }
 
 void frmPagamento::accept()
 {
+    if (m_model.complete()) {
+        handOver();
+        return;
+    }
     settle(m_model.pay(txtValor->text()));
 }
 
@@ -170,8 +186,10 @@ bool frmPagamento::handleKey(QKeyEvent* event)
         // The amount typed stays: the type may be chosen after it.
         const QString typed = txtValor->text();
         draw();
-        txtValor->setText(typed);
-        txtValor->selectAll();
+        if (!m_model.complete()) {
+            txtValor->setText(typed);
+            txtValor->selectAll();
+        }
         return true;
     }
     switch (key) {

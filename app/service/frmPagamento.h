@@ -11,7 +11,8 @@ class QLineEdit;
 
 // The payment step of closing a table, drawn from its PaymentModel: keys
 // only. Once the payments cover the total the window closes and hands them
-// to the table screen; Esc leaves with nothing paid.
+// to the table screen, after one more Enter when there is change to give
+// back; Esc leaves with nothing paid.
 class frmPagamento : public Form
 {
     Q_OBJECT
@@ -33,6 +34,8 @@ private:
     void accept();
     void split();
     void settle(const PaymentStep& step);
+    // The payments go to the table screen as the window closes.
+    void handOver();
 
     PaymentModel m_model;
     Paid m_paid;

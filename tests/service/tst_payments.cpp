@@ -87,9 +87,12 @@ private slots:
         QTest::newRow("Enter: the whole total in cash")
             << QStringList{"Enter"} << "" << true << "DINHEIRO 100,00/0,00"
             << "";
-        QTest::newRow("cash with change")
-            << QStringList{"150", "Enter"} << "" << true << "DINHEIRO 150,00/50,00"
-            << "";
+        QTest::newRow("cash with change, Enter once it is read")
+            << QStringList{"150", "Enter", "Enter"} << "" << true << "DINHEIRO 150,00/50,00"
+            << "50,00";
+        QTest::newRow("Esc while the change shows writes nothing")
+            << QStringList{"150", "Enter", "Esc"} << "" << false << ""
+            << "50,00";
         QTest::newRow("exact debit card") << QStringList{"F2", "Enter"} << "" << true << "DEBITO 100,00/0,00"
                                           << "";
         QTest::newRow("Pix and credit summing to the total")
@@ -101,9 +104,9 @@ private slots:
             << "DINHEIRO 33,33/0,00, DEBITO 33,33/0,00, PIX 33,34/0,00"
             << "";
         QTest::newRow("split in 2, the second part in cash with change")
-            << QStringList{"F6", "F5", "Enter", "F1", "60", "Enter"} << "2" << true
+            << QStringList{"F6", "F5", "Enter", "F1", "60", "Enter", "Enter"} << "2" << true
             << "OUTROS 50,00/0,00, DINHEIRO 60,00/10,00"
-            << "";
+            << "10,00";
         QTest::newRow("too little keeps the table open") << QStringList{"40", "Enter"} << "" << false << ""
                                                          << "0,00";
         QTest::newRow("a card above the rest is refused")
@@ -131,9 +134,12 @@ private slots:
         QVERIFY(!f->mesa->isEnabled());
         if (!split.isEmpty())
             f->env->dialogs.inputs << split;
-        keys(steps);
-        if (!change.isEmpty() && step)
+        keys(steps.mid(0, steps.size() - 1));
+        if (!change.isEmpty()) {
+            QVERIFY(step);
             QCOMPARE(label(step, QStringLiteral("lblTroco")), change);
+        }
+        keys(steps.mid(steps.size() - 1));
         QCOMPARE(f->closed(), closed);
         QCOMPARE(count(QStringLiteral("T_Caixa")), closed ? 1 : 0);
         QCOMPARE(storedPayments(), payments);
@@ -170,6 +176,12 @@ private slots:
         QCOMPARE(f->focused()->property("text").toString(), QStringLiteral("40,00"));
         f->type(QStringLiteral("50"));
         QCOMPARE(label(step, QStringLiteral("lblTroco")), QStringLiteral("0,00"));
+        f->press(Qt::Key_Return);
+        // Paid: the change stays up until Enter, nothing written yet.
+        QVERIFY(step);
+        QCOMPARE(label(step, QStringLiteral("lblTroco")), QStringLiteral("10,00"));
+        QCOMPARE(label(step, QStringLiteral("lblFalta")), QStringLiteral("0,00"));
+        QCOMPARE(count(QStringLiteral("T_Caixa")), 0);
         f->press(Qt::Key_Return);
         QVERIFY(f->closed());
         QCOMPARE(storedPayments(), QStringLiteral("DINHEIRO 60,00/0,00, DINHEIRO 50,00/10,00"));
