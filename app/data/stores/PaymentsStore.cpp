@@ -55,10 +55,14 @@ QString label(PaymentType type)
 
 } // namespace PaymentTypes
 
+void PaymentsStore::ensureTable()
+{
+    Schema::addMissing(m_db);
+}
+
 void PaymentsStore::add(const QString& orderNumber, const std::vector<Payment>& payments, QDate day,
                         QTime time)
 {
-    Schema::addMissing(m_db);
     int seq = 0;
     for (const Payment& p : payments)
         m_db.execute(
@@ -69,7 +73,7 @@ void PaymentsStore::add(const QString& orderNumber, const std::vector<Payment>& 
 
 std::vector<Payment> PaymentsStore::forOrder(const QString& orderNumber)
 {
-    Schema::addMissing(m_db);
+    ensureTable();
     const Query q = m_db.query(
         Sql(QStringLiteral("SELECT Tipo, Valor, Troco FROM T_Pagamentos WHERE IdPedido = ? ORDER BY Seq;"),
             {orderNumber}));
@@ -82,7 +86,7 @@ std::vector<Payment> PaymentsStore::forOrder(const QString& orderNumber)
 
 PaymentSums PaymentsStore::sums(const Sql& cashCondition)
 {
-    Schema::addMissing(m_db);
+    ensureTable();
     const Query q = m_db.query(ofOrders(QStringLiteral("SELECT Tipo, SUM(Valor) AS Recebido, SUM(Troco) AS "
                                                        "Devolvido FROM T_Pagamentos"),
                                         cashCondition, QStringLiteral(" GROUP BY Tipo;")));
@@ -97,7 +101,6 @@ PaymentSums PaymentsStore::sums(const Sql& cashCondition)
 
 int PaymentsStore::deleteFor(const Sql& cashCondition)
 {
-    Schema::addMissing(m_db);
     return m_db.execute(
         ofOrders(QStringLiteral("DELETE FROM T_Pagamentos"), cashCondition, QStringLiteral(";")));
 }

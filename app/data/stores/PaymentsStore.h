@@ -72,12 +72,16 @@ class PaymentsStore
 public:
     explicit PaymentsStore(Database& db) : m_db(db) {}
 
-    // Inside the caller's transaction, beside the order's cash record.
+    // Makes the table in a file from before it. Outside any transaction: on
+    // a server the schema's locks would be held to its end.
+    void ensureTable();
+    // Inside the caller's transaction, beside the order's cash record; the
+    // table made already.
     void add(const QString& orderNumber, const std::vector<Payment>& payments, QDate day, QTime time);
     std::vector<Payment> forOrder(const QString& orderNumber);
     // Over the orders of the cash records a till condition ("WHERE ...") selects.
     PaymentSums sums(const Sql& cashCondition);
-    // The payments of those orders, before their cash records go.
+    // The payments of those orders, before their cash records go; the table made already.
     int deleteFor(const Sql& cashCondition);
 
 private:
