@@ -59,6 +59,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TAVOLARIA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps finds the libraries linked (libqrencode4 among them).
 # Not seen by dpkg-shlibdeps: the fixed-pitch font of the receipts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 # The engine's shell to look at the data; the archiver of the restore at start.

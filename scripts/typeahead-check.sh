@@ -57,8 +57,8 @@ pids+=($app)
 focused '^Tavolaria$' # the splash
 
 # The splash's key, table 020 for waiter 01, three items, the bill printed
-# (F2, S) and the table closed (F1, S): one burst.
-burst space 02001 Return 1013 Return 3022 Return 4011 Return F2 s F1 s
+# (F2, S) and the table closed (F1, S) and paid in cash (Enter): one burst.
+burst space 02001 Return 1013 Return 3022 Return 4011 Return F2 s F1 s Return
 expect "SELECT IdMesa || ' ' || IdGarcom || ' ' || Consumo FROM T_Caixa;" "020 01 860000"
 expect "SELECT COALESCE(IdPedido, '') FROM T_Abertas WHERE IdMesa = '020';" ""
 focused "$map"
@@ -70,6 +70,15 @@ for line in "Mesa: 020 Garcom: 01 JOAO DA SIL Itens: 3" "3 x 8,00 = 24,00" "2 x 
 $bill"
 done
 checked "splash, table, waiter, three items, bill and close in one burst"
+
+# Table 060 for waiter 01, two items, closed with its bill split in two
+# (F6, 2 in the box that asks): half by debit card, the other half in cash
+# handed over with change, read before Enter closes. 2 x 8,00 and 10 %
+# make 17,60: two parts of 8,80.
+burst 06001 Return 1012 Return F1 s F6 2 Return F2 Return F1 20 Return Return
+expect "SELECT group_concat(Tipo || ' ' || Valor || ' ' || Troco, ', ') FROM (SELECT * FROM T_Pagamentos WHERE IdPedido = (SELECT IdPedido FROM T_Caixa WHERE IdMesa = '060') ORDER BY Seq);" "DEBITO 88000 0, DINHEIRO 200000 112000"
+focused "$map"
+checked "table 060 closed with a split payment typed ahead"
 
 # Waiter 03 typed straight after the table: it must not be lost (the house would lose the service charge).
 burst 01003 Return 1012 Return Escape

@@ -388,6 +388,9 @@ private slots:
         env->dialogs.answers = {true};
         press(Qt::Key_F1);
         QCOMPARE(env->dialogs.lastText(), QStringLiteral("Deseja realmente Encerrar a Mesa 012?"));
+        // Paid in cash, the whole total, by Enter.
+        QVERIFY(!mesa.isNull());
+        press(Qt::Key_Return);
         QTRY_VERIFY(mesa.isNull());
         QVERIFY(map->isEnabled());
         QVERIFY(!map->isShownOpen(12));

@@ -316,9 +316,11 @@ private slots:
         QTest::addColumn<QString>("tables");
 
         // The splash's key is consumed; the table, its waiter, three items,
-        // the bill printed and the table closed, each question answered.
+        // the bill printed and the table closed, each question answered and
+        // the whole total paid in cash.
         QTest::newRow("a table from the splash to its close")
-            << QString() << QStringLiteral("{Space}02001{Enter}1013{Enter}2051{Enter}3022{Enter}{F2}s{F1}s")
+            << QString()
+            << QStringLiteral("{Space}02001{Enter}1013{Enter}2051{Enter}3022{Enter}{F2}s{F1}s{Enter}")
             << QStringLiteral("frmPrincipal") << QStringLiteral("000001|020|01|864000|86400|40000|-|-")
             << QString();
         // Waiter 03 does not exist: its message takes the Enter after it,
@@ -333,13 +335,14 @@ private slots:
         // A closed table, then the till: the write-off screen, the
         // commissions written off and their receipt, back to the map.
         QTest::newRow("the till's write-off and receipt")
-            << QStringLiteral("{Space}05001{Enter}2051{Enter}{F1}s")
+            << QStringLiteral("{Space}05001{Enter}2051{Enter}{F1}s{Enter}")
             << QStringLiteral("{F5}{F3}{F1}s{F5}{Esc}{Esc}") << QStringLiteral("frmPrincipal")
             << QStringLiteral("000001|050|01|429000|42900|40000|X|-") << QString();
         // The till's delete key and its question, answered by Enter.
         QTest::newRow("the till's delete answered by Enter")
-            << QStringLiteral("{Space}05001{Enter}2051{Enter}{F1}s") << QStringLiteral("{F5}{F7}{Enter}{Esc}")
-            << QStringLiteral("frmPrincipal") << QString() << QString();
+            << QStringLiteral("{Space}05001{Enter}2051{Enter}{F1}s{Enter}")
+            << QStringLiteral("{F5}{F7}{Enter}{Esc}") << QStringLiteral("frmPrincipal") << QString()
+            << QString();
         // An hour typed into the till's period, Enter after it, and Esc
         // leaving the till.
         QTest::newRow("an hour typed into the till")

@@ -152,6 +152,8 @@ inline const QStringList& all()
 // them, an older one gets them on first use (Schema::added()).
 namespace Tbl {
 inline const QString T_FalhasLogin = QStringLiteral("T_FalhasLogin");
+inline const QString T_Pagamentos = QStringLiteral("T_Pagamentos");
+inline const QString T_Pix = QStringLiteral("T_Pix");
 } // namespace Tbl
 
 namespace Fld {
@@ -159,4 +161,14 @@ namespace Fld {
 inline const QString Falhas = QStringLiteral("Falhas");
 inline const QString DataFalha = QStringLiteral("DataFalha");
 inline const QString HoraFalha = QStringLiteral("HoraFalha");
+// T_Pagamentos: how each closed order was paid, one row a payment.
+inline const QString Seq = QStringLiteral("Seq");
+inline const QString Tipo = QStringLiteral("Tipo");
+inline const QString Valor = QStringLiteral("Valor");
+inline const QString Troco = QStringLiteral("Troco");
+inline const QString Data = QStringLiteral("Data");
+inline const QString Hora = QStringLiteral("Hora");
+// T_Pix: the business's Pix receiver, one row.
+inline const QString Chave = QStringLiteral("Chave");
+inline const QString Cidade = QStringLiteral("Cidade");
 } // namespace Fld

@@ -1,6 +1,7 @@
 #include "Schema.h"
 
 #include "Database.h"
+#include "DbError.h"
 #include "Fields.h"
 #include "Query.h"
 #include "Transaction.h"
@@ -92,9 +93,17 @@ std::vector<Table> build()
 
 std::vector<Table> buildAdded()
 {
-    return {{Tbl::T_FalhasLogin,
-             {of(Fld::Falhas, T::Integer), of(Fld::DataFalha, T::Date), of(Fld::HoraFalha, T::Time)},
-             {}}};
+    std::vector<Table> t;
+    t.push_back({Tbl::T_FalhasLogin,
+                 {of(Fld::Falhas, T::Integer), of(Fld::DataFalha, T::Date), of(Fld::HoraFalha, T::Time)},
+                 {}});
+    t.push_back(
+        {Tbl::T_Pagamentos,
+         {text(Fld::IdPedido, 6), of(Fld::Seq, T::Integer), text(Fld::Tipo, 8), of(Fld::Valor, T::Money),
+          of(Fld::Troco, T::Money), of(Fld::Data, T::Date), of(Fld::Hora, T::Time)},
+         {on({Fld::IdPedido, Fld::Seq}, true)}});
+    t.push_back({Tbl::T_Pix, {text(Fld::Chave, 77), text(Fld::Nome, 25), text(Fld::Cidade, 15)}, {}});
+    return t;
 }
 
 QString columnSql(const Field& f, const ColumnTypes& types)
@@ -191,19 +200,46 @@ void create(Database& db)
     transaction.commit();
 }
 
-void addMissing(Database& db)
-{
-    Transaction transaction(db);
-    for (const Table& t : added())
-        createTable(db, t, true);
-    transaction.commit();
-}
+namespace {
 
-QStringList missingTables(Database& db)
+QSet<QString> presentTables(Database& db)
 {
     QSet<QString> present;
     for (const QueryRow& r : Query(db, db.engine().tableNames()))
         present.insert(r.text(QStringLiteral("name")).toLower());
+    return present;
+}
+
+} // namespace
+
+void addMissing(Database& db)
+{
+    // Called often, from several terminals at once: a look at the catalogue
+    // first, so that only a file lacking a table runs its schema statements.
+    const QSet<QString> present = presentTables(db);
+    std::vector<const Table*> missing;
+    for (const Table& t : added())
+        if (!present.contains(t.name.toLower()))
+            missing.push_back(&t);
+    if (missing.empty())
+        return;
+    try {
+        Transaction transaction(db);
+        for (const Table* t : missing)
+            createTable(db, *t, true);
+        transaction.commit();
+    } catch (const DbError&) {
+        // Another terminal made them in the meantime: nothing is missing then.
+        const QSet<QString> now = presentTables(db);
+        for (const Table* t : missing)
+            if (!now.contains(t->name.toLower()))
+                throw;
+    }
+}
+
+QStringList missingTables(Database& db)
+{
+    const QSet<QString> present = presentTables(db);
     QStringList missing;
     for (const Table& t : tables())
         if (!present.contains(t.name.toLower()))

@@ -47,6 +47,19 @@ frmAjuda::frmAjuda(QWidget* opener) : Form(opener)
         "<tr><td><b>Código do produto</b></td><td>o primeiro algarismo mostra o grupo; depois a quantidade "
         "(negativa devolve itens)</td></tr>"
         "<tr><td><b>Duplo clique</b></td><td>numa linha do pedido retira o item</td></tr>"
+        "</table>"
+        "<h2>No pagamento, ao encerrar a mesa</h2>"
+        "<table cellspacing='4'>"
+        "<tr><td><b>Enter</b></td><td>confirma o valor da caixa; logo de início, recebe todo o total em "
+        "dinheiro; com troco, mais um Enter encerra a mesa</td></tr>"
+        "<tr><td><b>F1 a F5</b></td><td>escolhem a forma: Dinheiro, Cartão de Débito, Cartão de Crédito, "
+        "Pix, "
+        "Outros</td></tr>"
+        "<tr><td><b>F6</b></td><td>divide o que falta em partes iguais (a última leva os centavos que "
+        "sobram)</td></tr>"
+        "<tr><td><b>F7</b></td><td>põe na caixa o que falta pagar</td></tr>"
+        "<tr><td><b>Delete</b></td><td>desfaz o último pagamento</td></tr>"
+        "<tr><td><b>Esc</b></td><td>volta à mesa sem encerrar nem gravar nada</td></tr>"
         "</table>"));
     layout->addWidget(text);
     auto* ok = new QPushButton(QStringLiteral("Fechar"), this);

@@ -117,8 +117,8 @@ QList<BillLine> lines(const BillFacts& f)
     const QString margin(qBound(0, f.leftMargin, MaxMargin), QLatin1Char('#'));
     const QString rule(Columns, QLatin1Char('-'));
     QList<BillLine> out;
-    auto plain = [&](double points, const QString& text) { out.append({points, text}); };
-    auto marked = [&](double points, const QString& text) { out.append({points, margin + text}); };
+    auto plain = [&](double points, const QString& text) { out.append({points, text, {}}); };
+    auto marked = [&](double points, const QString& text) { out.append({points, margin + text, {}}); };
 
     plain(10, f.businessName);
     if (!f.address1.isEmpty())
@@ -159,6 +159,13 @@ QList<BillLine> lines(const BillFacts& f)
     if (!f.supplier.isEmpty() || !f.supplierPhone.isEmpty())
         marked(8.5, rule);
     marked(9, StripAccents(supplierLine(f.supplier, f.supplierPhone)));
+    if (!f.pixPayload.isEmpty()) {
+        plain(8, {});
+        out.append({8, {}, f.pixPayload});
+        marked(8, PixCaption + QStringLiteral(":"));
+        for (qsizetype at = 0; at < f.pixPayload.size(); at += Columns)
+            marked(8, f.pixPayload.mid(at, Columns));
+    }
     for (int i = 0; i < qBound(0, f.blankLines, MaxBlankLines); ++i)
         plain(9, {});
     return out;

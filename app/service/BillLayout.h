@@ -40,6 +40,9 @@ struct BillFacts
     QString cover;
     QString discount;
     QString total;
+
+    // The Pix code of the total; empty: the bill carries none.
+    QString pixPayload;
 };
 
 // One printed line: its font size in points and its text; an empty text is
@@ -48,6 +51,8 @@ struct BillLine
 {
     double points = 8;
     QString text;
+    // Set, the line is this payload's QR code instead of a text.
+    QString qr;
 
     friend bool operator==(const BillLine&, const BillLine&) = default;
 };
@@ -70,6 +75,7 @@ QString amountLine(const QString& caption, const QString& value);
 QString coverCaption(int coverPercent);
 QString centred(const QString& phrase);
 QString supplierLine(const QString& name, const QString& phone);
+inline const QString PixCaption = QStringLiteral("Pix copia e cola");
 
 inline const QString SubTotalCaption = QStringLiteral("(=)                      SUB-TOTAL R$ ");
 inline const QString DeductionCaption = QStringLiteral("(-)            ABATIMENTO DA CONTA R$ ");

@@ -9,15 +9,20 @@
 #include "DbError.h"
 #include "Format.h"
 #include "NotaStore.h"
+#include "Pix.h"
+#include "PixStore.h"
 #include "Rights.h"
 #include "TextFunctions.h"
 #include "Transaction.h"
 #include "printer/Printers.h"
+#include "printer/QrCode.h"
 
 namespace {
 
 const QString EncerrarTitle = QStringLiteral("Encerrar Mesa");
 const QString ImprimirTitle = QStringLiteral("Imprimir Nota");
+// Near 0.9 mm a module: a phone reads the code off a receipt at arm's length.
+constexpr int QrModuleTwips = 50;
 
 Outcome printFailure(const QString& why = {})
 {
@@ -66,10 +71,29 @@ CashRecord OrderSession::cashRecord() const
     return r;
 }
 
+Money OrderSession::amountDue() const
+{
+    // An order that consumed nothing leaves no cash record to pay against.
+    if (!m_row.open || m_bill.subTotal.rounded(2).isZero())
+        return Money();
+    return m_bill.total.rounded(2);
+}
+
 Outcome OrderSession::close()
+{
+    const Money due = amountDue();
+    if (due.isZero())
+        return close({});
+    return close({Payment{PaymentType::Cash, due, Money()}});
+}
+
+Outcome OrderSession::close(const std::vector<Payment>& payments)
 {
     if (!m_row.open)
         return checkClose();
+    if (settledBy(payments) < amountDue())
+        return Outcome::refused(Notice::Kind::Information,
+                                QStringLiteral("Os pagamentos não cobrem o total a pagar."), EncerrarTitle);
     // The cash record, the freed number, the table and its lines land
     // together: a failure half-way must neither lose nor double the money.
     bool freed = false;
@@ -86,8 +110,10 @@ Outcome OrderSession::close()
         if (freed) {
             if (record.consumption.isZero())
                 m_tables.freeNumber(m_row.orderNumber.toLongLong());
-            else
+            else {
                 CashStore(m_db).add(record);
+                PaymentsStore(m_db).add(record.orderNumber, payments, record.closedOn, record.closedAt);
+            }
             m_tables.deleteLines(m_row.orderNumber);
             transaction.commit();
         }
@@ -182,6 +208,8 @@ Outcome OrderSession::printBill()
         return printFailure(why);
     try {
         BillFacts facts = billFacts();
+        const PixReceiver pix = PixStore(m_db).read();
+        facts.pixPayload = Pix::forBill(pix.key, pix.name, pix.city, m_bill.total, m_row.orderNumber);
         // The products go in code order, sorted by the scratch table on
         // each product's slot, numbered from 1 as T_Produtos numbers them.
         NotaStore nota(m_db);
@@ -209,7 +237,12 @@ Outcome OrderSession::printBill()
         printer->setFontName(QStringLiteral("Courier new"));
         for (const BillLine& line : lines) {
             printer->setFontSize(line.points);
-            if (line.text.isEmpty())
+            if (!line.qr.isEmpty()) {
+                // Under the bill's columns, not the middle of a wide sheet.
+                const int width = printer->textWidth(QString(BillLayout::Columns, QLatin1Char('M')));
+                if (const std::optional<QrMatrix> code = QrCode::encode(line.qr.toLatin1()))
+                    QrCode::print(*printer, *code, QrModuleTwips, width);
+            } else if (line.text.isEmpty())
                 printer->print({});
             else
                 printer->print({line.text});

@@ -8,6 +8,7 @@
 #include "Money.h"
 #include "Notice.h"
 #include "OrderLines.h"
+#include "PaymentsStore.h"
 #include "ProductsStore.h"
 #include "TablesStore.h"
 
@@ -189,9 +190,14 @@ public:
     Notice closeQuestion() const;
     // Closes the order in one transaction: its cash record, or its number
     // freed for reuse when it consumed nothing; the table's row freed; its
-    // lines deleted. Refused, writing nothing, when the table was closed
-    // meanwhile. Afterwards the session holds a free table.
+    // lines deleted; the payments beside the cash record. Refused, writing
+    // nothing, when the table was closed meanwhile or the payments do not
+    // cover the amount due. Afterwards the session holds a free table.
+    Outcome close(const std::vector<Payment>& payments);
+    // Closing paid in full in cash.
     Outcome close();
+    // What the payment step asks for; zero when closing records no money.
+    Money amountDue() const;
     // The cash record closing would write now.
     CashRecord cashRecord() const;
 

@@ -10,6 +10,7 @@
 #include "Rights.h"
 #include "TextFunctions.h"
 #include "TypingLimit.h"
+#include "frmPagamento.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -624,8 +625,21 @@ void frmMesa::EncerrarMesa()
         return;
     if (!tell(m_session.closeQuestion()))
         return;
+    const Money due = m_session.amountDue();
+    if (due.isZero()) {
+        closeTable({});
+        return;
+    }
+    auto* step = new frmPagamento(
+        m_session.tableCode(), due, [this](const std::vector<Payment>& payments) { closeTable(payments); },
+        this);
+    step->showScreen();
+}
+
+void frmMesa::closeTable(const std::vector<Payment>& payments)
+{
     Outcome outcome;
-    if (!guarded([&]() { outcome = m_session.close(); }))
+    if (!guarded([&]() { outcome = m_session.close(payments); }))
         return;
     if (followElsewhere(outcome))
         return;
@@ -637,6 +651,9 @@ void frmMesa::EncerrarMesa()
     if (settle(outcome)) {
         if (TableMap* map = TableMap::current())
             map->ShowTableFree(m_table);
+    } else if (m_session.isOpen()) {
+        // Refused with the order still here (not paid in full): it stays to be closed again.
+        return;
     }
     // Closed, here or by another screen meanwhile: either way nothing is left to do here.
     close();

@@ -102,6 +102,8 @@ private:
 
     void button(int i);
     void EncerrarMesa();
+    // The payment step handed over what was paid: the table closes.
+    void closeTable(const std::vector<Payment>& payments);
     void ImprimirNota();
     void AbaterConta();
     void TransferirMesa();

@@ -5,6 +5,8 @@
 #include "KeyFilters.h"
 #include "MapPictures.h"
 #include "PictureButton.h"
+#include "PixFrame.h"
+#include "PixSettings.h"
 #include "SettingsPictures.h"
 
 #include <QCloseEvent>
@@ -115,6 +117,8 @@ void frmParametros::buildWidgets()
     }
     statusRow->addStretch();
     root->addWidget(status);
+    m_pix = new PixFrame(*this);
+    root->addWidget(m_pix);
 
     imgBotao0 = SettingsPictures::pictureButton(this, 0, SettingsPictures::Picture::Close,
                                                 QStringLiteral("FECHAR TELA"));
@@ -154,6 +158,7 @@ void frmParametros::load()
 void frmParametros::LoadParameters()
 {
     showBoxes(ParametersModel::LoadParameters(app().Database, app()));
+    m_pix->showReceiver(PixSettings::load(app().Database));
 }
 
 void frmParametros::showBoxes(const ParameterBoxes& b)
@@ -209,13 +214,16 @@ bool frmParametros::coverAccepted()
 
 void frmParametros::SaveParameters()
 {
-    guarded([this]() { ParametersModel::SaveParameters(app().Database, app(), boxes()); });
+    guarded([this]() {
+        ParametersModel::SaveParameters(app().Database, app(), boxes());
+        PixSettings::save(app().Database, m_pix->boxes());
+    });
 }
 
 void frmParametros::closeEvent(QCloseEvent* event)
 {
     if (!m_saved) {
-        if (!coverAccepted()) {
+        if (!coverAccepted() || !m_pix->keyAccepted()) {
             event->ignore();
             return;
         }

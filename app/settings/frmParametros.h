@@ -8,6 +8,7 @@
 class QLineEdit;
 class QRadioButton;
 class PictureButton;
+class PixFrame;
 
 // The business settings: the bill's name, address and phrases, its margin
 // and blank lines, the service and cover charges and the map's picture set.
@@ -44,6 +45,7 @@ private:
     QLineEdit* txtPercGarcom = nullptr;
     QLineEdit* txtPercCover = nullptr;
     std::array<QRadioButton*, 2> opt{};
+    PixFrame* m_pix = nullptr;
     PictureButton* imgBotao0 = nullptr;
     bool m_saved = false;
 };

@@ -235,12 +235,14 @@ TillModel::Notices TillModel::refreshCashMovement()
         m_listed = filter;
         TillStore store(m_db);
         const CashTotals totals = store.cashTotals(m_cashWhere);
+        const PaymentSums paid = PaymentsStore(m_db).sums(m_cashWhere);
         // The list on screen stays until the new one is whole.
         std::vector<TillCashRow> rows;
         rows.reserve(size_t(qMax(0, totals.count)));
         store.cashRecords(m_cashWhere, [&rows](const QueryRow& r) { rows.emplace_back(r); });
         m_cashRows = std::move(rows);
         m_totals = totals;
+        m_paymentSums = paid;
     } catch (const DbError& e) {
         return {failure(e.number(), e.description())};
     }
@@ -264,6 +266,16 @@ QString TillModel::cashText(int row, int column) const
     if (k == TillCashRow::OpenedOn || k == TillCashRow::ClosedOn)
         return Format::date(r.date(k));
     return r.text(k);
+}
+
+std::vector<TillModel::PaymentLine> TillModel::paymentLines() const
+{
+    std::vector<PaymentLine> lines;
+    for (PaymentType type : PaymentTypes::All)
+        lines.push_back({PaymentTypes::label(type), m_paymentSums.of(type)});
+    lines.push_back({QStringLiteral("Troco"), m_paymentSums.change});
+    lines.push_back({QStringLiteral("Dinheiro esperado no caixa"), m_paymentSums.expectedCash()});
+    return lines;
 }
 
 QString TillModel::totalText(int i) const

@@ -2,6 +2,7 @@
 
 #include "Context.h"
 #include "Notice.h"
+#include "PaymentsStore.h"
 #include "Query.h"
 #include "TillCashRow.h"
 #include "TillSelection.h"
@@ -134,6 +135,15 @@ public:
     const CashTotals& totals() const { return m_totals; }
     // lblTotal(0..3): consumption, commission, cover ("###,##0.00"), count.
     QString totalText(int i) const;
+    // How the listed records were paid, by type, and the cash the drawer should hold.
+    const PaymentSums& paymentSums() const { return m_paymentSums; }
+    struct PaymentLine
+    {
+        QString caption;
+        Money amount;
+    };
+    // The lines the screen and the printed report show of them, in order.
+    std::vector<PaymentLine> paymentLines() const;
     const Sql& cashCondition() const { return m_cashWhere; }
     // What the commission write-off takes of the list.
     TillSelection selection() const;
@@ -188,6 +198,7 @@ private:
     CashFilter m_listed;
     std::optional<std::vector<TillCashRow>> m_cashRows;
     CashTotals m_totals;
+    PaymentSums m_paymentSums;
 
     ProductInputs m_products;
     QString m_productCaption;

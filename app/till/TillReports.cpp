@@ -172,16 +172,23 @@ TillModel::Notices PrintCashMovementReport(TillModel& model, const HouseSettings
             total += r.money(C::Consumption);
         }
         const TillModel::CashInputs& in = model.cashInputs();
-        pageFoot(
-            p, rows,
-            {{QStringLiteral("SALDO DO MOVIMENTO : R$ 9.999,99"),
-              QStringLiteral("SALDO DO MOVIMENTO : ") + Format::currency(total), 200},
-             {QStringLiteral("TOTAL DE COMISSÃO GARCOM: R$ 9.999,99"),
-              QStringLiteral("TOTAL DE COMISSÃO GARCOM: ") + Format::currency(model.totals().commission),
-              300},
-             {QStringLiteral("PERÍODO DA MOVIMENTAÇÃO: 99/99/9999 - 11:11  a   99/99/9999 - 11:11"),
-              period(QStringLiteral("PERÍODO DA MOVIMENTAÇÃO: "), in.from, in.startHour, in.to, in.endHour),
-              0}});
+        QList<FootLine> foot = {
+            {QStringLiteral("SALDO DO MOVIMENTO : R$ 9.999,99"),
+             QStringLiteral("SALDO DO MOVIMENTO : ") + Format::currency(total), 200},
+            {QStringLiteral("TOTAL DE COMISSÃO GARCOM: R$ 9.999,99"),
+             QStringLiteral("TOTAL DE COMISSÃO GARCOM: ") + Format::currency(model.totals().commission),
+             300}};
+        // The payment lines share one sample, so their captions start in one column.
+        const std::vector<TillModel::PaymentLine> paid = model.paymentLines();
+        for (size_t i = 0; i < paid.size(); ++i)
+            foot.append({QStringLiteral("DINHEIRO ESPERADO NO CAIXA: R$ 9.999,99"),
+                         paid[i].caption.toUpper() + QStringLiteral(": ") + Format::currency(paid[i].amount),
+                         i + 1 == paid.size() ? 300 : 0});
+        foot.append(
+            {QStringLiteral("PERÍODO DA MOVIMENTAÇÃO: 99/99/9999 - 11:11  a   99/99/9999 - 11:11"),
+             period(QStringLiteral("PERÍODO DA MOVIMENTAÇÃO: "), in.from, in.startHour, in.to, in.endHour),
+             0});
+        pageFoot(p, rows, foot);
     });
 }
 

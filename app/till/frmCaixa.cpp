@@ -4,6 +4,7 @@
 #include "AppState.h"
 #include "CommissionWriteOff.h"
 #include "FittingDelegate.h"
+#include "Format.h"
 #include "Guarded.h"
 #include "KeyFilters.h"
 #include "PictureButton.h"
@@ -28,7 +29,9 @@
 namespace {
 
 constexpr int Width = 800;
-constexpr int Height = 566;
+// The payment totals take the band under the buttons.
+constexpr int PaymentBand = 46;
+constexpr int Height = 566 + PaymentBand;
 constexpr QSize ButtonSize(44, 44);
 const QColor Background(0xe8, 0xe4, 0xd8);
 const QColor Blue(0, 0, 0xc0);
@@ -276,6 +279,7 @@ void frmCaixa::buildWidgets()
         g->setItemDelegate(new FittingDelegate(g));
 
     buildCashFilters();
+    buildPaymentTotals();
     buildProductFilters();
 
     const char* const tips[6] = {"VER MOVIMENTAÇÃO DO CAIXA DO DIA",
@@ -292,6 +296,43 @@ void frmCaixa::buildWidgets()
         b->setGeometry(634 + 54 * (i % 3), i < 3 ? 448 : 506, ButtonSize.width(), ButtonSize.height());
         connect(b, &PictureButton::clicked, this, [this, i]() { button(i); });
         imgBotao[size_t(i)] = b;
+    }
+}
+
+void frmCaixa::buildPaymentTotals()
+{
+    fraPagamentos = new QWidget(this);
+    fraPagamentos->setObjectName(QStringLiteral("fraPagamentos"));
+    fraPagamentos->setGeometry(8, Height - PaymentBand, Width - 16, PaymentBand - 4);
+    const int n = int(lblPagamento.size());
+    const int step = (Width - 16) / n;
+    for (int i = 0; i < n; ++i) {
+        auto* caption = label(fraPagamentos, QRect(i * step, 0, step - 6, 18), QString(), Qt::AlignRight);
+        caption->setObjectName(indexed("lblFormaPagamento", i));
+        auto* value =
+            label(fraPagamentos, QRect(i * step, 18, step - 6, 22), QStringLiteral("0,00"), Qt::AlignRight);
+        value->setObjectName(indexed("lblPagamento", i));
+        value->setFont(typeface(10, true));
+        value->setAutoFillBackground(true);
+        QPalette p = value->palette();
+        p.setColor(QPalette::Window, Qt::white);
+        p.setColor(QPalette::WindowText, i + 1 == n ? Red : QColor(Qt::black));
+        value->setPalette(p);
+        value->setContentsMargins(0, 0, 4, 0);
+        lblFormaPagamento[size_t(i)] = caption;
+        lblPagamento[size_t(i)] = value;
+    }
+}
+
+void frmCaixa::drawPaymentTotals()
+{
+    const std::vector<TillModel::PaymentLine> lines = m_model.paymentLines();
+    for (size_t i = 0; i < lblPagamento.size() && i < lines.size(); ++i) {
+        // The long caption of the drawer in short: the band has room for seven.
+        lblFormaPagamento[i]->setText(i + 1 == lines.size() ? QStringLiteral("Em caixa") : lines[i].caption);
+        lblPagamento[i]->setText(Format::money(lines[i].amount));
+        fitText(lblFormaPagamento[i], typeface(9));
+        fitText(lblPagamento[i], typeface(10, true));
     }
 }
 
@@ -500,6 +541,7 @@ void frmCaixa::drawCash()
         // Years of business may pass what the box was drawn for.
         fitText(lblTotal[size_t(i)], typeface(10, true));
     }
+    drawPaymentTotals();
     datCaixa->reload();
 }
 
@@ -543,8 +585,8 @@ void frmCaixa::ShowProductSalesMode()
 
 void frmCaixa::showMode(bool cash)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{fraPesquisa, fraTotais, imgBotao[0], imgBotao[1],
-                                                      imgBotao[2], dbgCaixa, lblTituloCaixa})
+    for (QWidget* w : std::initializer_list<QWidget*>{fraPesquisa, fraTotais, fraPagamentos, imgBotao[0],
+                                                      imgBotao[1], imgBotao[2], dbgCaixa, lblTituloCaixa})
         w->setVisible(cash);
     for (QWidget* w : std::initializer_list<QWidget*>{fraPesquisaProdutos, dbgProdutos, lblTituloProdutos})
         w->setVisible(!cash);

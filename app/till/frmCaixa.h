@@ -40,6 +40,8 @@ protected:
 private:
     void buildWidgets();
     void buildCashFilters();
+    void buildPaymentTotals();
+    void drawPaymentTotals();
     void buildProductFilters();
     void connectInputs();
     void showMode(bool cash);
@@ -65,6 +67,10 @@ private:
     TillTable* datProdutos = nullptr;
     QWidget* fraTotais = nullptr;
     std::array<QLabel*, 5> lblTotal{};
+    // By payment type, then the change and the cash the drawer should hold.
+    QWidget* fraPagamentos = nullptr;
+    std::array<QLabel*, PaymentTypes::Count + 2> lblFormaPagamento{};
+    std::array<QLabel*, PaymentTypes::Count + 2> lblPagamento{};
     QGroupBox* fraPesquisa = nullptr;
     QGroupBox* fraPesquisaProdutos = nullptr;
     std::array<QDateEdit*, 2> cboData{};

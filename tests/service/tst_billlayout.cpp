@@ -2,6 +2,8 @@
 #include "BillLayout.h"
 #include "MesaFixture.h"
 #include "OrderSession.h"
+#include "Pix.h"
+#include "PixStore.h"
 #include "RecordingPrinter.h"
 
 #include <functional>
@@ -207,6 +209,45 @@ private slots:
         QFETCH(QString, phone);
         QFETCH(QString, line);
         QCOMPARE(BillLayout::supplierLine(name, phone), line);
+    }
+
+    // With a Pix key the bill ends with its code drawn square under the
+    // columns, then the same payload as text, 48 columns a line.
+    void thePixCodeEndsTheBill()
+    {
+        MesaFixture f;
+        baseSettings();
+        PixStore(app().Database)
+            .write({QStringLiteral("caixa@boamesa.com.br"), QStringLiteral("Boa Mesa"),
+                    QStringLiteral("São Paulo")});
+        PrinterRecorder printers(RecordingPrinter::ReceiptPaper);
+        OrderSession o(app().Database, f.env->clock, 7, app(), app());
+        o.load();
+        QVERIFY(o.openWithWaiter(QStringLiteral("5")).done());
+        QVERIFY(o.chooseProduct(QStringLiteral("101"), 1).done());
+        QVERIFY(o.recordQuantity(QStringLiteral("3")).done());
+        QVERIFY(o.printBill().done());
+        const QString payload =
+            Pix::forBill(QStringLiteral("caixa@boamesa.com.br"), QStringLiteral("Boa Mesa"),
+                         QStringLiteral("São Paulo"), o.bill().total, o.orderNumber());
+        QVERIFY(payload.contains(QStringLiteral("5405") + QStringLiteral("21.50")));
+        QStringList text;
+        for (qsizetype at = 0; at < payload.size(); at += 48)
+            text << QStringLiteral("8 ") + payload.mid(at, 48);
+        const QStringList lines = printed(printers.last());
+        QCOMPARE(lines.mid(lines.size() - text.size() - 1), QStringList{"8 Pix copia e cola:"} + text);
+
+        const PrintedDocument& d = printers.last().document;
+        QVERIFY(!d.boxes.isEmpty());
+        QRect drawn;
+        for (const PrintedBox& b : d.boxes)
+            drawn |= QRect(b.from, b.to);
+        // Square, within the frame, between the supplier's line and the text.
+        QCOMPARE(drawn.width(), drawn.height());
+        QVERIFY(drawn.left() >= 0 && drawn.right() <= int(d.width));
+        const PrintedLine& caption = d.lines[d.lines.size() - text.size() - 1];
+        QVERIFY(drawn.bottom() < caption.y);
+        QVERIFY(drawn.top() > d.lines[d.lines.size() - text.size() - 2].y);
     }
 
     void wholeBills_data()

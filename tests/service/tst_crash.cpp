@@ -13,6 +13,7 @@
 #include "Platform.h"
 #include "Query.h"
 #include "RecordingPrinter.h"
+#include "Schema.h"
 #include "TablesStore.h"
 #include "TestEnvironment.h"
 #include "TillStore.h"
@@ -106,7 +107,14 @@ int runChild(const QString& folder, quint32 seed)
         }
         if (random.bounded(3) == 0) {
             say(QStringLiteral("try close ") + order);
-            if (!session.close().done())
+            // Half by card, the rest in cash handed over with change.
+            std::vector<Payment> paid;
+            if (const Money due = session.amountDue(); !due.isZero()) {
+                const Money half = Money::fromCents(due.raw() / 100 / 2);
+                paid = {{PaymentType::Debit, half, Money()},
+                        {PaymentType::Cash, due - half + Money::fromUnits(5), Money::fromUnits(5)}};
+            }
+            if (!session.close(paid).done())
                 return 6;
             say(QStringLiteral("ok close ") + order);
         }
@@ -402,12 +410,24 @@ class TestCrash : public QObject
         }
         // One cash record for each closed order that consumed, with what its lines came to.
         QHash<QString, Money> cash;
-        for (const QueryRow& c : db.query(Sql("SELECT IdPedido, Consumo FROM T_Caixa;"))) {
+        // The payments of each order, which must settle its record whole.
+        Schema::addMissing(db);
+        QHash<QString, Money> settled;
+        for (const QueryRow& p : db.query(Sql("SELECT IdPedido, Valor, Troco FROM T_Pagamentos;")))
+            settled[p.text(QStringLiteral("IdPedido"))] +=
+                p.money(QStringLiteral("Valor")) - p.money(QStringLiteral("Troco"));
+        for (const QueryRow& c :
+             db.query(Sql("SELECT IdPedido, Consumo, ValorGarcom, ValorCover FROM T_Caixa;"))) {
             const QString order = c.text(QStringLiteral("IdPedido"));
             QVERIFY2(!cash.contains(order), qPrintable(QStringLiteral("two cash records: ") + order));
             QVERIFY2(!inUse.contains(order), qPrintable(QStringLiteral("closed and still open: ") + order));
             cash.insert(order, c.money(QStringLiteral("Consumo")));
+            const Money billed = c.money(QStringLiteral("Consumo")) + c.money(QStringLiteral("ValorGarcom")) +
+                                 c.money(QStringLiteral("ValorCover"));
+            QVERIFY2(settled.value(order) == billed,
+                     qPrintable(QStringLiteral("payments apart from their cash record: ") + order));
         }
+        QCOMPARE(settled.size(), cash.size());
         for (auto it = closedOrders.constBegin(); it != closedOrders.constEnd(); ++it) {
             if (it.value().isZero()) {
                 QVERIFY2(!cash.contains(it.key()), qPrintable(it.key()));

@@ -184,6 +184,9 @@ private slots:
             QTest::mouseClick(f->label("imgBotao(0)"), Qt::LeftButton);
         else
             f->press(Qt::Key_F1);
+        // Enter on the payment step: the whole total in cash.
+        if (yes)
+            f->press(Qt::Key_Return);
         const auto shown = f->env->dialogs.messages();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, Question);
@@ -256,6 +259,7 @@ private slots:
         f->env->dialogs.clear();
         f->env->dialogs.answers << true;
         f->press(Qt::Key_F1);
+        f->press(Qt::Key_Return);
         QVERIFY(f->env->dialogs.lastText().startsWith(
             QStringLiteral("Ocorreram erros, confira os dados solicitados")));
         QVERIFY(!f->closed());
@@ -267,6 +271,7 @@ private slots:
         allowWrites(app().Database, QStringLiteral("fail_write"), QStringLiteral("DELETE ON T_Pedidos"));
         f->env->dialogs.answers << true;
         f->press(Qt::Key_F1);
+        f->press(Qt::Key_Return);
         QVERIFY(f->closed());
         QCOMPARE(cashRecords(), 1);
     }

@@ -2,6 +2,7 @@
 #include "MapPictures.h"
 #include "ParametersModel.h"
 #include "PictureButton.h"
+#include "PixStore.h"
 #include "Recordset.h"
 #include "SettingsFixture.h"
 #include "Snapshot.h"
@@ -229,6 +230,63 @@ private slots:
         closeBy(QStringLiteral("Esc"));
         QCOMPARE(storedRow().cover, Money::fromUnits(255));
         QCOMPARE(app().CoverAmount, Money::fromUnits(255));
+    }
+
+    // The Pix frame: a key is checked when its box is left and when the
+    // screen closes; what is stored is the key as the code carries it.
+    void thePixReceiver_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty with a key typed: refused
+        QTest::newRow("CPF") << "529.982.247-25"
+                             << "52998224725";
+        QTest::newRow("CPF with a wrong check digit") << "529.982.247-24"
+                                                      << "";
+        QTest::newRow("CNPJ") << "11.222.333/0001-81"
+                              << "11222333000181";
+        QTest::newRow("mobile") << "+55 (21) 98765-4321"
+                                << "+5521987654321";
+        QTest::newRow("phone without +55") << "21987654321"
+                                           << "";
+        QTest::newRow("e-mail") << "Caixa@Bar.com.br"
+                                << "caixa@bar.com.br";
+        QTest::newRow("e-mail without domain") << "caixa@"
+                                               << "";
+        QTest::newRow("random key") << "123e4567-e12b-12d1-a456-426655440000"
+                                    << "123e4567-e12b-12d1-a456-426655440000";
+        QTest::newRow("no key, no code") << ""
+                                         << "";
+    }
+    void thePixReceiver()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        openParameters();
+        type(QStringLiteral("txtPixNome"), QStringLiteral("Bar do Zé"));
+        type(QStringLiteral("txtPixCidade"), QStringLiteral("Niterói"));
+        type(QStringLiteral("txtPixChave"), typed);
+        QLineEdit* key = box(QStringLiteral("txtPixChave"));
+        const bool refused = stored.isEmpty() && !typed.isEmpty();
+        if (refused) {
+            QTRY_COMPARE(f->env->dialogs.messages().size(), 1);
+            QVERIFY(f->env->dialogs.lastText().startsWith(QStringLiteral("Chave Pix inválida.")));
+            QTRY_VERIFY(key->hasFocus());
+            // Nor can the screen be closed with it.
+            QTest::keyClick(screen, Qt::Key_Escape);
+            QVERIFY(screen && screen->isVisible());
+            QCOMPARE(PixStore(app().Database).read(), PixReceiver());
+            type(QStringLiteral("txtPixChave"), QString());
+        } else {
+            QVERIFY(f->env->dialogs.messages().isEmpty());
+        }
+        closeBy(QStringLiteral("Esc"));
+        QCOMPARE(PixStore(app().Database).read(),
+                 (PixReceiver{stored, QStringLiteral("Bar do Zé"), QStringLiteral("Niterói")}));
+        // Opened again, the boxes show what was stored.
+        openParameters();
+        QCOMPARE(box(QStringLiteral("txtPixChave"))->text(), stored);
+        QCOMPARE(box(QStringLiteral("txtPixCidade"))->text(), QStringLiteral("Niterói"));
+        closeBy(QStringLiteral("Esc"));
     }
 
     void everyWayOfClosingSavesAlike_data()

@@ -4,6 +4,7 @@
 #include "CashStore.h"
 #include "Format.h"
 #include "Navigator.h"
+#include "PaymentsStore.h"
 #include "Query.h"
 #include "Screens.h"
 #include "TestEnvironment.h"
@@ -75,6 +76,12 @@ struct CaixaFixture
         r.closedOn = c.closedOn;
         r.closedAt = c.closedAt;
         CashStore(db()).add(r);
+    }
+    // The order's payments, as its closing writes them.
+    void paid(const QString& order, const std::vector<Payment>& payments)
+    {
+        PaymentsStore(db()).ensureTable();
+        PaymentsStore(db()).add(order, payments, Today, QTime(20, 0));
     }
     int cashCount() { return int(db().scalar(Sql("SELECT COUNT(*) FROM T_Caixa;")).toLongLong()); }
 

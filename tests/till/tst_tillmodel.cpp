@@ -271,6 +271,64 @@ private slots:
         QCOMPARE(TillModel::normalised(TillModel::Box(box), typed), shown);
     }
 
+    // The sums by payment type follow the list's condition, and the cash
+    // the drawer should hold is the cash received less the change.
+    void paymentSums_data()
+    {
+        QTest::addColumn<QString>("waiter");
+        QTest::addColumn<QString>("from");        // yyyy-MM-dd; empty: today alone
+        QTest::addColumn<QList<qint64>>("cents"); // cash, debit, credit, Pix, other, change, drawer
+        QTest::newRow("today") << ""
+                               << "" << QList<qint64>{10000, 3000, 0, 5000, 0, 2000, 8000};
+        QTest::newRow("today, waiter 03") << "03"
+                                          << "" << QList<qint64>{10000, 3000, 0, 0, 0, 2000, 8000};
+        QTest::newRow("today, waiter 05") << "05"
+                                          << "" << QList<qint64>{0, 0, 0, 5000, 0, 0, 0};
+        QTest::newRow("since yesterday")
+            << ""
+            << "2024-03-04" << QList<qint64>{10000, 3000, 7000, 5000, 1500, 2000, 8000};
+        QTest::newRow("a waiter without records") << "09"
+                                                  << "" << QList<qint64>{0, 0, 0, 0, 0, 0, 0};
+    }
+    void paymentSums()
+    {
+        QFETCH(QString, waiter);
+        QFETCH(QString, from);
+        QFETCH(QList<qint64>, cents);
+        f->cash({"000001", CaixaFixture::Today, QTime(19, 0), "03"});
+        f->paid("000001", {{PaymentType::Cash, Money::fromCents(10000), Money::fromCents(2000)},
+                           {PaymentType::Debit, Money::fromCents(3000), Money()}});
+        f->cash({"000002", CaixaFixture::Today, QTime(19, 30), "05"});
+        f->paid("000002", {{PaymentType::Pix, Money::fromCents(5000), Money()}});
+        f->cash({"000003", QDate(2024, 3, 4), QTime(19, 0), "03"});
+        f->paid("000003", {{PaymentType::Credit, Money::fromCents(7000), Money()},
+                           {PaymentType::Other, Money::fromCents(1500), Money()}});
+        // Payments of an order with no cash record are no one's.
+        f->paid("000004", {{PaymentType::Cash, Money::fromCents(99900), Money()}});
+        if (!from.isEmpty())
+            m->setCashDate(0, QDate::fromString(from, Qt::ISODate));
+        m->typeBox(TillModel::Box::Waiter, waiter);
+        m->refreshCashMovement();
+        QList<qint64> got;
+        for (const TillModel::PaymentLine& l : m->paymentLines())
+            got << l.amount.raw() / 100;
+        QCOMPARE(got, cents);
+        QCOMPARE(m->paymentLines().back().caption, QStringLiteral("Dinheiro esperado no caixa"));
+    }
+
+    void deletedRecordsTakeTheirPayments()
+    {
+        f->cash({"000001", CaixaFixture::Today, QTime(19, 0)});
+        f->paid("000001", {{PaymentType::Debit, Money::fromCents(3000), Money()}});
+        f->cash({"000002", QDate(2024, 3, 4), QTime(19, 0)});
+        f->paid("000002", {{PaymentType::Pix, Money::fromCents(5000), Money()}});
+        m->refreshCashMovement();
+        QVERIFY(m->confirmDelete().empty());
+        QVERIFY(PaymentsStore(f->db()).forOrder(QStringLiteral("000001")).empty());
+        QCOMPARE(PaymentsStore(f->db()).forOrder(QStringLiteral("000002")).size(), size_t(1));
+        QCOMPARE(m->paymentSums().of(PaymentType::Debit), Money());
+    }
+
     void deleting_data()
     {
         QTest::addColumn<int>("loggedIn"); // -1: security off

@@ -26,12 +26,24 @@ const QString CashHeadings = printedAt(
     {{2, "PEDIDO"}, {15, "MESA"}, {25, "GARÇOM"}, {42, "CONSUMO"}, {55, "ABERTURA"}, {80, "ENCERRAMENTO"}});
 const QString ProductHeadings = printedAt({{2, "CÓD"}, {15, "DESCRIÇÃO DO PRODUTO"}, {75, "QTD"}});
 
-QStringList cashFoot(const QString& total, const QString& commission, const QString& period)
+// By type: cash, debit, credit, Pix, other, then the change and the drawer.
+using Paid = std::array<const char*, 7>;
+constexpr Paid NothingPaid = {"R$ 0,00", "R$ 0,00", "R$ 0,00", "R$ 0,00", "R$ 0,00", "R$ 0,00", "R$ 0,00"};
+
+QStringList cashFoot(const QString& total, const QString& commission, const QString& period,
+                     const Paid& paid = NothingPaid)
 {
-    return {centredBy("SALDO DO MOVIMENTO : R$ 9.999,99", "SALDO DO MOVIMENTO : " + total, 10),
-            centredBy("TOTAL DE COMISSÃO GARCOM: R$ 9.999,99", "TOTAL DE COMISSÃO GARCOM: " + commission, 10),
-            centredBy("PERÍODO DA MOVIMENTAÇÃO: 99/99/9999 - 11:11  a   99/99/9999 - 11:11",
-                      "PERÍODO DA MOVIMENTAÇÃO: " + period, 10)};
+    QStringList foot = {
+        centredBy("SALDO DO MOVIMENTO : R$ 9.999,99", "SALDO DO MOVIMENTO : " + total, 10),
+        centredBy("TOTAL DE COMISSÃO GARCOM: R$ 9.999,99", "TOTAL DE COMISSÃO GARCOM: " + commission, 10)};
+    const char* captions[7] = {"DINHEIRO", "CARTÃO DE DÉBITO",          "CARTÃO DE CRÉDITO", "PIX", "OUTROS",
+                               "TROCO",    "DINHEIRO ESPERADO NO CAIXA"};
+    for (int i = 0; i < 7; ++i)
+        foot << centredBy("DINHEIRO ESPERADO NO CAIXA: R$ 9.999,99",
+                          QString::fromUtf8(captions[i]) + ": " + QString::fromUtf8(paid[size_t(i)]), 10);
+    foot << centredBy("PERÍODO DA MOVIMENTAÇÃO: 99/99/9999 - 11:11  a   99/99/9999 - 11:11",
+                      "PERÍODO DA MOVIMENTAÇÃO: " + period, 10);
+    return foot;
 }
 
 QStringList head(const QString& title, const QString& headings)
@@ -116,6 +128,10 @@ private slots:
         f->cash({"000002", QDate(2024, 3, 4), QTime(21, 5), "03", "-", "-", 123450, 1250, 0, "007"});
         f->cash({"000001", QDate(2024, 3, 5), QTime(1, 30), "00", "X", "-", 1000, 0, 0, "080"});
         f->cash({"000003", QDate(2024, 3, 4), QTime(22, 0), "11", "-", "-", 99, 10, 0, "012"});
+        f->paid("000002", {{PaymentType::Cash, Money::fromCents(50000), Money::fromCents(1000)},
+                           {PaymentType::Credit, Money::fromCents(75700), Money()}});
+        f->paid("000001", {{PaymentType::Pix, Money::fromCents(1000), Money()}});
+        f->paid("000003", {{PaymentType::Cash, Money::fromCents(200), Money::fromCents(91)}});
         m->setCashDate(0, QDate(2024, 3, 1));
         m->typeHour(TillModel::Hour::CashEnd, QStringLiteral("20:16"));
         m->typeHour(TillModel::Hour::CashStart, QStringLiteral("00:00"));
@@ -142,7 +158,8 @@ private slots:
                                    {45, "R$ 10,00"},
                                    {59, "05/03/2024 - 00:30"},
                                    {86, "05/03/2024 - 01:30"}})} +
-            cashFoot("R$ 1.245,49", "R$ 12,60", "01/03/2024 - 00:00   Á   05/03/2024 - 23:00");
+            cashFoot("R$ 1.245,49", "R$ 12,60", "01/03/2024 - 00:00   Á   05/03/2024 - 23:00",
+                     {"R$ 502,00", "R$ 0,00", "R$ 757,00", "R$ 10,00", "R$ 0,00", "R$ 10,91", "R$ 491,09"});
         QCOMPARE(printedLines(), expected);
         // Rows every 100 twips below a 9-point line.
         const PrintedDocument& doc = printer->last().document;

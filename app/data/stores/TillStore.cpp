@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Fields.h"
+#include "PaymentsStore.h"
 #include "ProductsStore.h"
 #include "Transaction.h"
 
@@ -92,7 +93,12 @@ CashTotals TillStore::cashTotals(const Sql& condition)
 
 int TillStore::deleteCashRecords(const Sql& condition)
 {
-    return m_db.execute(around(Sql("DELETE FROM T_Caixa "), condition, QStringLiteral(";")));
+    // A record's payments go with it: the till must not count them after.
+    Transaction transaction(m_db);
+    PaymentsStore(m_db).deleteFor(condition);
+    const int deleted = m_db.execute(around(Sql("DELETE FROM T_Caixa "), condition, QStringLiteral(";")));
+    transaction.commit();
+    return deleted;
 }
 
 Sql TillStore::salesCondition(QDate from, QDate to, const std::optional<HourSpan>& hours)
