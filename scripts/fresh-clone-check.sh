@@ -56,6 +56,8 @@ done
 xdotool key F1
 focused '^Encerrar Mesa$'
 xdotool key s
+focused 'Pagamento da Mesa 005'
+xdotool key Return # the whole total in cash
 for _ in $(seq 50); do
   [ "$(ask "SELECT COUNT(*) FROM T_Caixa;")" = "1" ] && break
   sleep 0.1
