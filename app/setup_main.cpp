@@ -156,6 +156,8 @@ int prepareServer(const QString& url, bool demo, const QString& role)
             return 1;
         }
         say(QStringLiteral("Já preparado: ") + db.serverVersion());
+        // Tables a later version added are the owner's to make, before the terminals need them.
+        Schema::addMissing(db);
         return giveTerminals(db, url, role);
     }
     if (missing.size() != int(Schema::tables().size())) {
@@ -166,6 +168,7 @@ int prepareServer(const QString& url, bool demo, const QString& role)
     }
     Transaction transaction(db);
     Schema::create(db);
+    Schema::addMissing(db);
     Seeding::seedSlots(db);
     Seeding::seedParameters(db);
     Seeding::seedUsers(db);

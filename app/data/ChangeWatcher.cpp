@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -18,6 +19,8 @@
 #include <utility>
 
 namespace {
+
+Q_LOGGING_CATEGORY(feedLog, "tavolaria.feed")
 
 double s_retryScale = 1.0;
 
@@ -185,6 +188,10 @@ private:
 
     void announce(bool connected)
     {
+        if (connected)
+            qCInfo(feedLog) << "connection to the server made again";
+        else
+            qCWarning(feedLog) << "connection to the server lost; trying again in the background";
         for (const QPointer<ChangeWatcher>& w : guardedWatchers())
             if (w)
                 emit w->connectionChanged(connected);

@@ -160,6 +160,15 @@ QString wordOrder(const QString& column)
 
 namespace {
 
+// The tables there are, in lower case.
+QSet<QString> presentTables(Database& db)
+{
+    QSet<QString> present;
+    for (const QueryRow& r : Query(db, db.engine().tableNames()))
+        present.insert(r.text(QStringLiteral("name")).toLower());
+    return present;
+}
+
 void createTable(Database& db, const Table& t, bool ifMissing)
 {
     const ColumnTypes types = db.engine().columnTypes();
@@ -193,17 +202,19 @@ void create(Database& db)
 
 void addMissing(Database& db)
 {
+    // Only what is missing: a terminal's role on a server may not even ask
+    // CREATE TABLE IF NOT EXISTS of a table that is there.
+    const QSet<QString> present = presentTables(db);
     Transaction transaction(db);
     for (const Table& t : added())
-        createTable(db, t, true);
+        if (!present.contains(t.name.toLower()))
+            createTable(db, t, true);
     transaction.commit();
 }
 
 QStringList missingTables(Database& db)
 {
-    QSet<QString> present;
-    for (const QueryRow& r : Query(db, db.engine().tableNames()))
-        present.insert(r.text(QStringLiteral("name")).toLower());
+    const QSet<QString> present = presentTables(db);
     QStringList missing;
     for (const Table& t : tables())
         if (!present.contains(t.name.toLower()))

@@ -110,6 +110,28 @@ pg_conn* connectNow(const QString& url, const char* sslmode = nullptr, const cha
     return conn;
 }
 
+// A backend that took a request and stopped answering would carry it out,
+// commit included, once it runs again: it is ended first, from a
+// connection of its own, when the server can still be reached.
+void endBackend(const QString& url, int backend)
+{
+    using namespace std::chrono;
+    pg_conn* conn = connectNow(url);
+    const QByteArray sql = "SELECT pg_terminate_backend(" + QByteArray::number(backend) + ");";
+    if (PQstatus(conn) == CONNECTION_OK && PQsendQuery(conn, sql.constData())) {
+        const auto deadline = steady_clock::now() + seconds(ServerWaits::ConnectSeconds);
+        while (PQisBusy(conn) && steady_clock::now() < deadline) {
+            pollfd ready{PQsocket(conn), POLLIN, 0};
+            if (::poll(&ready, 1, 100) > 0 && !PQconsumeInput(conn))
+                break;
+        }
+        if (!PQisBusy(conn))
+            while (pg_result* r = PQgetResult(conn))
+                PQclear(r);
+    }
+    PQfinish(conn);
+}
+
 // The server's code for why it refused (verbose messages carry it).
 QByteArray refusal(const QString& detail)
 {
@@ -668,7 +690,9 @@ void ServerConnection::awaitAnswer(std::chrono::steady_clock::time_point deadlin
         if (now >= deadline) {
             logDetail(QStringLiteral("no answer within"),
                       QString::number(s_answerWait.count()) + QStringLiteral(" ms"));
+            const int backend = PQbackendPID(m_conn);
             drop();
+            endBackend(m_url, backend);
             afterStatement();
             throw DbError(DbError::ServerUnreachable, Unreachable);
         }

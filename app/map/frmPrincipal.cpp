@@ -23,6 +23,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -197,12 +198,17 @@ void frmPrincipal::load()
         ShowUserName(s.Users[size_t(s.CurrentUser)].name, s.CurrentUser == 0);
 }
 
+// When a change from another terminal shows, for timing a trial of several
+// terminals (QT_LOGGING_RULES="tavolaria.map.debug=true").
+Q_LOGGING_CATEGORY(mapLog, "tavolaria.map", QtInfoMsg)
+
 void frmPrincipal::otherTerminalChanged()
 {
     guardedIdle([&]() {
         const std::vector<TableRow> rows = TablesStore(app().Database).all();
         readPictures(rows);
         showTips(rows);
+        qCDebug(mapLog) << "read again, open:" << m_lblAbertas->text();
     });
 }
 

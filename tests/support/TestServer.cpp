@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <arpa/inet.h>
@@ -22,6 +23,11 @@ namespace TestServer {
 QString baseUrl()
 {
     return qEnvironmentVariable("TAVOLARIA_TEST_SERVER");
+}
+
+bool asTerminal()
+{
+    return selected() && qEnvironmentVariableIsSet("TAVOLARIA_TEST_AS_TERMINAL");
 }
 
 ServerConnection* connectionOf(const Database& db)
@@ -107,6 +113,17 @@ QString EngineUnderTest::describe() const
     return onServer() ? QStringLiteral("server") : QStringLiteral("file");
 }
 
+namespace {
+
+// The same database as its owner sees it.
+QString ownerUrl(const Database& db)
+{
+    return QString(db.url()).replace(QRegularExpression(QStringLiteral("\\buser=\\S+")),
+                                     QStringLiteral("user=tavolaria"));
+}
+
+} // namespace
+
 void failWrites(Database& db, const QString& name, const QString& event, const QString& condition,
                 const QString& message)
 {
@@ -116,10 +133,13 @@ void failWrites(Database& db, const QString& name, const QString& event, const Q
                             condition.isEmpty() ? QString() : QStringLiteral("WHEN ") + condition, message));
         return;
     }
-    db.execute(QStringLiteral("CREATE FUNCTION %1_raise() RETURNS trigger LANGUAGE plpgsql AS "
-                              "$f$ BEGIN RAISE EXCEPTION '%2'; END $f$;")
-                   .arg(name, message));
-    db.execute(
+    // Triggers are the owner's to make, whoever the terminal logs in as.
+    Database owner;
+    owner.connect(ownerUrl(db));
+    owner.execute(QStringLiteral("CREATE FUNCTION %1_raise() RETURNS trigger LANGUAGE plpgsql AS "
+                                 "$f$ BEGIN RAISE EXCEPTION '%2'; END $f$;")
+                      .arg(name, message));
+    owner.execute(
         QStringLiteral("CREATE TRIGGER %1 BEFORE %2 FOR EACH ROW %3 EXECUTE FUNCTION %1_raise();")
             .arg(name, event,
                  condition.isEmpty() ? QString() : QStringLiteral("WHEN (") + condition + QLatin1Char(')')));
@@ -131,9 +151,11 @@ void allowWrites(Database& db, const QString& name, const QString& event)
         db.execute(QStringLiteral("DROP TRIGGER %1;").arg(name));
         return;
     }
-    db.execute(QStringLiteral("DROP TRIGGER %1 ON %2;")
-                   .arg(name, event.section(QStringLiteral(" ON "), 1).trimmed()));
-    db.execute(QStringLiteral("DROP FUNCTION %1_raise();").arg(name));
+    Database owner;
+    owner.connect(ownerUrl(db));
+    owner.execute(QStringLiteral("DROP TRIGGER %1 ON %2;")
+                      .arg(name, event.section(QStringLiteral(" ON "), 1).trimmed()));
+    owner.execute(QStringLiteral("DROP FUNCTION %1_raise();").arg(name));
 }
 
 namespace TestServer {

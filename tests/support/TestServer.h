@@ -17,6 +17,9 @@ inline bool selected()
 {
     return !baseUrl().isEmpty();
 }
+// The run logs in as the terminals' role (TAVOLARIA_TEST_AS_TERMINAL),
+// not as the owner of the tables.
+bool asTerminal();
 
 // The server connection under db, for the checks that count its round trips
 // or speak its own SQL; null on the file.
