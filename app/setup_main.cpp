@@ -101,10 +101,6 @@ bool makePrivateFolder(const QString& folder)
 // there are now; the line each terminal's configuration needs.
 int giveTerminals(Database& db, const QString& url, const QString& role)
 {
-    if (!TerminalRoleStore::validName(role)) {
-        complain(QStringLiteral("nome de papel inválido: %1 (letras minúsculas, números e _)").arg(role));
-        return 2;
-    }
     TerminalRoleStore roles(db);
     QString password;
     try {
@@ -128,8 +124,11 @@ int giveTerminals(Database& db, const QString& url, const QString& role)
     }
     say(QStringLiteral("Papel dos terminais: %1 (%2 em cada tabela; não apaga nem altera tabelas).")
             .arg(role, QString::fromLatin1(TerminalRoleStore::TableRights::All)));
-    for (const TerminalRoleStore::TableRights& t : TerminalRoleStore::exceptions())
-        say(QStringLiteral("  %1: só %2").arg(QString::fromLatin1(t.table), QString::fromLatin1(t.rights)));
+    // The append-only tables there are, as the server now has them.
+    for (const QString& line : roles.granted(role))
+        if (TerminalRoleStore::rightsOn(line.section(QLatin1Char(':'), 0, 0)) !=
+            QLatin1String(TerminalRoleStore::TableRights::All))
+            say(QStringLiteral("  ") + line);
     say(QStringLiteral("Linha do tavolaria.conf de cada terminal (ou: tavolaria-setup --terminal \"URL\"):"));
     say(QStringLiteral("DatabaseUrl=") + ServerConnection::urlFor(url, role, password));
     say(password.isEmpty()
@@ -352,6 +351,11 @@ int main(int argc, char** argv)
     if (!server.isEmpty()) {
         if (!folders.isEmpty()) {
             complain(QStringLiteral("--server não leva PASTA"));
+            return 2;
+        }
+        // Checked before anything is made: the name goes into SQL as it is.
+        if (!TerminalRoleStore::validName(role)) {
+            complain(QStringLiteral("nome de papel inválido: %1 (letras minúsculas, números e _)").arg(role));
             return 2;
         }
         try {
