@@ -138,6 +138,12 @@ private:
             back();
             return;
         }
+        // A transaction under way died with its connection: a new one must
+        // not take its remaining statements as if they stood alone.
+        if (m_db.transactionDepth() > 0) {
+            m_retry.start(ChangeWatcher::retryPause(m_attempts));
+            return;
+        }
         c->startReconnect();
         m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(ServerWaits::ConnectSeconds);
         m_progress.start();

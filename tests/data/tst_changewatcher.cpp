@@ -141,6 +141,41 @@ private slots:
         QCOMPARE(socketWarnings(), QStringList());
     }
 
+    // Dropped in the middle of a transaction: the feed waits for it to end
+    // before it connects again, so nothing of it runs on the new connection.
+    void aTransactionCutOffIsNotCarriedOnElsewhere()
+    {
+        if (!TestServer::selected())
+            QSKIP("on the test server only");
+        EngineUnderTest env(dir.path());
+        Database mine, theirs;
+        env.open(mine);
+        env.open(theirs);
+        ChangeWatcher watcher(mine, Channel);
+        int number = 0;
+        {
+            Transaction transaction(mine);
+            mine.execute(Sql("INSERT INTO T_Garcons (IdOrdem, IdGarcom, Nome) VALUES (8, 8, 'ANTES');"));
+            QVERIFY(
+                theirs
+                    .scalar(Sql("SELECT pg_terminate_backend(CAST(? AS INTEGER), 5000);", {backendOf(mine)}))
+                    .toBool());
+            QTRY_VERIFY(!watcher.connected());
+            // Past several attempts' pauses.
+            QTest::qWait(1000);
+            QVERIFY(!watcher.connected());
+            try {
+                mine.execute(Sql("INSERT INTO T_Garcons (IdOrdem, IdGarcom, Nome) VALUES (9, 9, 'DEPOIS');"));
+                transaction.commit();
+            } catch (const DbError& e) {
+                number = e.number();
+            }
+        }
+        QCOMPARE(number, int(DbError::ServerUnreachable));
+        QTRY_VERIFY(watcher.connected());
+        QCOMPARE(theirs.scalar(Sql("SELECT COUNT(*) FROM T_Garcons;")).toLongLong(), 0);
+    }
+
     // A stopped backend (a cable pulled mid-statement looks the same): the
     // statement ends as unreachable within the answer bound, the busy
     // indicator came and went, the server keeps nothing of the transaction,
