@@ -52,6 +52,19 @@ void catchSocketWarnings(QtMsgType type, const QMessageLogContext&, const QStrin
     std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
+// Two terminals on one scratch database of the test server.
+struct TwoTerminals
+{
+    explicit TwoTerminals(const QString& folder) : env(folder)
+    {
+        env.open(mine);
+        env.open(theirs);
+    }
+    EngineUnderTest env;
+    Database mine;
+    Database theirs;
+};
+
 } // namespace
 
 class TestChangeWatcher : public QObject
@@ -97,10 +110,9 @@ private slots:
     {
         if (!TestServer::selected())
             QSKIP("on the test server only");
-        EngineUnderTest env(dir.path());
-        Database mine, theirs;
-        env.open(mine);
-        env.open(theirs);
+        TwoTerminals t(dir.path());
+        Database& mine = t.mine;
+        Database& theirs = t.theirs;
         ChangeWatcher watcher(mine, Channel);
         QSignalSpy heard(&watcher, &ChangeWatcher::changed);
         theirs.notify(Channel);
@@ -119,10 +131,9 @@ private slots:
     {
         if (!TestServer::selected())
             QSKIP("on the test server only");
-        EngineUnderTest env(dir.path());
-        Database mine, theirs;
-        env.open(mine);
-        env.open(theirs);
+        TwoTerminals t(dir.path());
+        Database& mine = t.mine;
+        Database& theirs = t.theirs;
         ChangeWatcher watcher(mine, Channel);
         QSignalSpy heard(&watcher, &ChangeWatcher::changed);
         QSignalSpy states(&watcher, &ChangeWatcher::connectionChanged);
@@ -147,10 +158,9 @@ private slots:
     {
         if (!TestServer::selected())
             QSKIP("on the test server only");
-        EngineUnderTest env(dir.path());
-        Database mine, theirs;
-        env.open(mine);
-        env.open(theirs);
+        TwoTerminals t(dir.path());
+        Database& mine = t.mine;
+        Database& theirs = t.theirs;
         ChangeWatcher watcher(mine, Channel);
         int number = 0;
         {
@@ -184,10 +194,9 @@ private slots:
     {
         if (!TestServer::selected())
             QSKIP("on the test server only");
-        EngineUnderTest env(dir.path());
-        Database mine, theirs;
-        env.open(mine);
-        env.open(theirs);
+        TwoTerminals t(dir.path());
+        Database& mine = t.mine;
+        Database& theirs = t.theirs;
         QList<bool> busy;
         ServerConnection::setBusyIndicator([&](bool shown) { busy << shown; });
         ServerConnection::setAnswerWait(std::chrono::milliseconds(1500));
