@@ -9,6 +9,8 @@
 #include "Platform.h"
 #include "Schema.h"
 #include "Seeding.h"
+#include "ServerConnection.h"
+#include "TerminalRoleStore.h"
 #include "Transaction.h"
 #include "UsersStore.h"
 #include "printer/Printers.h"
@@ -343,6 +345,12 @@ void prepareOpenDatabase(AppState& s);
 Result startOnServer(AppState& s)
 {
     try {
+        ServerConnection::setBusyIndicator([](bool busy) {
+            if (busy)
+                QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+            else
+                QGuiApplication::restoreOverrideCursor();
+        });
         s.Database.connect(s.config.databaseUrl);
         const QStringList missing = Schema::missingTables(s.Database);
         if (!missing.isEmpty())
@@ -353,6 +361,11 @@ Result startOnServer(AppState& s)
                                      "com tavolaria-setup --server")
                     : QStringLiteral("O banco de dados do servidor não é do sistema (falta a tabela ") +
                           missing.first() + QLatin1Char(')'));
+        // A terminal could drop the tables it owns; the setup makes a role that cannot.
+        if (TerminalRoleStore(s.Database).ownsTables())
+            qCWarning(startLog).noquote()
+                << "this terminal logs in to the server as the owner of the tables; use the role"
+                << "tavolaria-setup --server made for the terminals:" << s.config.databaseUrlShown();
         prepareOpenDatabase(s);
     } catch (const DbError& e) {
         s.Database.close();

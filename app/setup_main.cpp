@@ -1,7 +1,8 @@
-// tavolaria-setup [--demo] [FOLDER] | --server URL: prepares the
-// configuration and the database on first use, or the tables of a server
-// database that several terminals share. Never overwrites a file, and never writes a new
-// configuration next to a database it would orphan.
+// tavolaria-setup [--demo] [FOLDER] | --server URL | --terminal URL [FOLDER]:
+// prepares the configuration and the database on first use, the tables of a
+// server database that several terminals share and the role they log in
+// as, or a terminal's configuration naming that server. Never overwrites a
+// file, and never writes a new configuration next to a database it would orphan.
 #include "Backup.h"
 #include "Config.h"
 #include "CopyData.h"
@@ -11,14 +12,16 @@
 #include "RecoverySheet.h"
 #include "Schema.h"
 #include "Seeding.h"
+#include "ServerConnection.h"
 #include "Startup.h"
+#include "TerminalRoleStore.h"
 #include "Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
+#include <QRandomGenerator>
 #include <QTextStream>
 
 #include <cstdio>
@@ -28,7 +31,8 @@ namespace {
 QString usage()
 {
     return QStringLiteral("Uso: tavolaria-setup [--demo] [PASTA]\n"
-                          "     tavolaria-setup [--demo] --server URL\n"
+                          "     tavolaria-setup [--demo] --server URL [--role NOME]\n"
+                          "     tavolaria-setup --terminal URL [PASTA]\n"
                           "     tavolaria-setup --copy-to URL [PASTA]\n"
                           "     tavolaria-setup --restore DRIVE-OU-ARQUIVO [PASTA]\n"
                           "     tavolaria-setup --recovery-sheet [PASTA]\n"
@@ -48,8 +52,15 @@ QString usage()
                           "  --server URL  cria as tabelas num banco de dados PostgreSQL vazio (URL:\n"
                           "              cadeia de conexão da libpq, como \"host=servidor dbname=tavolaria\n"
                           "              user=tavolaria sslmode=verify-full\") e as preenche como a\n"
-                          "              primeira abertura do programa; cada terminal leva então\n"
-                          "              DatabaseUrl=URL no seu tavolaria.conf\n"
+                          "              primeira abertura do programa, como dono delas; cria também\n"
+                          "              o papel com que os terminais entram (só lê e grava linhas,\n"
+                          "              não apaga nem altera tabelas) e mostra a linha DatabaseUrl=\n"
+                          "              de cada terminal\n"
+                          "  --role NOME  o papel dos terminais (padrão tavolaria_terminal); um papel\n"
+                          "              que já existe recebe os direitos e guarda a senha que tem\n"
+                          "  --terminal URL  escreve a configuração de um terminal que usa o servidor\n"
+                          "              URL (a linha DatabaseUrl= que --server mostrou), sem banco\n"
+                          "              de dados local\n"
                           "  --copy-to URL  copia o Dados.mdb desta configuração para um banco de\n"
                           "              dados PostgreSQL vazio, numa só transação, conferindo as\n"
                           "              linhas e as somas de dinheiro de cada tabela antes de gravar\n"
@@ -86,7 +97,52 @@ bool makePrivateFolder(const QString& folder)
 
 // The tables of an empty server database, filled as a first start fills a
 // new file, in one transaction: a failure leaves the database empty.
-int prepareServer(const QString& url, bool demo)
+// The terminals' role: made when missing, given the rights on the tables
+// there are now; the line each terminal's configuration needs.
+int giveTerminals(Database& db, const QString& url, const QString& role)
+{
+    TerminalRoleStore roles(db);
+    QString password;
+    try {
+        Transaction transaction(db);
+        if (!roles.exists(role)) {
+            static const QString letters =
+                QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789");
+            for (int i = 0; i < 24; ++i)
+                password += letters.at(int(QRandomGenerator::system()->bounded(letters.size())));
+            roles.create(role, password);
+        }
+        roles.grant(role);
+        transaction.commit();
+    } catch (const DbError& e) {
+        complain(
+            QStringLiteral("as tabelas estão prontas, mas o papel dos terminais (%1) não pôde ser criado "
+                           "ou receber os direitos: %2\nCrie-o como administrador do servidor (CREATE "
+                           "ROLE %1 LOGIN PASSWORD '...';) e rode de novo com --role %1.")
+                .arg(role, e.numbered()));
+        return 1;
+    }
+    say(QStringLiteral("Papel dos terminais: %1 (%2 em cada tabela; não apaga nem altera tabelas).")
+            .arg(role, QString::fromLatin1(TerminalRoleStore::TableRights::All)));
+    // The append-only tables there are, as the server now has them.
+    for (const QString& line : roles.granted(role))
+        if (TerminalRoleStore::rightsOn(line.section(QLatin1Char(':'), 0, 0)) !=
+            QLatin1String(TerminalRoleStore::TableRights::All))
+            say(QStringLiteral("  ") + line);
+    say(QStringLiteral("Linha do tavolaria.conf de cada terminal (ou: tavolaria-setup --terminal \"URL\"):"));
+    say(QStringLiteral("DatabaseUrl=") + ServerConnection::urlFor(url, role, password));
+    say(password.isEmpty()
+            ? QStringLiteral("A senha do papel %1 não foi mudada: ponha-a em ~/.pgpass de cada terminal "
+                             "(servidor:porta:banco:usuário:senha, permissões 0600) ou em password= na linha "
+                             "acima.")
+                  .arg(role)
+            : QStringLiteral("A senha nova do papel está na linha acima (password=); para não deixá-la no "
+                             "tavolaria.conf, passe-a para ~/.pgpass de cada terminal "
+                             "(servidor:porta:banco:usuário:senha, permissões 0600)."));
+    return 0;
+}
+
+int prepareServer(const QString& url, bool demo, const QString& role)
 {
     Database db;
     db.connect(url);
@@ -99,7 +155,9 @@ int prepareServer(const QString& url, bool demo)
             return 1;
         }
         say(QStringLiteral("Já preparado: ") + db.serverVersion());
-        return 0;
+        // Tables a later version added are the owner's to make, before the terminals need them.
+        Schema::addMissing(db);
+        return giveTerminals(db, url, role);
     }
     if (missing.size() != int(Schema::tables().size())) {
         complain(QStringLiteral(
@@ -109,16 +167,33 @@ int prepareServer(const QString& url, bool demo)
     }
     Transaction transaction(db);
     Schema::create(db);
+    Schema::addMissing(db);
     Seeding::seedSlots(db);
     Seeding::seedParameters(db);
     Seeding::seedUsers(db);
     if (demo)
         DemoRestaurant::write(db);
     transaction.commit();
-    say(QStringLiteral(
-            "Banco de dados preparado%1 no servidor (%2).\nPonha DatabaseUrl= com a mesma cadeia de "
-            "conexão no tavolaria.conf de cada terminal.")
+    say(QStringLiteral("Banco de dados preparado%1 no servidor (%2).")
             .arg(demo ? QStringLiteral(" com o exemplo") : QString(), db.serverVersion()));
+    return giveTerminals(db, url, role);
+}
+
+// A terminal's configuration: the server named, no file of its own.
+int writeTerminal(const QString& url, const QString& confFile)
+{
+    if (QFileInfo::exists(confFile)) {
+        complain(
+            QStringLiteral("já existe uma configuração em\n  %1\nPonha nela a linha DatabaseUrl=%2. Nada "
+                           "foi alterado.")
+                .arg(confFile, url));
+        return 1;
+    }
+    Config::writeNewFile(confFile, QString());
+    Config::storeValue(confFile, "DatabaseUrl", url);
+    say(QStringLiteral("Configuração do terminal criada: %1\nServidor: %2")
+            .arg(confFile,
+                 Config::loadFile(confFile, QCoreApplication::applicationDirPath()).databaseUrlShown()));
     return 0;
 }
 
@@ -216,6 +291,8 @@ int main(int argc, char** argv)
     QStringList folders;
     bool demo = false;
     QString server;
+    QString role = QString::fromLatin1(TerminalRoleStore::DefaultRole);
+    QString terminal;
     QString copyTo;
     QString restoreFrom;
     bool newSheet = false;
@@ -229,6 +306,8 @@ int main(int argc, char** argv)
             QString* value;
             const char* what;
         } valued[] = {{"--server", &server, "a cadeia de conexão"},
+                      {"--role", &role, "o nome do papel"},
+                      {"--terminal", &terminal, "a cadeia de conexão"},
                       {"--copy-to", &copyTo, "a cadeia de conexão"},
                       {"--restore", &restoreFrom, "o drive ou o arquivo"}};
         bool taken = false;
@@ -274,8 +353,13 @@ int main(int argc, char** argv)
             complain(QStringLiteral("--server não leva PASTA"));
             return 2;
         }
+        // Checked before anything is made: the name goes into SQL as it is.
+        if (!TerminalRoleStore::validName(role)) {
+            complain(QStringLiteral("nome de papel inválido: %1 (letras minúsculas, números e _)").arg(role));
+            return 2;
+        }
         try {
-            return prepareServer(server, demo);
+            return prepareServer(server, demo, role);
         } catch (const DbError& e) {
             complain(QStringLiteral("erro no banco de dados: ") + e.numbered());
             return 1;
@@ -295,6 +379,14 @@ int main(int argc, char** argv)
     }
     confFile = QDir::cleanPath(confFile);
 
+    if (!terminal.isEmpty()) {
+        try {
+            return writeTerminal(terminal, confFile);
+        } catch (const ConfigError& e) {
+            complain(e.message());
+            return 1;
+        }
+    }
     if (!restoreFrom.isEmpty()) {
         try {
             return restoreOnNewMachine(restoreFrom, confFile,

@@ -226,6 +226,41 @@ private slots:
         QVERIFY(!QFileInfo::exists(home.path() + QStringLiteral("/.local")));
     }
 
+    // A terminal of a server: its configuration names the server, private,
+    // and no database file comes with it; an existing one is left alone.
+    void setupWritesATerminalsConfiguration()
+    {
+        QTemporaryDir home;
+        const QString folder = home.path() + QStringLiteral("/terminal");
+        const QString url = QStringLiteral("host=caixa dbname=tavolaria user=tavolaria_terminal password=x");
+        const Run r = run("tavolaria-setup", {QStringLiteral("--terminal"), url, folder}, home.path());
+        QCOMPARE(r.code, 0);
+        QVERIFY2(!r.out.contains(QStringLiteral("password=x")), qPrintable(r.out));
+        const Config c = Config::load(folder);
+        QCOMPARE(c.databaseUrl, url);
+        QCOMPARE(QFile::permissions(Config::filePath(folder)),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                     QFileDevice::WriteUser);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("tavolaria.conf")});
+        const Run again =
+            run("tavolaria-setup", {QStringLiteral("--terminal"), QStringLiteral("host=outro"), folder},
+                home.path());
+        QCOMPARE(again.code, 1);
+        QCOMPARE(Config::load(folder).databaseUrl, url);
+    }
+
+    // The role's name goes into the server's SQL: refused before anything is asked of it.
+    void setupRefusesAStrangeRoleName()
+    {
+        QTemporaryDir home;
+        const Run r = run("tavolaria-setup",
+                          {QStringLiteral("--server"), QStringLiteral("host=/nenhum dbname=x"),
+                           QStringLiteral("--role"), QStringLiteral("a; DROP TABLE t_caixa")},
+                          home.path());
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(QStringLiteral("nome de papel inválido")), qPrintable(r.err));
+    }
+
     // A database without its configuration is never given a new one: the
     // new key would orphan it.
     void setupRefusesToOrphanADatabase_data()

@@ -29,6 +29,10 @@ public:
         Unexpected = 1013,
         // File work (a backup copy, a restore) on data a server keeps.
         NoFile = 1014,
+        // The server answered and refused this login (no or a wrong
+        // password, an unknown user), or its certificate is not trusted.
+        ServerLoginRefused = 1020,
+        ServerCertificate = 1021,
     };
 
     DbError(int number, const QString& description)

@@ -169,6 +169,15 @@ QString wordOrder(const QString& column)
 
 namespace {
 
+// The tables there are, in lower case.
+QSet<QString> presentTables(Database& db)
+{
+    QSet<QString> present;
+    for (const QueryRow& r : Query(db, db.engine().tableNames()))
+        present.insert(r.text(QStringLiteral("name")).toLower());
+    return present;
+}
+
 void createTable(Database& db, const Table& t, bool ifMissing)
 {
     const ColumnTypes types = db.engine().columnTypes();
@@ -199,18 +208,6 @@ void create(Database& db)
         createTable(db, t, false);
     transaction.commit();
 }
-
-namespace {
-
-QSet<QString> presentTables(Database& db)
-{
-    QSet<QString> present;
-    for (const QueryRow& r : Query(db, db.engine().tableNames()))
-        present.insert(r.text(QStringLiteral("name")).toLower());
-    return present;
-}
-
-} // namespace
 
 void addMissing(Database& db)
 {

@@ -2,9 +2,14 @@
 
 #include "DbError.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
 #include <libpq-fe.h>
+#include <poll.h>
 #include <utility>
 
 namespace {
@@ -19,13 +24,138 @@ constexpr Oid Float4Oid = 700;
 constexpr Oid Float8Oid = 701;
 constexpr Oid NumericOid = 1700;
 
-QString unreachable(const QString& detail)
+Q_LOGGING_CATEGORY(serverLog, "tavolaria.server")
+
+const QString Unreachable = QStringLiteral("O servidor do banco de dados não pode ser alcançado");
+
+// The server's own words, in English, are for whoever reads the log.
+void logDetail(const QString& what, const QString& detail)
 {
-    QString text = QStringLiteral("O servidor do banco de dados não pode ser alcançado");
-    const QString first = detail.section(QLatin1Char('\n'), 0, 0).trimmed();
-    if (!first.isEmpty())
-        text += QStringLiteral(" (") + first + QLatin1Char(')');
-    return text;
+    if (!detail.trimmed().isEmpty())
+        qCWarning(serverLog).noquote() << what << detail.trimmed();
+}
+
+std::chrono::milliseconds s_answerWait{ServerWaits::AnswerMs};
+std::function<void(bool)>& busyIndicator()
+{
+    static std::function<void(bool)> show;
+    return show;
+}
+
+// The waits first: what the URL itself says overrides them. Verbose, so a
+// refusal carries the server's code for it.
+pg_conn* startConnection(const QString& url, const char* sslmode = nullptr, const char* sslrootcert = nullptr)
+{
+    const QByteArray info = url.toUtf8();
+    const QByteArray connect = QByteArray::number(ServerWaits::ConnectSeconds);
+    const QByteArray idle = QByteArray::number(ServerWaits::KeepaliveIdleSeconds);
+    const QByteArray interval = QByteArray::number(ServerWaits::KeepaliveIntervalSeconds);
+    const QByteArray count = QByteArray::number(ServerWaits::KeepaliveCount);
+    const QByteArray unacknowledged = QByteArray::number(ServerWaits::UnacknowledgedMs);
+    const char* const keys[] = {"client_encoding",
+                                "connect_timeout",
+                                "keepalives",
+                                "keepalives_idle",
+                                "keepalives_interval",
+                                "keepalives_count",
+                                "tcp_user_timeout",
+                                "dbname",
+                                sslmode ? "sslmode" : nullptr,
+                                sslrootcert ? "sslrootcert" : nullptr,
+                                nullptr};
+    const char* const values[] = {"UTF8",
+                                  connect.constData(),
+                                  "1",
+                                  idle.constData(),
+                                  interval.constData(),
+                                  count.constData(),
+                                  unacknowledged.constData(),
+                                  info.constData(),
+                                  sslmode,
+                                  sslrootcert,
+                                  nullptr};
+    pg_conn* conn = PQconnectStartParams(keys, values, 1);
+    if (conn)
+        PQsetErrorVerbosity(conn, PQERRORS_VERBOSE);
+    return conn;
+}
+
+QString option(pg_conn* conn, const char* name);
+
+// Made, or failed, within its connect_timeout.
+pg_conn* connectNow(const QString& url, const char* sslmode = nullptr, const char* sslrootcert = nullptr)
+{
+    using namespace std::chrono;
+    pg_conn* conn = startConnection(url, sslmode, sslrootcert);
+    if (!conn)
+        return nullptr;
+    const int seconds = option(conn, "connect_timeout").toInt();
+    const auto deadline =
+        steady_clock::now() + std::chrono::seconds(seconds > 0 ? seconds : ServerWaits::ConnectSeconds);
+    PostgresPollingStatusType status = PGRES_POLLING_WRITING;
+    while (PQstatus(conn) != CONNECTION_BAD) {
+        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+        if (left <= 0)
+            break;
+        pollfd ready{PQsocket(conn), short(status == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        const int waited = ::poll(&ready, 1, int(left));
+        if (waited < 0 && errno != EINTR)
+            break;
+        if (waited <= 0)
+            continue;
+        status = PQconnectPoll(conn);
+        if (status == PGRES_POLLING_OK || status == PGRES_POLLING_FAILED)
+            break;
+    }
+    return conn;
+}
+
+// A backend that took a request and stopped answering would carry it out,
+// commit included, once it runs again: it is ended first, from a
+// connection of its own, when the server can still be reached.
+void endBackend(const QString& url, int backend)
+{
+    using namespace std::chrono;
+    pg_conn* conn = connectNow(url);
+    const QByteArray sql = "SELECT pg_terminate_backend(" + QByteArray::number(backend) + ");";
+    if (PQstatus(conn) == CONNECTION_OK && PQsendQuery(conn, sql.constData())) {
+        const auto deadline = steady_clock::now() + seconds(ServerWaits::ConnectSeconds);
+        while (PQisBusy(conn) && steady_clock::now() < deadline) {
+            pollfd ready{PQsocket(conn), POLLIN, 0};
+            if (::poll(&ready, 1, 100) > 0 && !PQconsumeInput(conn))
+                break;
+        }
+        if (!PQisBusy(conn))
+            while (pg_result* r = PQgetResult(conn))
+                PQclear(r);
+    }
+    PQfinish(conn);
+}
+
+// The server's code for why it refused (verbose messages carry it).
+QByteArray refusal(const QString& detail)
+{
+    static const QRegularExpression code(QStringLiteral(":\\s+([0-9][0-9A-Z]{4}):\\s"));
+    return code.match(detail).captured(1).toLatin1();
+}
+
+QString option(pg_conn* conn, const char* name)
+{
+    QString value;
+    if (PQconninfoOption* options = PQconninfo(conn)) {
+        for (PQconninfoOption* o = options; o->keyword; ++o)
+            if (qstrcmp(o->keyword, name) == 0 && o->val)
+                value = QString::fromUtf8(o->val);
+        PQconninfoFree(options);
+    }
+    return value;
+}
+
+// Where libpq looks for the authority that signed the server's certificate.
+QString rootCertificate(pg_conn* conn)
+{
+    const QString named = option(conn, "sslrootcert");
+    return named.isEmpty() ? QDir::homePath() + QStringLiteral("/.postgresql/root.crt") : named;
 }
 
 // The number a failure of the server is told by: the file engine's code for
@@ -53,7 +183,7 @@ QString describe(int number, const QString& primary)
 {
     switch (number) {
     case DbError::ServerUnreachable:
-        return unreachable(primary);
+        return Unreachable;
     case DbError::ServerConflict:
         return QStringLiteral("Outro terminal alterou os mesmos dados ao mesmo tempo; repita a operação");
     case 5:
@@ -130,13 +260,12 @@ int ServerResult::changed() const
 
 ServerConnection::ServerConnection(const QString& url) : m_url(url)
 {
-    const QByteArray info = url.toUtf8();
-    m_conn = PQconnectdb(info.constData());
+    m_conn = connectNow(url);
     if (PQstatus(m_conn) != CONNECTION_OK) {
-        const QString why = QString::fromUtf8(PQerrorMessage(m_conn));
+        const DbError failure = connectFailure(m_conn, url);
         PQfinish(m_conn);
         m_conn = nullptr;
-        throw DbError(DbError::ServerUnreachable, unreachable(why));
+        throw failure;
     }
     prepareConnection();
 }
@@ -147,9 +276,105 @@ ServerConnection::~ServerConnection()
         PQfinish(m_conn);
 }
 
+DbError ServerConnection::connectFailure(pg_conn* conn, const QString& url)
+{
+    const QString detail = conn ? QString::fromUtf8(PQerrorMessage(conn)) : QString();
+    logDetail(QStringLiteral("connection failed:"), detail);
+    if (!conn)
+        return DbError(DbError::ServerUnreachable, Unreachable);
+    const QString user = QString::fromUtf8(PQuser(conn));
+    const QByteArray code = refusal(detail);
+    if (PQconnectionNeedsPassword(conn))
+        return DbError(
+            DbError::ServerLoginRefused,
+            QStringLiteral("O servidor do banco de dados pede a senha do usuário %1, e ela não foi "
+                           "dada. Ponha-a em ~/.pgpass (servidor:porta:banco:usuário:senha, "
+                           "permissões 0600) ou em password= na DatabaseUrl")
+                .arg(user));
+    if (code == "28P01")
+        return DbError(DbError::ServerLoginRefused,
+                       QStringLiteral("O servidor do banco de dados recusou a senha do usuário %1. Confira a "
+                                      "senha em ~/.pgpass ou em password= na DatabaseUrl")
+                           .arg(user));
+    if (code == "3D000")
+        return DbError(DbError::ServerLoginRefused,
+                       QStringLiteral("O servidor do banco de dados não tem o banco de dados %1: confira "
+                                      "dbname= na DatabaseUrl")
+                           .arg(QString::fromUtf8(PQdb(conn))));
+    if (code.startsWith("28"))
+        return DbError(DbError::ServerLoginRefused,
+                       QStringLiteral("O servidor do banco de dados recusou a conexão do usuário %1: confira "
+                                      "user= na DatabaseUrl e as regras de acesso do servidor (pg_hba.conf)")
+                           .arg(user));
+    const QString mode = option(conn, "sslmode");
+    if (mode.startsWith(QStringLiteral("verify-"))) {
+        const QString root = rootCertificate(conn);
+        if (!QFileInfo(root).isFile())
+            return DbError(DbError::ServerCertificate,
+                           QStringLiteral("O certificado do servidor não pode ser conferido: falta o arquivo "
+                                          "%1 com o certificado que o assinou (sslrootcert= na DatabaseUrl)")
+                               .arg(root));
+        // Reached without the check, the server is there: its certificate is what fails.
+        // (With a root file, libpq would check it even for sslmode=require.)
+        const QByteArray none = (QDir::tempPath() + QStringLiteral("/tavolaria-no-root.crt")).toUtf8();
+        pg_conn* plain = connectNow(url, "require", none.constData());
+        const bool answers = PQstatus(plain) == CONNECTION_OK || PQconnectionUsedPassword(plain) ||
+                             !refusal(QString::fromUtf8(PQerrorMessage(plain))).isEmpty();
+        PQfinish(plain);
+        if (answers)
+            return DbError(
+                DbError::ServerCertificate,
+                QStringLiteral("O certificado do servidor não é confiável segundo o arquivo %1 "
+                               "(sslrootcert= na DatabaseUrl): confira o arquivo e o nome do servidor")
+                    .arg(root));
+    }
+    return DbError(DbError::ServerUnreachable, Unreachable);
+}
+
+QString ServerConnection::urlFor(const QString& url, const QString& user, const QString& password)
+{
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(url.toUtf8().constData(), &error);
+    if (!options) {
+        PQfreemem(error);
+        return {};
+    }
+    auto quoted = [](QString value) {
+        value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        return QLatin1Char('\'') + value + QLatin1Char('\'');
+    };
+    // Where, which and who first, as people write it; the rest in libpq's order.
+    static const QStringList first = {QStringLiteral("host"), QStringLiteral("hostaddr"),
+                                      QStringLiteral("port"), QStringLiteral("dbname"),
+                                      QStringLiteral("user"), QStringLiteral("password")};
+    QStringList pairs;
+    QStringList leading(first.size());
+    for (PQconninfoOption* o = options; o->keyword; ++o) {
+        const QString key = QString::fromUtf8(o->keyword);
+        QString value = o->val ? QString::fromUtf8(o->val) : QString();
+        if (key == QLatin1String("user"))
+            value = user;
+        else if (key == QLatin1String("password") && !password.isEmpty())
+            value = password;
+        else if (key == QLatin1String("password"))
+            value.clear();
+        if (value.isEmpty())
+            continue;
+        static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./:@-]+$"));
+        const QString pair = key + QLatin1Char('=') + (plain.match(value).hasMatch() ? value : quoted(value));
+        if (const qsizetype at = first.indexOf(key); at >= 0)
+            leading[at] = pair;
+        else
+            pairs << pair;
+    }
+    PQconninfoFree(options);
+    leading.removeAll(QString());
+    return (leading + pairs).join(QLatin1Char(' '));
+}
+
 void ServerConnection::prepareConnection()
 {
-    PQsetClientEncoding(m_conn, "UTF8");
     // The server's notices are for its administrator, not the terminal's output.
     PQsetNoticeProcessor(
         m_conn, [](void*, const char*) {}, nullptr);
@@ -161,23 +386,93 @@ void ServerConnection::prepareConnection()
 
 bool ServerConnection::lost() const
 {
-    return !m_conn || PQstatus(m_conn) != CONNECTION_OK;
+    return m_starting || !m_conn || PQstatus(m_conn) != CONNECTION_OK;
+}
+
+void ServerConnection::drop()
+{
+    if (m_conn)
+        PQfinish(m_conn);
+    m_conn = nullptr;
+    m_starting = false;
+    m_prepared.clear();
+    m_deferred.clear();
 }
 
 bool ServerConnection::reconnect()
 {
-    m_prepared.clear();
-    m_deferred.clear();
-    PQreset(m_conn);
-    if (PQstatus(m_conn) != CONNECTION_OK)
-        return false;
-    try {
-        prepareConnection();
-    } catch (const DbError&) {
+    drop();
+    m_conn = connectNow(m_url);
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        m_failure = connectFailure(m_conn, m_url);
+        drop();
         return false;
     }
+    try {
+        prepareConnection();
+    } catch (const DbError& e) {
+        m_failure = e;
+        drop();
+        return false;
+    }
+    m_failure.reset();
     // It listens again (prepareConnection), on a socket of its own.
     return true;
+}
+
+void ServerConnection::startReconnect()
+{
+    drop();
+    m_conn = startConnection(m_url);
+    m_starting = true;
+    // A connection starts by waiting to write.
+    m_startWaits = 2;
+}
+
+ServerConnection::Progress ServerConnection::continueReconnect()
+{
+    if (!m_starting)
+        return lost() ? Progress::Failed : Progress::Made;
+    if (PQstatus(m_conn) != CONNECTION_BAD) {
+        // Polled only once its socket is ready, as libpq asks.
+        pollfd ready{PQsocket(m_conn), short(m_startWaits == 1 ? POLLIN : POLLOUT), 0};
+        if (::poll(&ready, 1, 0) == 0)
+            return Progress::Waiting;
+        const PostgresPollingStatusType status = PQconnectPoll(m_conn);
+        if (status == PGRES_POLLING_READING || status == PGRES_POLLING_WRITING) {
+            m_startWaits = status == PGRES_POLLING_READING ? 1 : 2;
+            return Progress::Waiting;
+        }
+    }
+    m_starting = false;
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        m_failure = connectFailure(m_conn, m_url);
+        drop();
+        return Progress::Failed;
+    }
+    try {
+        prepareConnection();
+    } catch (const DbError& e) {
+        m_failure = e;
+        drop();
+        return Progress::Failed;
+    }
+    m_failure.reset();
+    return Progress::Made;
+}
+
+void ServerConnection::abandonReconnect()
+{
+    if (m_starting)
+        m_failure = DbError(DbError::ServerUnreachable, Unreachable);
+    drop();
+}
+
+void ServerConnection::requireConnection() const
+{
+    if (m_conn && !m_starting)
+        return;
+    throw m_failure.value_or(DbError(DbError::ServerUnreachable, Unreachable));
 }
 
 void ServerConnection::raise(pg_result* failed)
@@ -194,6 +489,9 @@ void ServerConnection::raise(pg_result* failed)
     int number = numberOf(state);
     if (PQstatus(m_conn) != CONNECTION_OK)
         number = DbError::ServerUnreachable;
+    if (number == DbError::ServerUnreachable)
+        logDetail(QStringLiteral("connection lost:"), primary);
+    afterStatement();
     throw DbError(number, describe(number, primary));
 }
 
@@ -314,8 +612,7 @@ QByteArray ServerConnection::nameFor(const QString& text, int values, QByteArray
 
 std::unique_ptr<ServerResult> ServerConnection::run(const QString& text, const std::vector<QVariant>& values)
 {
-    if (!m_conn)
-        throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
+    requireConnection();
     if (!m_deferred.empty())
         return std::move(runAll({ServerRequest{text, values}}).front());
     const Bound b = bound(values);
@@ -325,68 +622,180 @@ std::unique_ptr<ServerResult> ServerConnection::run(const QString& text, const s
         QByteArray sql;
         name = nameFor(text, int(values.size()), &sql);
         ++m_roundTrips;
-        pg_result* prepared =
-            PQprepare(m_conn, name.constData(), sql.constData(), int(b.types.size()), b.types.data());
+        if (!PQsendPrepare(m_conn, name.constData(), sql.constData(), int(b.types.size()), b.types.data()))
+            raise(nullptr);
+        pg_result* prepared = lastResult();
         if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
             raise(prepared);
         PQclear(prepared);
         m_prepared.insert(key, name);
     }
     ++m_roundTrips;
-    pg_result* result = PQexecPrepared(m_conn, name.constData(), int(b.pointers.size()), b.pointers.data(),
-                                       nullptr, nullptr, 0);
+    if (!PQsendQueryPrepared(m_conn, name.constData(), int(b.pointers.size()), b.pointers.data(), nullptr,
+                             nullptr, 0))
+        raise(nullptr);
+    pg_result* result = lastResult();
     if (!succeeded(result))
         raise(result);
+    afterStatement();
     return std::make_unique<ServerResult>(result);
 }
 
 std::vector<std::unique_ptr<ServerResult>>
 ServerConnection::runAll(const std::vector<ServerRequest>& requests)
 {
-    if (!m_conn)
-        throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
+    requireConnection();
     std::vector<std::unique_ptr<ServerResult>> results;
     for (pg_result* r : pipeline(requests))
         results.push_back(std::make_unique<ServerResult>(r));
+    afterStatement();
     return results;
 }
 
 void ServerConnection::command(const QString& text)
 {
-    if (!m_conn)
-        throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
+    requireConnection();
     if (!m_deferred.empty()) {
         for (pg_result* r : pipeline({ServerRequest{text, {}, true}}))
             PQclear(r);
+        afterStatement();
         return;
     }
     const QByteArray sql = text.toUtf8();
     ++m_roundTrips;
-    pg_result* result = PQexec(m_conn, sql.constData());
+    if (!PQsendQuery(m_conn, sql.constData()))
+        raise(nullptr);
+    pg_result* result = lastResult();
     if (!succeeded(result))
         raise(result);
     PQclear(result);
+    afterStatement();
+}
+
+void ServerConnection::awaitAnswer(std::chrono::steady_clock::time_point deadline)
+{
+    using namespace std::chrono;
+    const auto started = steady_clock::now();
+    struct Busy
+    {
+        bool shown = false;
+        ~Busy()
+        {
+            if (shown && busyIndicator())
+                busyIndicator()(false);
+        }
+    } busy;
+    while (PQisBusy(m_conn)) {
+        const auto now = steady_clock::now();
+        if (now >= deadline) {
+            logDetail(QStringLiteral("no answer within"),
+                      QString::number(s_answerWait.count()) + QStringLiteral(" ms"));
+            const int backend = PQbackendPID(m_conn);
+            drop();
+            endBackend(m_url, backend);
+            afterStatement();
+            throw DbError(DbError::ServerUnreachable, Unreachable);
+        }
+        auto until = deadline;
+        if (!busy.shown)
+            until = std::min(until, started + milliseconds(ServerWaits::BusyAfterMs));
+        pollfd ready{PQsocket(m_conn), POLLIN, 0};
+        const int waited =
+            ::poll(&ready, 1, int(std::max<qint64>(1, duration_cast<milliseconds>(until - now).count())));
+        if (waited < 0 && errno != EINTR)
+            break;
+        if (waited == 0) {
+            if (!busy.shown && steady_clock::now() >= started + milliseconds(ServerWaits::BusyAfterMs)) {
+                busy.shown = true;
+                if (busyIndicator())
+                    busyIndicator()(true);
+            }
+            continue;
+        }
+        // A broken connection: the result says so.
+        if (waited > 0 && !PQconsumeInput(m_conn))
+            break;
+    }
+}
+
+pg_result* ServerConnection::lastResult()
+{
+    const auto deadline = std::chrono::steady_clock::now() + s_answerWait;
+    pg_result* last = nullptr;
+    for (;;) {
+        try {
+            awaitAnswer(deadline);
+        } catch (const DbError&) {
+            PQclear(last);
+            throw;
+        }
+        pg_result* r = PQgetResult(m_conn);
+        if (!r)
+            break;
+        // The first failure is the one to tell.
+        if (last && !succeeded(last)) {
+            PQclear(r);
+            continue;
+        }
+        PQclear(last);
+        last = r;
+    }
+    return last;
+}
+
+void ServerConnection::drainNotifications()
+{
+    if (!m_conn || m_starting)
+        return;
+    PQconsumeInput(m_conn);
+    const int self = PQbackendPID(m_conn);
+    while (PGnotify* n = PQnotifies(m_conn)) {
+        const QString channel = QString::fromUtf8(n->relname);
+        // This connection's own changes are known to it already.
+        if (n->be_pid != self && !m_heard.contains(channel))
+            m_heard << channel;
+        PQfreemem(n);
+    }
+}
+
+void ServerConnection::afterStatement()
+{
+    drainNotifications();
+    if ((!m_heard.isEmpty() || lost()) && m_afterStatement)
+        m_afterStatement();
+}
+
+void ServerConnection::setBusyIndicator(std::function<void(bool)> show)
+{
+    busyIndicator() = std::move(show);
+}
+
+std::chrono::milliseconds ServerConnection::answerWait()
+{
+    return s_answerWait;
+}
+
+void ServerConnection::setAnswerWait(std::chrono::milliseconds wait)
+{
+    s_answerWait = wait;
 }
 
 void ServerConnection::defer(const QString& text)
 {
-    if (!m_conn)
-        throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
+    requireConnection();
     m_deferred.push_back(ServerRequest{text, {}, true});
 }
 
 void ServerConnection::defer(const QString& text, const std::vector<QVariant>& values)
 {
-    if (!m_conn)
-        throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
+    requireConnection();
     m_deferred.push_back(ServerRequest{text, values, false});
 }
 
 void ServerConnection::deferCheck(const QString& select, std::vector<QVariant> values,
                                   const QVariant& expected)
 {
-    if (!m_conn)
-        throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
+    requireConnection();
     QString inner = select.trimmed();
     while (inner.endsWith(QLatin1Char(';')))
         inner.chop(1);
@@ -400,7 +809,7 @@ void ServerConnection::deferCheck(const QString& select, std::vector<QVariant> v
 
 bool ServerConnection::inTransaction() const
 {
-    if (!m_conn)
+    if (!m_conn || m_starting)
         return false;
     const PGTransactionStatusType status = PQtransactionStatus(m_conn);
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
@@ -461,7 +870,15 @@ std::vector<pg_result*> ServerConnection::pipeline(const std::vector<ServerReque
     // One result per query in order, each followed by a null, then the sync.
     std::vector<pg_result*> results;
     int nulls = 0;
+    const auto deadline = std::chrono::steady_clock::now() + s_answerWait;
     while (sent) {
+        try {
+            awaitAnswer(deadline);
+        } catch (const DbError&) {
+            for (pg_result* r : results)
+                PQclear(r);
+            throw;
+        }
         pg_result* r = PQgetResult(m_conn);
         if (!r) {
             if (++nulls > 1)
@@ -529,28 +946,18 @@ void ServerConnection::listen(const QString& channel)
 
 QStringList ServerConnection::takeNotifications()
 {
-    QStringList channels;
-    if (!m_conn || PQconsumeInput(m_conn) == 0)
-        return channels;
-    const int self = PQbackendPID(m_conn);
-    while (PGnotify* n = PQnotifies(m_conn)) {
-        const QString channel = QString::fromUtf8(n->relname);
-        // This connection's own changes are known to it already.
-        if (n->be_pid != self && !channels.contains(channel))
-            channels << channel;
-        PQfreemem(n);
-    }
-    return channels;
+    drainNotifications();
+    return std::exchange(m_heard, {});
 }
 
 int ServerConnection::socket() const
 {
-    return m_conn ? PQsocket(m_conn) : -1;
+    return m_conn && !m_starting ? PQsocket(m_conn) : -1;
 }
 
 QString ServerConnection::serverVersion() const
 {
-    if (!m_conn)
+    if (!m_conn || m_starting)
         return {};
     const int v = PQserverVersion(m_conn);
     return QStringLiteral("PostgreSQL %1.%2").arg(v / 10000).arg(v % 10000);

@@ -4,8 +4,13 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "DbError.h"
 
 struct pg_conn;
 struct pg_result;
@@ -42,6 +47,27 @@ struct ServerRequest
     // A check: its failure means DbError(Unexpected), not the server's error.
     bool guard = false;
 };
+
+// How long a terminal waits on the server before it says it cannot reach
+// it. A connection that goes quiet (a pulled cable, a stopped server) is
+// told within these; the server rolls back what it had of an unfinished
+// transaction.
+namespace ServerWaits {
+// Making a connection (connect_timeout).
+constexpr int ConnectSeconds = 5;
+// An idle connection is probed after this many seconds of silence, then
+// every Interval seconds; Count unanswered probes end it (about 19 s).
+constexpr int KeepaliveIdleSeconds = 10;
+constexpr int KeepaliveIntervalSeconds = 3;
+constexpr int KeepaliveCount = 3;
+// Data sent and not acknowledged for this long ends it (tcp_user_timeout).
+constexpr int UnacknowledgedMs = 15000;
+// An answer to a statement: longer than the lock wait (15 s), so a row
+// held by another terminal is refused as busy, not as unreachable.
+constexpr int AnswerMs = 20000;
+// A statement still under way after this shows the busy indicator.
+constexpr int BusyAfterMs = 300;
+} // namespace ServerWaits
 
 // One connection to a PostgreSQL server, speaking the SQL the stores write:
 // "?" placeholders become $1, $2..., each distinct text (and set of value
@@ -84,10 +110,23 @@ public:
     // sent with what was deferred is one).
     qint64 roundTrips() const { return m_roundTrips; }
 
-    // True when the connection is known to be gone.
+    // True when the connection is known to be gone, or being made again.
     bool lost() const;
-    // Connects again after a loss; the prepared statements are made anew.
+    // Connects again after a loss, waiting for it; the prepared statements
+    // are made anew. On failure the next statement raises why.
     bool reconnect();
+    // The same without waiting: started here, then continued whenever the
+    // event loop comes back, until it is made or fails.
+    enum class Progress
+    {
+        Waiting,
+        Made,
+        Failed,
+    };
+    void startReconnect();
+    Progress continueReconnect();
+    // Gives up a connection under way (its time ran out).
+    void abandonReconnect();
 
     // Channels this connection listens on, and what the others sent there.
     void listen(const QString& channel);
@@ -97,6 +136,20 @@ public:
     int socket() const;
 
     QString serverVersion() const;
+    // Called after each statement that heard notifications or found the
+    // connection gone, to wake whoever watches it.
+    void setAfterStatement(std::function<void()> hook) { m_afterStatement = std::move(hook); }
+    // The busy indicator: shown (true) when a statement is still under way
+    // after ServerWaits::BusyAfterMs, hidden (false) when it ends.
+    static void setBusyIndicator(std::function<void(bool)> show);
+    // The answer bound in use; the tests shorten it.
+    static std::chrono::milliseconds answerWait();
+    static void setAnswerWait(std::chrono::milliseconds wait);
+    // The connection string url with another user (and password, when not
+    // empty), as "key=value" pairs; empty when url does not parse.
+    static QString urlFor(const QString& url, const QString& user, const QString& password);
+    // The error a failed connection attempt stands for; detail to the log.
+    static DbError connectFailure(pg_conn* conn, const QString& url);
 
     // "?" outside literals and quoted names become $1, $2...; n gets their count.
     static QString numbered(const QString& text, int* count = nullptr);
@@ -105,6 +158,17 @@ public:
 
 private:
     [[noreturn]] void raise(pg_result* failed);
+    // Throws the failure of the last connection attempt when there is no connection.
+    void requireConnection() const;
+    // Until the result under way can be read without blocking, within the
+    // answer bound; past it the connection is dropped and DbError raised.
+    void awaitAnswer(std::chrono::steady_clock::time_point deadline);
+    // The last result of what was sent (each read within the bound).
+    pg_result* lastResult();
+    // Notifications read with a result are kept for takeNotifications.
+    void drainNotifications();
+    void afterStatement();
+    void drop();
     // The deferred requests, then these, in one pipeline; the results of these.
     std::vector<pg_result*> pipeline(const std::vector<ServerRequest>& requests);
     // A new statement's name and numbered SQL; raises when the values do not fit.
@@ -113,6 +177,11 @@ private:
 
     pg_conn* m_conn = nullptr;
     QString m_url;
+    bool m_starting = false; // made again in the background
+    int m_startWaits = 0;    // what the attempt under way waits for: 1 read, 2 write
+    std::optional<DbError> m_failure;
+    QStringList m_heard;
+    std::function<void()> m_afterStatement;
     QHash<QString, QByteArray> m_prepared; // text and value types -> statement name
     int m_next = 0;
     QStringList m_channels;

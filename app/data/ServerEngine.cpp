@@ -41,7 +41,11 @@ qsizetype lastUnsent(const std::vector<ServerRequest>& deferred, const QString& 
 
 } // namespace
 
-ServerEngine::ServerEngine(const QString& url) : m_connection(std::make_unique<ServerConnection>(url)) {}
+ServerEngine::ServerEngine(const QString& url) : m_connection(std::make_unique<ServerConnection>(url))
+{
+    // What a statement heard on its way, or a connection found gone, reaches the watchers.
+    m_connection->setAfterStatement([this]() { ChangeWatcher::wake(this, m_connection->lost()); });
+}
 
 ServerEngine::~ServerEngine() = default;
 
@@ -54,8 +58,12 @@ Capabilities ServerEngine::capabilities() const
 
 void ServerEngine::reconnectIfLost()
 {
-    if (m_connection->lost() && m_connection->reconnect())
+    if (!m_connection->lost())
+        return;
+    if (m_connection->reconnect())
         ChangeWatcher::reconnected(this);
+    else
+        ChangeWatcher::wake(this, true);
 }
 
 std::unique_ptr<Cursor> ServerEngine::prepare(const QString& text, const std::vector<QVariant>& values,

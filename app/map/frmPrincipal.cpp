@@ -23,6 +23,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -105,6 +106,13 @@ void frmPrincipal::buildWidgets()
     m_lblUsuario->setObjectName(QStringLiteral("lblUsuario"));
     bar->addWidget(m_lblUsuario);
     bar->addStretch();
+    // Small and out of the way: the map stays usable while the feed tries again.
+    m_lblConexao = label(QStringLiteral("sem conexão com o servidor — tentando novamente"), this, 10, true);
+    m_lblConexao->setObjectName(QStringLiteral("lblConexao"));
+    m_lblConexao->setStyleSheet(QStringLiteral("color: #b00000;"));
+    m_lblConexao->hide();
+    bar->addWidget(m_lblConexao);
+    bar->addSpacing(12);
 
     auto* freeCaption = label(QStringLiteral("Disponiveís"), this, 12);
     freeCaption->setObjectName(QStringLiteral("lblCaptionDisponiveis"));
@@ -179,6 +187,8 @@ void frmPrincipal::load()
     if (!findChild<ChangeWatcher*>()) {
         auto* watcher = new ChangeWatcher(s.Database, QString::fromLatin1(TablesStore::Channel), this);
         connect(watcher, &ChangeWatcher::changed, this, &frmPrincipal::otherTerminalChanged);
+        connect(watcher, &ChangeWatcher::connectionChanged, m_lblConexao,
+                [this](bool connected) { m_lblConexao->setVisible(!connected); });
     }
     s.Requests.refresh = true;
     s.Requests.transfer.reset();
@@ -188,12 +198,17 @@ void frmPrincipal::load()
         ShowUserName(s.Users[size_t(s.CurrentUser)].name, s.CurrentUser == 0);
 }
 
+// When a change from another terminal shows, for timing a trial of several
+// terminals (QT_LOGGING_RULES="tavolaria.map.debug=true").
+Q_LOGGING_CATEGORY(mapLog, "tavolaria.map", QtInfoMsg)
+
 void frmPrincipal::otherTerminalChanged()
 {
-    guarded([&]() {
+    guardedIdle([&]() {
         const std::vector<TableRow> rows = TablesStore(app().Database).all();
         readPictures(rows);
         showTips(rows);
+        qCDebug(mapLog) << "read again, open:" << m_lblAbertas->text();
     });
 }
 
@@ -251,9 +266,12 @@ void frmPrincipal::activated()
         return;
     }
     guarded([&]() {
+        // As stored, whatever this terminal believes: another may have changed any table meanwhile.
         const std::vector<TableRow> rows = TablesStore(s.Database).all();
         if (std::exchange(requests.refresh, false))
             readPictures(rows);
+        else
+            showStates(rows);
         if (const auto table = std::exchange(requests.tableToSelect, std::nullopt))
             selectTable(*table);
         showTips(rows);
@@ -264,6 +282,11 @@ void frmPrincipal::readPictures(const std::vector<TableRow>& rows)
 {
     m_pictureSet = ParametersStore(app().Database).pictureSet();
     takePictures();
+    showStates(rows);
+}
+
+void frmPrincipal::showStates(const std::vector<TableRow>& rows)
+{
     takeStates(rows);
     for (int n = 1; n <= Tables; ++n)
         m_tables[size_t(n)]->setPixmap(m_open[size_t(n)] ? m_openPicture : m_freePicture);

@@ -57,6 +57,8 @@ private:
     void updateCounters();
     // The picture set from the parameters, then every table's picture.
     void readPictures(const std::vector<TableRow>& rows);
+    // Every table's state and picture from its row.
+    void showStates(const std::vector<TableRow>& rows);
     void takePictures();
     void showTips(const std::vector<TableRow>& rows);
     void showState(int table, bool open);
@@ -72,6 +74,7 @@ private:
     QLabel* m_lblDisponiveis = nullptr;
     QLabel* m_lblAbertas = nullptr;
     QLabel* m_lblUsuario = nullptr;
+    QLabel* m_lblConexao = nullptr;
     std::array<QLabel*, 2> m_status{};
     QPixmap m_freePicture;
     QPixmap m_openPicture;

@@ -57,7 +57,7 @@ void frmMesa::otherTerminalChanged()
     if (m_closing || m_loading || m_session.hasProduct() || m_session.deductionEntry())
         return;
     Outcome outcome;
-    if (!guarded([&]() { outcome = m_session.followStored(); }))
+    if (!guardedIdle([&]() { outcome = m_session.followStored(); }))
         return;
     followElsewhere(outcome);
 }

@@ -51,6 +51,8 @@ public:
     static const std::array<QColor, 4>& watermarkColours();
 
 protected:
+    // Back from a screen it opened: the order as stored now.
+    void activated() override { otherTerminalChanged(); }
     bool handleKey(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

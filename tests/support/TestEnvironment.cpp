@@ -23,24 +23,28 @@ TestEnvironment::TestEnvironment()
     Database db;
     if (TestServer::selected()) {
         m_scratch = std::make_unique<TestServer::Scratch>();
+        // The tables are the owner's; a run as the terminals' role uses them as the terminals do.
+        db.connect(m_scratch->url());
+        Schema::create(db);
+        if (TestServer::asTerminal())
+            Schema::addMissing(db);
+        m_url = TestServer::asTerminal() ? m_scratch->terminalUrl() : m_scratch->url();
         QFile conf(Config::filePath(m_dir.path()));
-        if (!conf.open(QIODevice::Append) ||
-            conf.write(("DatabaseUrl=" + m_scratch->url() + "\n").toUtf8()) < 0)
+        if (!conf.open(QIODevice::Append) || conf.write(("DatabaseUrl=" + m_url + "\n").toUtf8()) < 0)
             qFatal("the test configuration cannot be written");
         conf.close();
         app().config = Config::load(m_dir.path());
-        db.connect(app().config.databaseUrl);
-    } else {
-        app().config = Config::load(m_dir.path());
-        db.create(app().config.databasePath(), app().config.databasePassword);
+        return;
     }
+    app().config = Config::load(m_dir.path());
+    db.create(app().config.databasePath(), app().config.databasePassword);
     Schema::create(db);
 }
 
 void TestEnvironment::openOther(Database& db) const
 {
     if (m_scratch)
-        db.connect(m_scratch->url());
+        db.connect(m_url);
     else
         db.open(app().config.databasePath(), app().config.databasePassword);
 }

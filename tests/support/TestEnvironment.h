@@ -48,4 +48,5 @@ public:
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<TestServer::Scratch> m_scratch;
+    QString m_url;
 };
