@@ -464,6 +464,7 @@ Result StartDatabase()
         s.Database.open(s.DatabasePath, s.config.databasePassword);
         // A file of an earlier build: rebuilt before anything else is written.
         Schema::removeDeclaredCollation(s.Database);
+        Schema::addMissing(s.Database);
         prepareOpenDatabase(s);
     } catch (const DbError& e) {
         s.Database.close();

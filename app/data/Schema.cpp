@@ -92,9 +92,24 @@ std::vector<Table> build()
 
 std::vector<Table> buildAdded()
 {
-    return {{Tbl::T_FalhasLogin,
-             {of(Fld::Falhas, T::Integer), of(Fld::DataFalha, T::Date), of(Fld::HoraFalha, T::Time)},
-             {}}};
+    std::vector<Table> t;
+    t.push_back({Tbl::T_FalhasLogin,
+                 {of(Fld::Falhas, T::Integer), of(Fld::DataFalha, T::Date), of(Fld::HoraFalha, T::Time)},
+                 {}});
+    // The screen filters by date and hours, user, table and action.
+    t.push_back({Tbl::T_Auditoria,
+                 {of(Fld::Sequencia, T::Integer), of(Fld::DataUtc, T::Date), of(Fld::HoraUtc, T::Time),
+                  of(Fld::DataLocal, T::Date), of(Fld::HoraLocal, T::Time), text(Fld::Terminal),
+                  text(Fld::IdUsuario, 2), text(Fld::Usuario), text(Fld::Acao), text(Fld::IdMesa, 3),
+                  text(Fld::IdPedido, 6), text(Fld::IdProduto, 3), of(Fld::Qtde, T::Integer),
+                  of(Fld::ValorAntes, T::Money), of(Fld::ValorDepois, T::Money), text(Fld::Texto),
+                  text(Fld::Cadeia, 64)},
+                 {on({Fld::Sequencia}, true), on({Fld::DataLocal, Fld::HoraLocal}), on({Fld::IdUsuario}),
+                  on({Fld::IdMesa}), on({Fld::Acao})}});
+    t.push_back({Tbl::T_AuditoriaTopo,
+                 {of(Fld::IdTopo, T::Integer), of(Fld::Sequencia, T::Integer), text(Fld::Cadeia, 64)},
+                 {on({Fld::IdTopo}, true)}});
+    return t;
 }
 
 QString columnSql(const Field& f, const ColumnTypes& types)
@@ -187,6 +202,9 @@ void create(Database& db)
     for (const QString& statement : db.engine().beforeTables())
         db.execute(statement);
     for (const Table& t : tables())
+        createTable(db, t, false);
+    // A server's terminals may not make tables: every new database has them all.
+    for (const Table& t : added())
         createTable(db, t, false);
     transaction.commit();
 }

@@ -1,4 +1,5 @@
 #include "frmPrincipal.h"
+#include "AuditWatcher.h"
 #include "WidgetLook.h"
 
 #include "AppState.h"
@@ -104,6 +105,12 @@ void frmPrincipal::buildWidgets()
     m_lblUsuario = label(QString(), this, 14, true);
     m_lblUsuario->setObjectName(QStringLiteral("lblUsuario"));
     bar->addWidget(m_lblUsuario);
+    bar->addSpacing(16);
+    m_lblAuditoria = label(QString(), this, 11, true);
+    m_lblAuditoria->setObjectName(QStringLiteral("lblAuditoria"));
+    m_lblAuditoria->setStyleSheet(QStringLiteral("color: #ffffff; background: #c62828; padding: 4px;"));
+    m_lblAuditoria->hide();
+    bar->addWidget(m_lblAuditoria);
     bar->addStretch();
 
     auto* freeCaption = label(QStringLiteral("Disponiveís"), this, 12);
@@ -180,12 +187,26 @@ void frmPrincipal::load()
         auto* watcher = new ChangeWatcher(s.Database, QString::fromLatin1(TablesStore::Channel), this);
         connect(watcher, &ChangeWatcher::changed, this, &frmPrincipal::otherTerminalChanged);
     }
+    if (!findChild<AuditWatcher*>()) {
+        auto* audit = new AuditWatcher(s.config, this);
+        connect(audit, &AuditWatcher::finished, this, &frmPrincipal::auditChecked);
+        audit->start();
+    }
     s.Requests.refresh = true;
     s.Requests.transfer.reset();
     s.CurrentTable = 1;
     m_typed.clear();
     if (s.CurrentUser >= 0 && s.CurrentUser < AppState::UserSlots)
         ShowUserName(s.Users[size_t(s.CurrentUser)].name, s.CurrentUser == 0);
+}
+
+void frmPrincipal::auditChecked(const AuditCheck& check)
+{
+    m_lblAuditoria->setVisible(!check.intact);
+    m_lblAuditoria->setText(check.intact
+                                ? QString()
+                                : QStringLiteral("ATENÇÃO: ") + check.text() +
+                                      QStringLiteral(" — confira com tavolaria-setup --verify-audit"));
 }
 
 void frmPrincipal::otherTerminalChanged()

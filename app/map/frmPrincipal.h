@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AuditStore.h"
 #include "Form.h"
 #include "MapKeys.h"
 #include "Navigator.h"
@@ -63,6 +64,7 @@ private:
     void openScreen(Screen screen);
     // Another terminal opened, changed or closed a table: shown as stored.
     void otherTerminalChanged();
+    void auditChecked(const AuditCheck& check);
 
     std::array<PictureButton*, 8> m_buttons{};
     std::array<PictureButton*, Tables + 1> m_tables{};
@@ -72,6 +74,8 @@ private:
     QLabel* m_lblDisponiveis = nullptr;
     QLabel* m_lblAbertas = nullptr;
     QLabel* m_lblUsuario = nullptr;
+    // Shown only when the audit trail's chain does not fit.
+    QLabel* m_lblAuditoria = nullptr;
     std::array<QLabel*, 2> m_status{};
     QPixmap m_freePicture;
     QPixmap m_openPicture;

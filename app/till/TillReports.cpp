@@ -205,3 +205,38 @@ TillModel::Notices PrintProductSalesReport(TillModel& model, const HouseSettings
               period(QStringLiteral("PERÍODO DA VENDA: "), in.from, in.startHour, in.to, in.endHour), 0}});
     });
 }
+
+TillModel::Notices PrintAuditReport(AuditModel& model, const HouseSettings& house)
+{
+    TillModel::Notices notices;
+    if (std::optional<Notice> failed = model.refresh())
+        notices.push_back(*failed);
+    return printed(notices, QStringLiteral("Auditoria"), [&model, &house](Printer& p) {
+        using M = AuditModel;
+        const Items headings = {Tab(1, QStringLiteral("SEQ")),      Tab(8, QStringLiteral("DATA E HORA")),
+                                Tab(28, QStringLiteral("USUÁRIO")), Tab(42, QStringLiteral("AÇÃO")),
+                                Tab(62, QStringLiteral("MESA")),    Tab(67, QStringLiteral("PEDIDO")),
+                                Tab(74, QStringLiteral("PROD")),    Tab(79, QStringLiteral("QTD")),
+                                Tab(84, QStringLiteral("ANTES")),   Tab(96, QStringLiteral("DEPOIS"))};
+        pageHead(p, house.businessTitle(), QStringLiteral("REGISTRO DE AUDITORIA"), headings);
+        RowWriter rows(p, headings);
+        for (int i = 0; i < model.rowCount(); ++i) {
+            rows.row({Tab(1, model.text(i, M::Sequence)), Tab(8, model.text(i, M::When)),
+                      Tab(28, model.text(i, M::User).left(13)), Tab(42, model.text(i, M::Action)),
+                      Tab(62, model.text(i, M::Table)), Tab(67, model.text(i, M::Order)),
+                      Tab(74, model.text(i, M::Product)), Tab(79, model.text(i, M::Quantity)),
+                      Tab(84, model.text(i, M::Before)), Tab(96, model.text(i, M::After))});
+            if (!model.text(i, M::Text).isEmpty())
+                rows.row({Tab(8, model.text(i, M::Text).left(100))});
+        }
+        QList<FootLine> foot;
+        for (const AuditModel::UserTotals& t : model.totals()) {
+            const QString line =
+                QStringLiteral("%1 %2: ESTORNADO %3   DESCONTADO %4")
+                    .arg(t.code, t.name, Format::currency(t.takenBack), Format::currency(t.discounted));
+            foot.push_back({line, line, 100});
+        }
+        foot.push_back({model.caption(), model.caption(), 0});
+        pageFoot(p, rows, foot);
+    });
+}

@@ -563,6 +563,8 @@ private slots:
         QVERIFY(Schema::removeDeclaredCollation(db));
         QCOMPARE(contents(db), kept);
         QVERIFY(!tableSql(db).contains(QStringLiteral("COLLATE"), Qt::CaseInsensitive));
+        // The start goes on to add the tables later builds brought.
+        Schema::addMissing(db);
         QCOMPARE(tableSql(db), expectedSql);
         QVERIFY(!Schema::removeDeclaredCollation(db));
         // The trigger came along.

@@ -351,7 +351,7 @@ private slots:
         Backup::copyTo(app().Database, backupFile(), app().config.databasePassword);
         QCOMPARE(modeOf(backupFile()), 0600);
         MapRequests requests;
-        BackupModel model(app().Database, app().Database.path(), app().config, requests);
+        BackupModel model(app().Database, app().Database.path(), app().config, requests, app());
         setMark(app().Database, QStringLiteral("ANTES DA PRIMEIRA"));
         // As a file copied in by hand may be: readable by all.
         QVERIFY(::chmod(QFile::encodeName(app().Database.path()).constData(), 0644) == 0);
@@ -402,7 +402,7 @@ private slots:
         Config config = app().config;
         config.fallbackDatabase = blocker + QStringLiteral("/reserva/Dados.mdb");
         MapRequests requests;
-        BackupModel model(app().Database, app().Database.path(), config, requests);
+        BackupModel model(app().Database, app().Database.path(), config, requests, app());
         const Notice refused = model.Restore(volume());
         QVERIFY(!(refused.kind == Notice::Kind::Information));
         QVERIFY2(refused.text.contains(QStringLiteral("Nada foi alterado.")), qPrintable(refused.text));
@@ -442,7 +442,7 @@ private slots:
         if (fault == QLatin1String("full"))
             disk.fill();
         MapRequests requests;
-        BackupModel model(app().Database, app().Database.path(), app().config, requests);
+        BackupModel model(app().Database, app().Database.path(), app().config, requests, app());
         const Notice notice = model.Save(drive);
         if (told.isEmpty()) {
             QVERIFY2((notice.kind == Notice::Kind::Information), qPrintable(notice.text));
