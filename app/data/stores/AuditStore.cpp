@@ -1,6 +1,7 @@
 #include "AuditStore.h"
 
 #include "Database.h"
+#include "DbError.h"
 #include "Fields.h"
 #include "Query.h"
 #include "Transaction.h"
@@ -74,32 +75,42 @@ QString AuditCheck::text() const
     return QStringLiteral("Registro de auditoria violado na linha %1: %2").arg(failedAt).arg(why);
 }
 
+void AuditStore::makeHead()
+{
+    try {
+        // A savepoint of its own: the server spoils a transaction whose statement failed.
+        Transaction first(m_db);
+        m_db.execute(
+            Sql(QStringLiteral("INSERT INTO T_AuditoriaTopo (IdTopo, Sequencia, Cadeia) VALUES (1, 0, ?);"),
+                {Origin}));
+        first.commit();
+    } catch (const DbError&) {
+        // Another terminal made it first; its unique key refused this one.
+    }
+}
+
 AuditRow AuditStore::append(AuditRow row)
 {
     Transaction transaction(m_db);
-    const Query head = m_db.lockRows(Sql("SELECT Sequencia, Cadeia FROM T_AuditoriaTopo WHERE IdTopo = 1;"));
-    qint64 last = 0;
-    QString previous = Origin;
-    if (!head.isEmpty()) {
-        last = head[0].integer(Fld::Sequencia);
-        previous = head[0].text(Fld::Cadeia);
+    const Sql head("SELECT Sequencia, Cadeia FROM T_AuditoriaTopo WHERE IdTopo = 1;");
+    Query held = m_db.lockRows(head);
+    if (held.isEmpty()) {
+        makeHead();
+        held = m_db.lockRows(head);
+        if (held.isEmpty())
+            throw DbError(DbError::NoCurrentRecord,
+                          QStringLiteral("O topo do registro de auditoria não existe"));
     }
-    row.sequence = last + 1;
-    row.chain = row.chainAfter(previous);
+    row.sequence = held[0].integer(Fld::Sequencia) + 1;
+    row.chain = row.chainAfter(held[0].text(Fld::Cadeia));
     m_db.executeLater(Sql(QStringLiteral("INSERT INTO T_Auditoria (") + Columns +
                               QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"),
                           {row.sequence, row.utcDate, row.utcTime, row.date, row.time, row.terminal,
                            row.userCode, row.userName, row.action, row.table, row.order, row.product,
                            row.quantity, row.before, row.after, row.text, row.chain}));
-    // The head's unique key refuses a second first row from another terminal.
-    if (head.isEmpty())
-        m_db.executeLater(
-            Sql(QStringLiteral("INSERT INTO T_AuditoriaTopo (IdTopo, Sequencia, Cadeia) VALUES (1, ?, ?);"),
-                {row.sequence, row.chain}));
-    else
-        m_db.executeLater(
-            Sql(QStringLiteral("UPDATE T_AuditoriaTopo SET Sequencia = ?, Cadeia = ? WHERE IdTopo = 1;"),
-                {row.sequence, row.chain}));
+    m_db.executeLater(
+        Sql(QStringLiteral("UPDATE T_AuditoriaTopo SET Sequencia = ?, Cadeia = ? WHERE IdTopo = 1;"),
+            {row.sequence, row.chain}));
     transaction.commit();
     return row;
 }

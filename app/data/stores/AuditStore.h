@@ -93,5 +93,8 @@ public:
     AuditCheck verify();
 
 private:
+    // The head row before the first append, once, whichever terminal comes first.
+    void makeHead();
+
     Database& m_db;
 };
