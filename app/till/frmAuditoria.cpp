@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -54,6 +55,9 @@ frmAuditoria::frmAuditoria(QWidget* till) : Form(till), m_model(app().Database, 
     setCaptionSuffix(QStringLiteral(" - Registro de Auditoria"));
     buildWidgets();
     tell(m_model.open());
+    // Both ends shown before either may ask for the list.
+    const QSignalBlocker start(dtpInicio);
+    const QSignalBlocker end(dtpFim);
     dtpInicio->setDate(m_model.from());
     dtpFim->setDate(m_model.to());
     draw();
