@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "AuditStore.h"
 #include "Backup.h"
 #include "Database.h"
 #include "DbError.h"
@@ -547,6 +548,30 @@ private slots:
             RecoverySheet::open(code, Backup::readKey(backupFile()));
         QVERIFY(opened);
         QCOMPARE(opened->databasePassword, app().config.databasePassword);
+    }
+
+    // A copy leaves its row in the data it copied; a restore leaves its row
+    // in the data put back, whose chain goes on whole.
+    void copiesAndRestoresAreAudited()
+    {
+        auto actions = [](Database& db) {
+            QStringList a;
+            AuditStore(db).each([&](const AuditRow& r) { a << r.action + QLatin1Char(' ') + r.text; });
+            return a;
+        };
+        openScreen(volume());
+        QTest::keyClick(screen, Qt::Key_F1);
+        QCOMPARE(actions(app().Database), QStringList{QStringLiteral("Cópia de segurança ") + backupFile()});
+        QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("imgBotao(1)")), Qt::LeftButton);
+        QVERIFY(screen->model().restored());
+        // The copy was made before its own row.
+        QCOMPARE(actions(app().Database), QStringList{QStringLiteral("Restauração ") + backupFile()});
+        QVERIFY(AuditStore(app().Database).verify().intact);
+        const QStringList kept = Backup::datedCopies(app().config.fallbackDatabase);
+        QCOMPARE(kept.size(), 1);
+        Database replaced;
+        replaced.open(kept.first(), app().config.databasePassword);
+        QCOMPARE(actions(replaced), QStringList{QStringLiteral("Cópia de segurança ") + backupFile()});
     }
 };
 
