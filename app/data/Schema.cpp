@@ -96,7 +96,9 @@ std::vector<Table> buildAdded()
     t.push_back({Tbl::T_FalhasLogin,
                  {of(Fld::Falhas, T::Integer), of(Fld::DataFalha, T::Date), of(Fld::HoraFalha, T::Time)},
                  {}});
-    // The screen filters by date and hours, user, table and action.
+    // The screen always lists a period: the date index finds it, and the
+    // user, table and action are picked out of its rows. Each further index
+    // would be written by every audited action (bench_audit).
     t.push_back({Tbl::T_Auditoria,
                  {of(Fld::Sequencia, T::Integer), of(Fld::DataUtc, T::Date), of(Fld::HoraUtc, T::Time),
                   of(Fld::DataLocal, T::Date), of(Fld::HoraLocal, T::Time), text(Fld::Terminal),
@@ -104,8 +106,7 @@ std::vector<Table> buildAdded()
                   text(Fld::IdPedido, 6), text(Fld::IdProduto, 3), of(Fld::Qtde, T::Integer),
                   of(Fld::ValorAntes, T::Money), of(Fld::ValorDepois, T::Money), text(Fld::Texto),
                   text(Fld::Cadeia, 64)},
-                 {on({Fld::Sequencia}, true), on({Fld::DataLocal, Fld::HoraLocal}), on({Fld::IdUsuario}),
-                  on({Fld::IdMesa}), on({Fld::Acao})}});
+                 {on({Fld::Sequencia}, true), on({Fld::DataLocal, Fld::HoraLocal})}});
     t.push_back({Tbl::T_AuditoriaTopo,
                  {of(Fld::IdTopo, T::Integer), of(Fld::Sequencia, T::Integer), text(Fld::Cadeia, 64)},
                  {on({Fld::IdTopo}, true)}});
