@@ -569,7 +569,7 @@ private slots:
                 aim = "try transfer";
             if (round % 8 == 6)
                 aim = "try writeoff";
-            if (round % 8 == 4)
+            if (round % 8 == 4 || (round > 0 && round % 8 == 0))
                 aim = "back";
             if (aim) {
                 const qsizetype from = output.size();

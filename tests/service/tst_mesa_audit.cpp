@@ -5,6 +5,7 @@
 #include "MesaFixture.h"
 #include "RecordingPrinter.h"
 #include "Rights.h"
+#include "TestServer.h"
 #include "Windows.h"
 #include "frmTransferirMesa.h"
 
@@ -222,11 +223,52 @@ private slots:
         QCOMPARE(check.rows, qint64(rows.size()));
     }
 
-    // A plain recording is no audited action.
+    // The row is written inside the action's own transaction: when it cannot
+    // be written, the action does not land either.
+    void noActionLandsWithoutItsRow_data()
+    {
+        QTest::addColumn<Step>("step");
+        QTest::newRow("taken back") << Step::TakeBack;
+        QTest::newRow("stored line removed") << Step::RemoveLine;
+        QTest::newRow("closing") << Step::Close;
+    }
+    void noActionLandsWithoutItsRow()
+    {
+        QFETCH(Step, step);
+        f->openAndRecord({{Beer, QStringLiteral("3")}});
+        failWrites(app().Database, QStringLiteral("no_audit"), QStringLiteral("INSERT ON T_Auditoria"));
+        f->env->dialogs.clear();
+        if (step == Step::TakeBack) {
+            f->record(Beer, QStringLiteral("-1"));
+        } else if (step == Step::RemoveLine) {
+            f->env->dialogs.answers << true;
+            QTest::mouseDClick(f->label("lblLinha1(0)"), Qt::LeftButton);
+        } else {
+            f->env->dialogs.answers << true;
+            f->press(Qt::Key_F1);
+        }
+        QVERIFY2(f->env->dialogs.lastText().contains(QStringLiteral("disco cheio")),
+                 qPrintable(f->env->dialogs.lastText()));
+        allowWrites(app().Database, QStringLiteral("no_audit"), QStringLiteral("INSERT ON T_Auditoria"));
+        Recordset line = f->row(QStringLiteral("SELECT * FROM T_Pedidos WHERE IdProduto = ?;"), {Beer});
+        QVERIFY(!line.eof());
+        QCOMPARE(line.number("Qtde"), 3.0);
+        QCOMPARE(f->productField(Beer, "Estoque"), 97.0);
+        QCOMPARE(f->row(QStringLiteral("SELECT * FROM T_Caixa;")).recordCount(), 0);
+        QCOMPARE(trail().size(), size_t(0));
+    }
+
+    // A plain recording is no audited action, nor a discount typed again as it was.
     void aRecordingAtTheCataloguePriceLeavesNoRow()
     {
         f->openAndRecord({{Beer, QStringLiteral("3")}, {Beer, QStringLiteral("2")}});
-        QCOMPARE(trail().size(), size_t(0));
+        typeInto(QStringLiteral("txtDesconto"), QStringLiteral("2,00"));
+        f->press(Qt::Key_Tab);
+        QCOMPARE(trail().size(), size_t(1));
+        // The same amount typed another way.
+        typeInto(QStringLiteral("txtDesconto"), QStringLiteral("2"));
+        f->press(Qt::Key_Tab);
+        QCOMPARE(trail().size(), size_t(1));
     }
 };
 

@@ -71,7 +71,7 @@ class TestAuditTrail : public QObject
         s.append(row(today, QTime(19, 5), "01", "JOAO", AuditAction::TakenBack, "012", 2000, 1500));
         s.append(row(today, QTime(19, 30), "01", "JOAO", AuditAction::Discount, "012", 0, 300));
         s.append(row(today, QTime(20, 10), "02", "ANA", AuditAction::LineRemoved, "020", 4500, 0));
-        s.append(row(today, QTime(20, 12), "02", "ANA", AuditAction::Deduction, "020", 0, 250));
+        s.append(row(today, QTime(20, 12, 30), "02", "ANA", AuditAction::Deduction, "020", 0, 250));
         s.append(row(today, QTime(20, 14), "01", "JOAO", AuditAction::Discount, "012", 300, 100));
         s.append(row(today, QTime(21, 0), "00", "ADMIN", AuditAction::Closing, "012", 1500, 1750));
     }
