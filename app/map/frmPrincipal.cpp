@@ -202,11 +202,14 @@ void frmPrincipal::load()
 
 void frmPrincipal::auditChecked(const AuditCheck& check)
 {
+    // Short on the bar, so the map keeps its width; the whole of it on the tip.
     m_lblAuditoria->setVisible(!check.intact);
-    m_lblAuditoria->setText(check.intact
-                                ? QString()
-                                : QStringLiteral("ATENÇÃO: ") + check.text() +
-                                      QStringLiteral(" — confira com tavolaria-setup --verify-audit"));
+    m_lblAuditoria->setText(
+        check.intact ? QString()
+                     : QStringLiteral("ATENÇÃO: auditoria violada na linha %1").arg(check.failedAt));
+    m_lblAuditoria->setToolTip(
+        check.intact ? QString()
+                     : check.text() + QStringLiteral("\nConfira com tavolaria-setup --verify-audit."));
 }
 
 void frmPrincipal::otherTerminalChanged()

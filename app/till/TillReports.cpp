@@ -213,21 +213,23 @@ TillModel::Notices PrintAuditReport(AuditModel& model, const HouseSettings& hous
         notices.push_back(*failed);
     return printed(notices, QStringLiteral("Auditoria"), [&model, &house](Printer& p) {
         using M = AuditModel;
-        const Items headings = {Tab(1, QStringLiteral("SEQ")),      Tab(8, QStringLiteral("DATA E HORA")),
-                                Tab(28, QStringLiteral("USUÁRIO")), Tab(42, QStringLiteral("AÇÃO")),
-                                Tab(62, QStringLiteral("MESA")),    Tab(67, QStringLiteral("PEDIDO")),
-                                Tab(74, QStringLiteral("PROD")),    Tab(79, QStringLiteral("QTD")),
-                                Tab(84, QStringLiteral("ANTES")),   Tab(96, QStringLiteral("DEPOIS"))};
+        // The headings are in 10 points, the rows in 9: the same places take fewer columns.
+        const Items headings = {Tab(1, QStringLiteral("SEQ")),      Tab(6, QStringLiteral("DATA E HORA")),
+                                Tab(20, QStringLiteral("USUÁRIO")), Tab(31, QStringLiteral("AÇÃO")),
+                                Tab(49, QStringLiteral("MESA")),    Tab(54, QStringLiteral("PEDIDO")),
+                                Tab(61, QStringLiteral("PROD")),    Tab(66, QStringLiteral("QTD")),
+                                Tab(70, QStringLiteral("ANTES")),   Tab(81, QStringLiteral("DEPOIS"))};
         pageHead(p, house.businessTitle(), QStringLiteral("REGISTRO DE AUDITORIA"), headings);
         RowWriter rows(p, headings);
         for (int i = 0; i < model.rowCount(); ++i) {
-            rows.row({Tab(1, model.text(i, M::Sequence)), Tab(8, model.text(i, M::When)),
-                      Tab(28, model.text(i, M::User).left(13)), Tab(42, model.text(i, M::Action)),
-                      Tab(62, model.text(i, M::Table)), Tab(67, model.text(i, M::Order)),
-                      Tab(74, model.text(i, M::Product)), Tab(79, model.text(i, M::Quantity)),
-                      Tab(84, model.text(i, M::Before)), Tab(96, model.text(i, M::After))});
-            if (!model.text(i, M::Text).isEmpty())
-                rows.row({Tab(8, model.text(i, M::Text).left(100))});
+            const AuditRow& a = model.row(i);
+            rows.row({Tab(1, model.text(i, M::Sequence)),
+                      Tab(7, Format::dateShortYear(a.date) + QLatin1Char(' ') + Format::hourMinute(a.time)),
+                      Tab(22, model.text(i, M::User).left(12)), Tab(35, a.action.left(18)), Tab(54, a.table),
+                      Tab(60, a.order), Tab(68, a.product), Tab(73, model.text(i, M::Quantity)),
+                      Tab(78, model.text(i, M::Before)), Tab(90, model.text(i, M::After))});
+            if (!a.text.isEmpty())
+                rows.row({Tab(7, a.text.left(90))});
         }
         QList<FootLine> foot;
         for (const AuditModel::UserTotals& t : model.totals()) {

@@ -137,7 +137,7 @@ void frmAuditoria::buildWidgets()
     buttons->addWidget(imprimir);
     buttons->addWidget(fechar);
     column->addLayout(buttons);
-    resize(1100, 640);
+    setMinimumSize(1100, 640);
 }
 
 void frmAuditoria::refresh()

@@ -606,10 +606,13 @@ private slots:
         QCoreApplication::processEvents();
         QLabel* warning = child(QStringLiteral("lblAuditoria"));
         QCOMPARE(warning->isVisible(), tampered);
-        if (tampered)
-            QCOMPARE(warning->text(),
-                     QStringLiteral("ATENÇÃO: Registro de auditoria violado na linha 2: o conteúdo não "
-                                    "confere com a cadeia — confira com tavolaria-setup --verify-audit"));
+        if (tampered) {
+            QCOMPARE(warning->text(), QStringLiteral("ATENÇÃO: auditoria violada na linha 2"));
+            QCOMPARE(warning->toolTip(),
+                     QStringLiteral("Registro de auditoria violado na linha 2: o conteúdo não "
+                                    "confere com a cadeia\nConfira com tavolaria-setup "
+                                    "--verify-audit."));
+        }
     }
 };
 
