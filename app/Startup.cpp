@@ -353,6 +353,12 @@ Result startOnServer(AppState& s)
                                      "com tavolaria-setup --server")
                     : QStringLiteral("O banco de dados do servidor não é do sistema (falta a tabela ") +
                           missing.first() + QLatin1Char(')'));
+        try {
+            // A server prepared by an earlier build, opened by its owner.
+            Schema::addMissing(s.Database);
+        } catch (const DbError&) {
+            // A role that may not make tables works with those the setup made.
+        }
         prepareOpenDatabase(s);
     } catch (const DbError& e) {
         s.Database.close();
