@@ -28,6 +28,13 @@ QString AppState::userCode() const
                                  : QStringLiteral("--");
 }
 
+QString AppState::userName() const
+{
+    if (PasswordUserCount == 0 || CurrentUser < 0 || CurrentUser >= UserSlots)
+        return QStringLiteral("--");
+    return Users[size_t(CurrentUser)].name;
+}
+
 QString AppState::versionText()
 {
     return QString::number(MajorVersion) + QString::number(MinorVersion);

@@ -83,6 +83,7 @@ public:
     bool allows(int right) const override;
     bool administrator() const override;
     QString userCode() const override;
+    QString userName() const override;
     int servicePercent() const override { return ServicePercent; }
     Money cover() const override { return CoverAmount; }
     const Parameters& print() const override { return Settings; }

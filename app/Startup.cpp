@@ -366,6 +366,13 @@ Result startOnServer(AppState& s)
             qCWarning(startLog).noquote()
                 << "this terminal logs in to the server as the owner of the tables; use the role"
                 << "tavolaria-setup --server made for the terminals:" << s.config.databaseUrlShown();
+
+        try {
+            // A server prepared by an earlier build, opened by its owner.
+            Schema::addMissing(s.Database);
+        } catch (const DbError&) {
+            // A role that may not make tables works with those the setup made.
+        }
         prepareOpenDatabase(s);
     } catch (const DbError& e) {
         s.Database.close();
@@ -477,6 +484,7 @@ Result StartDatabase()
         s.Database.open(s.DatabasePath, s.config.databasePassword);
         // A file of an earlier build: rebuilt before anything else is written.
         Schema::removeDeclaredCollation(s.Database);
+        Schema::addMissing(s.Database);
         prepareOpenDatabase(s);
     } catch (const DbError& e) {
         s.Database.close();

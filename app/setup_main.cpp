@@ -3,6 +3,7 @@
 // server database that several terminals share and the role they log in
 // as, or a terminal's configuration naming that server. Never overwrites a
 // file, and never writes a new configuration next to a database it would orphan.
+#include "AuditStore.h"
 #include "Backup.h"
 #include "Config.h"
 #include "CopyData.h"
@@ -36,6 +37,7 @@ QString usage()
                           "     tavolaria-setup --copy-to URL [PASTA]\n"
                           "     tavolaria-setup --restore DRIVE-OU-ARQUIVO [PASTA]\n"
                           "     tavolaria-setup --recovery-sheet [PASTA]\n"
+                          "     tavolaria-setup --verify-audit [PASTA]\n"
                           "\n"
                           "Prepara, na primeira vez, a configuração e o banco de dados do Tavolaria.\n"
                           "\n"
@@ -70,6 +72,9 @@ QString usage()
                           "              recuperação e grava a configuração e os dados\n"
                           "  --recovery-sheet  gera um código de recuperação novo e mostra a folha;\n"
                           "              as cópias seguintes levam a chave com esse código\n"
+                          "  --verify-audit  confere a cadeia do registro de auditoria, linha a\n"
+                          "              linha; diz a primeira linha que não confere (saída 1) ou\n"
+                          "              \"íntegro\" com o número de linhas (saída 0)\n"
                           "  -h, --help  mostra esta ajuda e sai\n"
                           "  --version   mostra a versão e sai\n"
                           "\n"
@@ -283,6 +288,30 @@ int restoreOnNewMachine(const QString& source, const QString& confFile, const QS
     return 0;
 }
 
+// Walks the audit chain of the data this configuration opens.
+int verifyAuditTrail(const QString& confFile)
+{
+    try {
+        const Config config = Config::loadFile(confFile, QCoreApplication::applicationDirPath());
+        Database db;
+        if (config.usesServer())
+            db.connect(config.databaseUrl);
+        else
+            db.open(config.databasePath(), config.databasePassword);
+        const AuditCheck check = AuditStore(db).verify();
+        if (check.intact)
+            say(check.text());
+        else
+            complain(check.text());
+        return check.intact ? 0 : 1;
+    } catch (const ConfigError& e) {
+        complain(e.message());
+    } catch (const DbError& e) {
+        complain(QStringLiteral("erro no banco de dados: ") + e.numbered());
+    }
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -296,6 +325,7 @@ int main(int argc, char** argv)
     QString copyTo;
     QString restoreFrom;
     bool newSheet = false;
+    bool verifyAudit = false;
     const QStringList arguments = application.arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments.at(i);
@@ -325,6 +355,10 @@ int main(int argc, char** argv)
             continue;
         if (a == QLatin1String("--recovery-sheet")) {
             newSheet = true;
+            continue;
+        }
+        if (a == QLatin1String("--verify-audit")) {
+            verifyAudit = true;
             continue;
         }
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -406,6 +440,9 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+
+    if (verifyAudit)
+        return verifyAuditTrail(confFile);
 
     if (!copyTo.isEmpty()) {
         try {

@@ -285,7 +285,8 @@ int main(int argc, char** argv)
             const int source = free[size_t(i) % free.size()];
             OrderSession session(db, env.clock, source, app(), app());
             serveSixLines(session);
-            TransferModel transfer(db, session.transferRequest(), app().ServicePercent, app().Requests);
+            TransferModel transfer(db, session.transferRequest(), app().ServicePercent, app().Requests,
+                                   Audit(db, env.clock, app()));
             const QString target = zeroPadded(open[size_t(i) % open.size()], 3);
             transfer.showTarget(target);
             if (!transfer.checkConfirm(target).done() || !transfer.targetOpen()) {

@@ -1,3 +1,4 @@
+#include "AuditStore.h"
 #include "Config.h"
 #include "Database.h"
 #include "Query.h"
@@ -290,6 +291,45 @@ private slots:
     }
 
     // --demo: an example restaurant written into the seeded slots in place.
+    // The chain walked from the shell: "íntegro" and exit 0, or the first row that does not fit and exit 1.
+    void setupVerifiesTheAuditTrail()
+    {
+        QTemporaryDir home;
+        const QString folder = home.path() + QStringLiteral("/caixa");
+        QCOMPARE(run("tavolaria-setup", {folder}, home.path()).code, 0);
+        const Config c = Config::load(folder);
+        {
+            Database db;
+            db.open(c.databasePath(), c.databasePassword);
+            for (int n = 1; n <= 3; ++n) {
+                AuditRow r;
+                r.date = r.utcDate = QDate(2026, 12, 31);
+                r.time = r.utcTime = QTime(22, 0, n);
+                r.userCode = QStringLiteral("--");
+                r.userName = QStringLiteral("--");
+                r.action = QStringLiteral("Estorno");
+                AuditStore(db).append(r);
+            }
+        }
+        Run r = run("tavolaria-setup", {QStringLiteral("--verify-audit"), folder}, home.path());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QStringLiteral("Registro de auditoria íntegro: 3 linhas\n"));
+        {
+            Database db;
+            db.open(c.databasePath(), c.databasePassword);
+            db.execute(Sql("UPDATE T_Auditoria SET Acao = 'Estornos' WHERE Sequencia = 2;"));
+        }
+        r = run("tavolaria-setup", {QStringLiteral("--verify-audit"), folder}, home.path());
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err,
+                 QStringLiteral("tavolaria-setup: Registro de auditoria violado na linha 2: o conteúdo não "
+                                "confere com a cadeia\n"));
+        // Nothing to walk without the configuration.
+        r = run("tavolaria-setup", {QStringLiteral("--verify-audit"), home.path() + QStringLiteral("/nada")},
+                home.path());
+        QCOMPARE(r.code, 2);
+    }
+
     void setupWritesTheDemoRestaurant()
     {
         QTemporaryDir home;

@@ -1,10 +1,12 @@
 #include "ProductRegister.h"
 
+#include "Audit.h"
 #include "Code.h"
 #include "Format.h"
 #include "Platform.h"
 #include "ProductsStore.h"
 #include "Rights.h"
+#include "Transaction.h"
 #include "WordOrder.h"
 
 #include <QProcess>
@@ -501,6 +503,31 @@ void ProductRegister::close()
     save();
 }
 
+void ProductRegister::auditChanges(const std::vector<ProductSlotRow>& stored,
+                                   const std::vector<ProductSlotRow>& written) const
+{
+    const Audit audit(m_db, Platform::clock(), m_user);
+    // Stock is counted in units with decimals: the trail keeps it as fixed point.
+    auto units = [](double v) { return Money::fromRaw(qRound64(v * double(Money::Scale))); };
+    for (const ProductSlotRow& w : written) {
+        const auto s = std::find_if(stored.begin(), stored.end(),
+                                    [&](const ProductSlotRow& r) { return r.code == w.code; });
+        if (s == stored.end() || s->description == ProductsStore::FreeSlot)
+            continue;
+        if (s->price != w.price)
+            audit.record({AuditAction::Price, {}, {}, w.code, 0, s->price, w.price, w.description});
+        if (units(s->stock) != units(w.stock))
+            audit.record({AuditAction::Stock,
+                          {},
+                          {},
+                          w.code,
+                          qRound64(w.stock - s->stock),
+                          units(s->stock),
+                          units(w.stock),
+                          w.description});
+    }
+}
+
 void ProductRegister::save()
 {
     if (!m_dirty)
@@ -513,7 +540,11 @@ void ProductRegister::save()
                         Format::parseMoney(s.price).value_or(Money()), unitsValue(s.stock),
                         unitsValue(s.sales)});
     }
-    ProductsStore(m_db).writeSlots(rows);
+    ProductsStore store(m_db);
+    Transaction transaction(m_db);
+    auditChanges(store.group(m_digit), rows);
+    store.writeSlots(rows);
+    transaction.commit();
     // Written: the slots emptied this visit are free again.
     for (Slot& s : m_slots)
         if (s.description == Emptied)

@@ -2,6 +2,7 @@
 
 #include "Context.h"
 #include "Money.h"
+#include "ProductsStore.h"
 #include "Reply.h"
 
 #include <QString>
@@ -130,6 +131,9 @@ private:
     Reply leaveStock(int r);
     void leaveSales(int r);
     void refreshFocusValue();
+    // A price or a stock figure changed by hand leaves a row of the audit trail.
+    void auditChanges(const std::vector<ProductSlotRow>& stored,
+                      const std::vector<ProductSlotRow>& written) const;
 
     Database& m_db;
     const UserContext& m_user;

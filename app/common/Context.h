@@ -27,6 +27,8 @@ public:
     virtual bool administrator() const = 0;
     // The user a cash record names: two digits, "--" with security off.
     virtual QString userCode() const = 0;
+    // The name of that user; "--" with security off.
+    virtual QString userName() const { return QStringLiteral("--"); }
 };
 
 // The house's settings a model reads, given to it when built.

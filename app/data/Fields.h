@@ -172,3 +172,25 @@ inline const QString Hora = QStringLiteral("Hora");
 inline const QString Chave = QStringLiteral("Chave");
 inline const QString Cidade = QStringLiteral("Cidade");
 } // namespace Fld
+
+// The audit trail: one row per sensitive action, each chained to the one
+// before, and the one-row head every append holds while it writes.
+namespace Tbl {
+inline const QString T_Auditoria = QStringLiteral("T_Auditoria");
+inline const QString T_AuditoriaTopo = QStringLiteral("T_AuditoriaTopo");
+} // namespace Tbl
+
+namespace Fld {
+inline const QString Sequencia = QStringLiteral("Sequencia");
+inline const QString DataUtc = QStringLiteral("DataUtc");
+inline const QString HoraUtc = QStringLiteral("HoraUtc");
+inline const QString DataLocal = QStringLiteral("DataLocal");
+inline const QString HoraLocal = QStringLiteral("HoraLocal");
+inline const QString Terminal = QStringLiteral("Terminal");
+inline const QString Acao = QStringLiteral("Acao");
+inline const QString ValorAntes = QStringLiteral("ValorAntes");
+inline const QString ValorDepois = QStringLiteral("ValorDepois");
+inline const QString Texto = QStringLiteral("Texto");
+inline const QString Cadeia = QStringLiteral("Cadeia");
+inline const QString IdTopo = QStringLiteral("IdTopo");
+} // namespace Fld

@@ -103,6 +103,21 @@ std::vector<Table> buildAdded()
           of(Fld::Troco, T::Money), of(Fld::Data, T::Date), of(Fld::Hora, T::Time)},
          {on({Fld::IdPedido, Fld::Seq}, true)}});
     t.push_back({Tbl::T_Pix, {text(Fld::Chave, 77), text(Fld::Nome, 25), text(Fld::Cidade, 15)}, {}});
+
+    // The screen always lists a period: the date index finds it, and the
+    // user, table and action are picked out of its rows. Each further index
+    // would be written by every audited action (bench_audit).
+    t.push_back({Tbl::T_Auditoria,
+                 {of(Fld::Sequencia, T::Integer), of(Fld::DataUtc, T::Date), of(Fld::HoraUtc, T::Time),
+                  of(Fld::DataLocal, T::Date), of(Fld::HoraLocal, T::Time), text(Fld::Terminal),
+                  text(Fld::IdUsuario, 2), text(Fld::Usuario), text(Fld::Acao), text(Fld::IdMesa, 3),
+                  text(Fld::IdPedido, 6), text(Fld::IdProduto, 3), of(Fld::Qtde, T::Integer),
+                  of(Fld::ValorAntes, T::Money), of(Fld::ValorDepois, T::Money), text(Fld::Texto),
+                  text(Fld::Cadeia, 64)},
+                 {on({Fld::Sequencia}, true), on({Fld::DataLocal, Fld::HoraLocal})}});
+    t.push_back({Tbl::T_AuditoriaTopo,
+                 {of(Fld::IdTopo, T::Integer), of(Fld::Sequencia, T::Integer), text(Fld::Cadeia, 64)},
+                 {on({Fld::IdTopo}, true)}});
     return t;
 }
 
@@ -205,6 +220,9 @@ void create(Database& db)
     for (const QString& statement : db.engine().beforeTables())
         db.execute(statement);
     for (const Table& t : tables())
+        createTable(db, t, false);
+    // A server's terminals may not make tables: every new database has them all.
+    for (const Table& t : added())
         createTable(db, t, false);
     transaction.commit();
 }

@@ -62,7 +62,7 @@ inline constexpr const char* WordCollation = "PTBR";
 // An ORDER BY term sorting column in word order: "Descricao COLLATE PTBR".
 QString wordOrder(const QString& column);
 
-// Creates the twelve tables and their indexes in an empty database.
+// Creates the twelve tables, the added ones and their indexes in an empty database.
 void create(Database& db);
 // The tables of ours a database (a server's) does not have.
 QStringList missingTables(Database& db);

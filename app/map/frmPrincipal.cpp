@@ -1,4 +1,5 @@
 #include "frmPrincipal.h"
+#include "AuditWatcher.h"
 #include "WidgetLook.h"
 
 #include "AppState.h"
@@ -105,6 +106,12 @@ void frmPrincipal::buildWidgets()
     m_lblUsuario = label(QString(), this, 14, true);
     m_lblUsuario->setObjectName(QStringLiteral("lblUsuario"));
     bar->addWidget(m_lblUsuario);
+    bar->addSpacing(16);
+    m_lblAuditoria = label(QString(), this, 11, true);
+    m_lblAuditoria->setObjectName(QStringLiteral("lblAuditoria"));
+    m_lblAuditoria->setStyleSheet(QStringLiteral("color: #ffffff; background: #c62828; padding: 4px;"));
+    m_lblAuditoria->hide();
+    bar->addWidget(m_lblAuditoria);
     bar->addStretch();
     // Small and out of the way: the map stays usable while the feed tries again.
     m_lblConexao = label(QStringLiteral("sem conexão com o servidor — tentando novamente"), this, 10, true);
@@ -190,6 +197,11 @@ void frmPrincipal::load()
         connect(watcher, &ChangeWatcher::connectionChanged, m_lblConexao,
                 [this](bool connected) { m_lblConexao->setVisible(!connected); });
     }
+    if (!findChild<AuditWatcher*>()) {
+        auto* audit = new AuditWatcher(s.config, this);
+        connect(audit, &AuditWatcher::finished, this, &frmPrincipal::auditChecked);
+        audit->start();
+    }
     s.Requests.refresh = true;
     s.Requests.transfer.reset();
     s.CurrentTable = 1;
@@ -201,6 +213,18 @@ void frmPrincipal::load()
 // When a change from another terminal shows, for timing a trial of several
 // terminals (QT_LOGGING_RULES="tavolaria.map.debug=true").
 Q_LOGGING_CATEGORY(mapLog, "tavolaria.map", QtInfoMsg)
+
+void frmPrincipal::auditChecked(const AuditCheck& check)
+{
+    // Short on the bar, so the map keeps its width; the whole of it on the tip.
+    m_lblAuditoria->setVisible(!check.intact);
+    m_lblAuditoria->setText(
+        check.intact ? QString()
+                     : QStringLiteral("ATENÇÃO: auditoria violada na linha %1").arg(check.failedAt));
+    m_lblAuditoria->setToolTip(
+        check.intact ? QString()
+                     : check.text() + QStringLiteral("\nConfira com tavolaria-setup --verify-audit."));
+}
 
 void frmPrincipal::otherTerminalChanged()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AuditStore.h"
 #include "Form.h"
 #include "MapKeys.h"
 #include "Navigator.h"
@@ -65,6 +66,7 @@ private:
     void openScreen(Screen screen);
     // Another terminal opened, changed or closed a table: shown as stored.
     void otherTerminalChanged();
+    void auditChecked(const AuditCheck& check);
 
     std::array<PictureButton*, 8> m_buttons{};
     std::array<PictureButton*, Tables + 1> m_tables{};
@@ -75,6 +77,9 @@ private:
     QLabel* m_lblAbertas = nullptr;
     QLabel* m_lblUsuario = nullptr;
     QLabel* m_lblConexao = nullptr;
+
+    // Shown only when the audit trail's chain does not fit.
+    QLabel* m_lblAuditoria = nullptr;
     std::array<QLabel*, 2> m_status{};
     QPixmap m_freePicture;
     QPixmap m_openPicture;

@@ -1,6 +1,8 @@
 #include "SecurityBoard.h"
 
+#include "Audit.h"
 #include "Navigator.h"
+#include "Platform.h"
 #include "Transaction.h"
 #include "UsersStore.h"
 
@@ -117,10 +119,21 @@ void SecurityBoard::confirmRemove()
     AppState& s = m_state;
     const int row = m_selected;
     const bool last = s.PasswordUserCount == 1;
+    Transaction transaction(m_db);
     // The last slot goes back to the all-granted string of a file without users.
     UsersStore(m_db).storeUser(
         Users::idText(row),
         {QString(), QString(), QString::fromLatin1(last ? Right::AllGranted : Right::NoneGranted)});
+    Audit(m_db, Platform::clock(), s)
+        .record({AuditAction::UserDeleted,
+                 {},
+                 {},
+                 {},
+                 0,
+                 {},
+                 {},
+                 Users::idText(row) + QStringLiteral(" ") + s.Users[size_t(row)].name});
+    transaction.commit();
     s.Users[size_t(row)] = {QString(), QString(), QString::fromLatin1(Right::NoneGranted)};
     s.PasswordUserCount = Users::withPassword(s);
     if (s.PasswordUserCount == 0) {
@@ -150,9 +163,24 @@ void SecurityBoard::save()
     {
         UsersStore store(m_db);
         Transaction transaction(m_db);
-        for (int row = 1; row < Rows; ++row)
-            if (!m_names[size_t(row)].isEmpty())
-                store.storeRights(Users::idText(row), rights[size_t(row)]);
+        const Audit audit(m_db, Platform::clock(), s);
+        for (int row = 1; row < Rows; ++row) {
+            if (m_names[size_t(row)].isEmpty())
+                continue;
+            store.storeRights(Users::idText(row), rights[size_t(row)]);
+            const QString& before = s.Users[size_t(row)].rights;
+            if (before != rights[size_t(row)])
+                audit.record({AuditAction::Rights,
+                              {},
+                              {},
+                              {},
+                              0,
+                              {},
+                              {},
+                              Users::idText(row) + QStringLiteral(" ") + m_names[size_t(row)] +
+                                  QStringLiteral(": ") + before + QStringLiteral(" → ") +
+                                  rights[size_t(row)]});
+        }
         transaction.commit();
     }
     for (int row = 1; row < Rows; ++row)

@@ -1,9 +1,12 @@
 #include "UserEntry.h"
 
 #include "AppState.h"
+#include "Audit.h"
 #include "Navigator.h"
 #include "PasswordHash.h"
+#include "Platform.h"
 #include "Rights.h"
+#include "Transaction.h"
 #include "Users.h"
 #include "UsersStore.h"
 
@@ -56,9 +59,21 @@ SecurityReply NewUserEntry::save(const QString& name, const QString& password, c
 
     const UserSlot user{name, PasswordHash::hash(password),
                         QString::fromLatin1(forAdministrator() ? Right::AllGranted : Right::NewUser)};
+    Transaction transaction(m_db);
     if (!UsersStore(m_db).storeUser(Users::idText(m_slot), user))
         return SecurityReply::refused(QStringLiteral("Não há registro vazio para cadastrar Novo Usuário."),
                                       title);
+    Audit(m_db, Platform::clock(), s)
+        .record({AuditAction::UserCreated,
+                 {},
+                 {},
+                 {},
+                 0,
+                 {},
+                 {},
+                 Users::idText(m_slot) + QStringLiteral(" ") + name + QStringLiteral(", direitos ") +
+                     user.rights});
+    transaction.commit();
     s.Users[size_t(m_slot)] = user;
     s.PasswordUserCount = Users::withPassword(s);
     if (forAdministrator()) {
@@ -101,7 +116,11 @@ SecurityReply PasswordChange::save(const QString& current, const QString& passwo
     if (confirmation != password)
         return SecurityReply::refused(QStringLiteral("As Senhas não conferem."),
                                       QStringLiteral("Impossível Cadastrar"), {New, Confirmation}, New);
+    Transaction transaction(m_db);
     Users::storePassword(m_state, m_user, PasswordHash::hash(password));
+    Audit(m_db, Platform::clock(), m_state)
+        .record({AuditAction::Password, {}, {}, {}, 0, {}, {}, userName()});
+    transaction.commit();
     return SecurityReply::ok(QStringLiteral("Alteração de Senha realizada com sucesso."),
                              QStringLiteral("Alterar Senha"));
 }

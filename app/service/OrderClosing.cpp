@@ -114,6 +114,7 @@ Outcome OrderSession::close(const std::vector<Payment>& payments)
                 CashStore(m_db).add(record);
                 PaymentsStore(m_db).add(record.orderNumber, payments, record.closedOn, record.closedAt);
             }
+            audit(closingEvent());
             m_tables.deleteLines(m_row.orderNumber);
             transaction.commit();
         }
@@ -128,6 +129,20 @@ Outcome OrderSession::close(const std::vector<Payment>& payments)
     }
     clearOrder();
     return {};
+}
+
+AuditEvent OrderSession::closingEvent() const
+{
+    return {AuditAction::Closing,
+            {},
+            {},
+            {},
+            0,
+            m_bill.subTotal.rounded(2),
+            m_bill.total.rounded(2),
+            QStringLiteral("serviço %1, couvert %2, abatimento %3, desconto %4")
+                .arg(Format::money(m_bill.service), Format::money(m_bill.cover),
+                     Format::money(m_bill.deduction), Format::money(m_bill.discount))};
 }
 
 void OrderSession::clearOrder()
@@ -253,7 +268,17 @@ Outcome OrderSession::printBill()
         }
         try {
             Transaction transaction(m_db);
+            const std::optional<TableRow> held = m_tables.holdTable(m_tableCode);
+            const bool again = held ? held->printed : m_row.printed;
             m_tables.markPrinted(m_row.orderNumber);
+            audit({again ? AuditAction::BillReprinted : AuditAction::BillPrinted,
+                   {},
+                   {},
+                   {},
+                   0,
+                   m_bill.subTotal.rounded(2),
+                   m_bill.total.rounded(2),
+                   {}});
             nota.clear();
             transaction.commit();
         } catch (const DbError& e) {

@@ -28,6 +28,23 @@ int quantityValue(const QString& text)
     return int(negative ? -value : value);
 }
 
+const QString AfterBill = QStringLiteral("nota já impressa");
+
+// A take-back, or a price typed over the catalogue's, leaves a row of the
+// audit trail; any other recording none.
+std::optional<AuditEvent> recordingEvent(const CatalogueEntry& product, int quantity, Money unitPrice,
+                                         Money totalBefore, Money totalAfter, bool printed)
+{
+    const QString flag = printed ? AfterBill : QString();
+    if (quantity < 0)
+        return AuditEvent{
+            AuditAction::TakenBack, {}, {}, product.code, quantity, totalBefore, totalAfter, flag};
+    if (unitPrice != product.price)
+        return AuditEvent{AuditAction::TypedPrice, {},        {},  product.code, quantity,
+                          product.price,           unitPrice, flag};
+    return std::nullopt;
+}
+
 } // namespace
 
 Outcome OrderSession::chooseProduct(const QString& code, int group)
@@ -127,6 +144,8 @@ std::optional<Outcome> OrderSession::recordAsKnown(int quantity, Money unitPrice
         m_products.sellUnread(code, m_product->digit, quantity, m_clock.today(), now);
         m_tables.addToLine(m_row.orderNumber, known.line, code, quantity, price, responsible);
         m_tables.writeFigures(m_row.orderNumber, total, deduction, now, responsible);
+        if (auto e = recordingEvent(*m_product, quantity, unitPrice, m_row.total, total, m_row.printed))
+            audit(*e);
         transaction.commit();
     } catch (const DbError& e) {
         if (e.number() != DbError::Unexpected)
@@ -226,6 +245,8 @@ Outcome OrderSession::record(int quantity, Money unitPrice)
     const Money total = held->total + storedPrice * quantity;
     const Money deduction = deductionFor(total, held->deduction);
     m_tables.writeFigures(order, total, deduction, now, responsible);
+    if (auto e = recordingEvent(*m_product, quantity, unitPrice, held->total, total, held->printed))
+        audit(*e);
     const bool removed = stored && stored->quantity + quantity <= 0;
     // The line recorded on, counted from 1; 0 for a line new at the end.
     const int shown = m_lines.find(code);
@@ -319,6 +340,14 @@ Outcome OrderSession::removeStoredLine(const QString& code)
     const Money deduction = deductionFor(total, held->deduction);
     if (deduction != held->deduction)
         m_tables.writeDeduction(order, deduction);
+    audit({AuditAction::LineRemoved,
+           {},
+           {},
+           code,
+           -stored->quantity,
+           held->total,
+           total,
+           held->printed ? AfterBill : QString()});
     const std::vector<StoredLine> after = storedLines(order);
     transaction.commit();
     takeLines(after);

@@ -297,6 +297,13 @@ Outcome OrderSession::openWithWaiter(const QString& typed)
     return o;
 }
 
+void OrderSession::audit(AuditEvent event) const
+{
+    event.table = m_tableCode;
+    event.order = m_row.orderNumber;
+    Audit(m_db, m_clock, m_user).record(event);
+}
+
 void OrderSession::setResponsible(const QString& typed)
 {
     m_needsResponsible = false;
@@ -310,6 +317,7 @@ void OrderSession::setResponsible(const QString& typed)
 
 Outcome OrderSession::enterDiscount(const QString& text)
 {
+    const Money before = m_discount;
     Outcome o;
     if (text.isEmpty() || text == QLatin1String(",")) {
         m_discount = Money();
@@ -331,6 +339,8 @@ Outcome OrderSession::enterDiscount(const QString& text)
             QStringLiteral("Aviso"));
     }
     computeBill();
+    if (m_discount != before && m_row.open)
+        audit({AuditAction::Discount, {}, {}, {}, 0, before, m_discount, {}});
     return o;
 }
 
@@ -373,7 +383,11 @@ Outcome OrderSession::enterDeduction(const QString& text)
     }
     o.boxText = Format::pattern(amount, Format::PlainPattern);
     if (m_row.open && !m_row.orderNumber.isEmpty()) {
+        Transaction transaction(m_db);
         m_tables.writeDeduction(m_row.orderNumber, accepted);
+        if (accepted != m_row.deduction)
+            audit({AuditAction::Deduction, {}, {}, {}, 0, m_row.deduction, accepted, {}});
+        transaction.commit();
         m_row.deduction = accepted;
     }
     m_deduction = accepted;
@@ -396,6 +410,16 @@ void OrderSession::store()
     m_tables.writeFigures(m_row.orderNumber, m_tables.storedTotal(m_row.orderNumber), held->deduction,
                           m_clock.now(), m_responsible);
     m_tables.writeResponsible(m_row.orderNumber, m_responsible);
+    const QString storedName = held->responsible.value_or(QString());
+    if (storedName != m_responsible)
+        audit({AuditAction::Responsible,
+               {},
+               {},
+               {},
+               0,
+               {},
+               {},
+               storedName + QStringLiteral(" → ") + m_responsible});
     transaction.commit();
     m_changed = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Audit.h"
 #include "Bill.h"
 #include "BillLayout.h"
 #include "CashStore.h"
@@ -222,6 +223,10 @@ public:
     TransferRequest transferRequest() const;
 
 private:
+    // A row of the audit trail on this table and order, in the caller's transaction.
+    void audit(AuditEvent event) const;
+    // What closing the order now records: its consumption, what it pays and why.
+    AuditEvent closingEvent() const;
     void readTable();
     // The session after its order was closed: a free table.
     void clearOrder();

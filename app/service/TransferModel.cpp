@@ -4,6 +4,7 @@
 #include "Format.h"
 #include "OrderLines.h"
 #include "TablesStore.h"
+#include "Transaction.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ QString normalisedTarget(const QString& typed)
 }
 
 TransferModel::TransferModel(Database& db, const TransferRequest& request, int servicePercent,
-                             MapRequests& requests)
-    : m_db(db), m_servicePercent(servicePercent), m_requests(requests),
+                             MapRequests& requests, Audit audit)
+    : m_db(db), m_servicePercent(servicePercent), m_requests(requests), m_audit(audit),
       m_sourceTable(Format::code(leadingNumber(request.sourceTable.trimmed()), 3)),
       m_sourceWaiter(Format::code(leadingNumber(request.sourceWaiter.trimmed()), 2)),
       m_sourceCommission(request.sourceCommission), m_shown(request.shown)
@@ -168,9 +169,21 @@ Outcome TransferModel::transfer()
     if (!m_target)
         return Outcome::nothing();
     const ShownTarget shownTarget{m_target->open, m_target->orderNumber, leadingNumber(m_target->waiter)};
+    Transaction transaction(m_db);
     const TransferResult result = TablesStore(m_db).transfer(
         m_sourceTable, m_target->table, chosenWaiter(), {&m_shown, &shownTarget, &OrderLines::mergeRefusal});
     const TransferDone done = result.done;
+    if (done == TransferDone::Moved || done == TransferDone::Merged)
+        m_audit.record({done == TransferDone::Merged ? AuditAction::Merge : AuditAction::Transfer,
+                        m_sourceTable,
+                        m_shown.orderNumber,
+                        {},
+                        0,
+                        {},
+                        {},
+                        QStringLiteral("para a mesa %1, garçom %2")
+                            .arg(m_target->table, Format::code(chosenWaiter(), 2))});
+    transaction.commit();
     if (done == TransferDone::TargetChanged) {
         const QString table = m_target->table;
         const Outcome shown = showTarget(table);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppState.h"
+#include "Audit.h"
 #include "Money.h"
 #include "OrderSession.h"
 
@@ -23,8 +24,10 @@ public:
         Target = 1
     };
 
-    // requests: what the map is to do once the screen closes.
-    TransferModel(Database& db, const TransferRequest& request, int servicePercent, MapRequests& requests);
+    // requests: what the map is to do once the screen closes; audit
+    // records the move in its transaction.
+    TransferModel(Database& db, const TransferRequest& request, int servicePercent, MapRequests& requests,
+                  Audit audit);
 
     // ---- The source -------------------------------------------------------
     const QString& sourceTable() const { return m_sourceTable; }   // "012"
@@ -90,6 +93,7 @@ private:
     Database& m_db;
     const int m_servicePercent;
     MapRequests& m_requests;
+    Audit m_audit;
     QString m_sourceTable;
     QString m_sourceWaiter;
     Money m_sourceCommission;

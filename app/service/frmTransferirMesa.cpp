@@ -6,6 +6,7 @@
 #include "KeyFilters.h"
 #include "MesaPictures.h"
 #include "PictureButton.h"
+#include "Platform.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -48,7 +49,8 @@ TransferRequest takeRequest()
 } // namespace
 
 frmTransferirMesa::frmTransferirMesa(QWidget* opener)
-    : Form(opener), m_model(app().Database, takeRequest(), app().ServicePercent, app().Requests)
+    : Form(opener), m_model(app().Database, takeRequest(), app().ServicePercent, app().Requests,
+                            Audit(app().Database, Platform::clock(), app()))
 {
     setObjectName(QStringLiteral("frmTransferirMesa"));
     // Cleared at once: a screen that fails to load must not come back at

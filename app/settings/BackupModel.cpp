@@ -1,10 +1,12 @@
 #include "BackupModel.h"
 
 #include "AppState.h"
+#include "Audit.h"
 #include "Backup.h"
 #include "DbError.h"
 #include "Platform.h"
 #include "RecoverySheet.h"
+#include "Schema.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -61,6 +63,17 @@ bool BackupModel::offered(const Database& db)
     return db.capabilities().fileBackup;
 }
 
+void BackupModel::audit(const QString& action, const QString& file)
+{
+    try {
+        // A copy from before the trail gets its tables first.
+        Schema::addMissing(m_db);
+        Audit(m_db, Platform::clock(), m_user).record({action, {}, {}, {}, 0, {}, {}, file});
+    } catch (const DbError&) {
+        // The copy is made or restored all the same.
+    }
+}
+
 void BackupModel::ensureOpen()
 {
     if (!m_db.isOpen())
@@ -87,6 +100,7 @@ Notice BackupModel::Save(const std::optional<Volume>& volume)
     } catch (const DbError& e) {
         return failed(reason(e));
     }
+    audit(AuditAction::Backup, file);
     if (m_config.recoveryKey.isEmpty())
         return {Notice::Kind::Information, savedText() + withoutKeyText()};
     return {Notice::Kind::Information, savedText()};
@@ -117,6 +131,7 @@ Notice BackupModel::Restore(const std::optional<Volume>& volume)
         return notRestored(file, e);
     }
     m_restored = true;
+    audit(AuditAction::Restore, file);
     // The map shows the restored tables when it is active again.
     m_requests.refresh = true;
     Backup::keepNewest(m_config.fallbackDatabase, KeptCopies);
@@ -133,6 +148,7 @@ Notice BackupModel::install(const QString& file)
         return notRestored(file, e);
     }
     m_restored = true;
+    audit(AuditAction::Restore, file);
     m_requests.refresh = true;
     return {Notice::Kind::Information, restoredText()};
 }

@@ -15,9 +15,11 @@ class BackupModel
 public:
     // The database, the file it opens again, its key and spare copy (from
     // the configuration), and where the map hears that the data changed.
-    // The configuration is written when a new recovery sheet is made.
-    BackupModel(Database& db, const QString& path, Config& config, MapRequests& requests)
-        : m_db(db), m_path(path), m_config(config), m_requests(requests)
+    // The configuration is written when a new recovery sheet is made; user
+    // is who the audit trail names for a copy or a restore.
+    BackupModel(Database& db, const QString& path, Config& config, MapRequests& requests,
+                const UserContext& user)
+        : m_db(db), m_path(path), m_config(config), m_requests(requests), m_user(user)
     {
     }
 
@@ -76,6 +78,9 @@ public:
     }
 
 private:
+    // The row of the audit trail a copy or a restore leaves; a failure to
+    // write it does not undo what was done.
+    void audit(const QString& action, const QString& file);
     // The copy at file as the database, where there was none.
     Notice install(const QString& file);
     // Opens the database again when an earlier failure left it closed.
@@ -87,6 +92,7 @@ private:
     const QString m_path;
     Config& m_config;
     MapRequests& m_requests;
+    const UserContext& m_user;
     bool m_restored = false;
     // The replaced database's copy, the last resort of Close().
     QString m_kept;

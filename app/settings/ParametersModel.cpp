@@ -1,8 +1,11 @@
 #include "ParametersModel.h"
 
 #include "AppState.h"
+#include "Audit.h"
 #include "Format.h"
 #include "ParametersStore.h"
+#include "Platform.h"
+#include "Transaction.h"
 
 namespace ParametersModel {
 
@@ -70,7 +73,34 @@ ParameterBoxes LoadParameters(Database& db, AppValues& state)
     return b;
 }
 
-void SaveParameters(Database& db, AppValues& state, const ParameterBoxes& b)
+// What a save changed, field by field, for the audit trail; empty when nothing.
+namespace {
+
+QString changes(const StoredParameters& a, const StoredParameters& b)
+{
+    QStringList out;
+    auto compare = [&](const char* label, const QString& x, const QString& y) {
+        if (x != y)
+            out << QString::fromUtf8(label) + QStringLiteral(": ") + x + QStringLiteral(" → ") + y;
+    };
+    const Parameters& p = a.settings;
+    const Parameters& q = b.settings;
+    compare("nome", p.businessName, q.businessName);
+    compare("endereço 1", p.address1, q.address1);
+    compare("endereço 2", p.address2, q.address2);
+    compare("frase 1", p.phrase1, q.phrase1);
+    compare("frase 2", p.phrase2, q.phrase2);
+    compare("margem", QString::number(p.leftMargin), QString::number(q.leftMargin));
+    compare("linhas", QString::number(p.blankLines), QString::number(q.blankLines));
+    compare("serviço", QString::number(a.servicePercent), QString::number(b.servicePercent));
+    compare("couvert", Format::money(a.cover), Format::money(b.cover));
+    compare("mapa", QString::number(a.mesaStatus), QString::number(b.mesaStatus));
+    return out.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+void SaveParameters(Database& db, AppState& state, const ParameterBoxes& b)
 {
     StoredParameters row;
     Parameters& p = row.settings;
@@ -86,7 +116,20 @@ void SaveParameters(Database& db, AppValues& state, const ParameterBoxes& b)
     row.cover = cover(b.cover).value_or(Money());
     row.mesaStatus = b.mesaStatus == 0 ? 0 : 1;
 
+    Transaction transaction(db);
+    const std::optional<StoredParameters> before = ParametersStore(db).read();
     ParametersStore(db).write(row);
+    if (const QString changed = changes(before.value_or(StoredParameters()), row); !changed.isEmpty())
+        Audit(db, Platform::clock(), state)
+            .record({AuditAction::Parameters,
+                     {},
+                     {},
+                     {},
+                     0,
+                     before ? before->cover : Money(),
+                     row.cover,
+                     changed});
+    transaction.commit();
 
     AppValues& s = state;
     // The supplier's two belong to their own form.

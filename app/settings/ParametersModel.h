@@ -8,6 +8,7 @@
 
 class Database;
 struct AppValues;
+class AppState;
 
 // The parameters screen's boxes as texts, and its picture-set choice.
 struct ParameterBoxes
@@ -49,6 +50,6 @@ ParameterBoxes LoadParameters(Database& db, AppValues& state);
 
 // Writes the row from the boxes, each read as its box is when left, and
 // copies it into the program's state. The cover must pass cover().
-void SaveParameters(Database& db, AppValues& state, const ParameterBoxes& boxes);
+void SaveParameters(Database& db, AppState& state, const ParameterBoxes& boxes);
 
 } // namespace ParametersModel

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 frmBackUp::frmBackUp(QWidget* opener)
-    : Form(opener), m_model(app().Database, app().DatabasePath, app().config, app().Requests)
+    : Form(opener), m_model(app().Database, app().DatabasePath, app().config, app().Requests, app())
 {
     setObjectName(QStringLiteral("frmBackUp"));
     m_atStart = !opener && !app().Database.isOpen();

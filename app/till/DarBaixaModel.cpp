@@ -1,9 +1,11 @@
 #include "DarBaixaModel.h"
 
+#include "Audit.h"
 #include "DbError.h"
 #include "Format.h"
 #include "Platform.h"
 #include "Rights.h"
+#include "Transaction.h"
 #include "WaitersStore.h"
 #include "printer/Printers.h"
 
@@ -77,8 +79,24 @@ std::optional<Notice> DarBaixaModel::WriteOffCommissions()
         return nothing;
     try {
         const CashSelected turning = m_expected;
+        Transaction transaction(m_db);
         const CashWriteOff done =
             CashStore(m_db).writeOffCommissions(m_where, m_commission, m_type, m_expected);
+        if (!done.refused && done.changed > 0)
+            Audit(m_db, Platform::clock(), m_user)
+                .record({AuditAction::WriteOff,
+                         {},
+                         {},
+                         {},
+                         done.changed,
+                         {},
+                         m_commission == Commission::Waiter ? turning.commission : turning.cover,
+                         (m_commission == Commission::Waiter ? QStringLiteral("garçom ") + m_selection.waiter
+                                                             : QStringLiteral("couvert")) +
+                             (m_type == WriteOffType::Pay     ? QStringLiteral(", pagas")
+                              : m_type == WriteOffType::Unpay ? QStringLiteral(", não pagas")
+                                                              : QStringLiteral(", invertidas"))});
+        transaction.commit();
         if (done.refused)
             return Notice(
                 Notice::Kind::Information,

@@ -1,10 +1,12 @@
 #include "TillModel.h"
 
+#include "Audit.h"
 #include "Clock.h"
 #include "DbError.h"
 #include "Fields.h"
 #include "Format.h"
 #include "Rights.h"
+#include "Transaction.h"
 
 #include <algorithm>
 
@@ -459,10 +461,20 @@ TillModel::Notices TillModel::confirmDelete()
         return notices;
     try {
         TillStore store(m_db);
-        if (cash)
-            store.deleteCashRecords(m_cashWhere);
-        else
-            store.deleteSalesRecords(m_salesWhere);
+        Transaction transaction(m_db);
+        const int deleted =
+            cash ? store.deleteCashRecords(m_cashWhere) : store.deleteSalesRecords(m_salesWhere);
+        const QString period = cash ? m_cashCaption : m_productCaption;
+        Audit(m_db, m_clock, m_user)
+            .record({cash ? AuditAction::CashDeleted : AuditAction::SalesDeleted,
+                     {},
+                     {},
+                     {},
+                     deleted,
+                     cash ? m_totals.consumption : Money(),
+                     Money(),
+                     period});
+        transaction.commit();
     } catch (const DbError&) {
         // Goes on to show the list as it now is.
     }

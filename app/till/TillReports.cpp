@@ -212,3 +212,40 @@ TillModel::Notices PrintProductSalesReport(TillModel& model, const HouseSettings
               period(QStringLiteral("PERÍODO DA VENDA: "), in.from, in.startHour, in.to, in.endHour), 0}});
     });
 }
+
+TillModel::Notices PrintAuditReport(AuditModel& model, const HouseSettings& house)
+{
+    TillModel::Notices notices;
+    if (std::optional<Notice> failed = model.refresh())
+        notices.push_back(*failed);
+    return printed(notices, QStringLiteral("Auditoria"), [&model, &house](Printer& p) {
+        using M = AuditModel;
+        // The headings are in 10 points, the rows in 9: the same places take fewer columns.
+        const Items headings = {Tab(1, QStringLiteral("SEQ")),      Tab(6, QStringLiteral("DATA E HORA")),
+                                Tab(20, QStringLiteral("USUÁRIO")), Tab(31, QStringLiteral("AÇÃO")),
+                                Tab(49, QStringLiteral("MESA")),    Tab(54, QStringLiteral("PEDIDO")),
+                                Tab(61, QStringLiteral("PROD")),    Tab(66, QStringLiteral("QTD")),
+                                Tab(70, QStringLiteral("ANTES")),   Tab(81, QStringLiteral("DEPOIS"))};
+        pageHead(p, house.businessTitle(), QStringLiteral("REGISTRO DE AUDITORIA"), headings);
+        RowWriter rows(p, headings);
+        for (int i = 0; i < model.rowCount(); ++i) {
+            const AuditRow& a = model.row(i);
+            rows.row({Tab(1, model.text(i, M::Sequence)),
+                      Tab(7, Format::dateShortYear(a.date) + QLatin1Char(' ') + Format::hourMinute(a.time)),
+                      Tab(22, model.text(i, M::User).left(12)), Tab(35, a.action.left(18)), Tab(54, a.table),
+                      Tab(60, a.order), Tab(68, a.product), Tab(73, model.text(i, M::Quantity)),
+                      Tab(78, model.text(i, M::Before)), Tab(90, model.text(i, M::After))});
+            if (!a.text.isEmpty())
+                rows.row({Tab(7, a.text.left(90))});
+        }
+        QList<FootLine> foot;
+        for (const AuditModel::UserTotals& t : model.totals()) {
+            const QString line =
+                QStringLiteral("%1 %2: ESTORNADO %3   DESCONTADO %4")
+                    .arg(t.code, t.name, Format::currency(t.takenBack), Format::currency(t.discounted));
+            foot.push_back({line, line, 100});
+        }
+        foot.push_back({model.caption(), model.caption(), 0});
+        pageFoot(p, rows, foot);
+    });
+}

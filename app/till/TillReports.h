@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AuditModel.h"
 #include "Context.h"
 #include "TillModel.h"
 
@@ -20,3 +21,6 @@ inline constexpr int PrinterRefused = 1102;
 TillModel::Notices PrintCashMovementReport(TillModel& model, const HouseSettings& house);
 // "VENDAS DE PRODUTOS": the product sales in the grid's order.
 TillModel::Notices PrintProductSalesReport(TillModel& model, const HouseSettings& house);
+// "REGISTRO DE AUDITORIA": the listed rows, then per user what was taken
+// back and what was given off bills.
+TillModel::Notices PrintAuditReport(AuditModel& model, const HouseSettings& house);

@@ -1,5 +1,6 @@
 #include "frmCaixa.h"
 #include "WidgetLook.h"
+#include "frmAuditoria.h"
 
 #include "AppState.h"
 #include "CommissionWriteOff.h"
@@ -687,6 +688,9 @@ bool frmCaixa::handleKey(QKeyEvent* event)
         return true;
     case Qt::Key_F5:
         ShowProductSalesMode();
+        return true;
+    case Qt::Key_F9:
+        OpenAuditTrail(this);
         return true;
     default:
         return Form::handleKey(event);

@@ -1,3 +1,4 @@
+#include "AuditStore.h"
 #include "CatalogueFixture.h"
 #include "PictureButton.h"
 #include "RecordingPrinter.h"
@@ -402,6 +403,53 @@ private slots:
         frmProdutos* w = open();
         QVERIFY(w);
         snapshot(w, QStringLiteral("frmProdutos"));
+    }
+
+    // A price or stock changed by hand leaves its row; the row names the user and both figures.
+    void handChangesAreAudited_data()
+    {
+        QTest::addColumn<bool>("price");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<qint64>("quantity");
+        QTest::addColumn<Money>("before");
+        QTest::addColumn<Money>("after");
+        QTest::newRow("price") << true << "Preço alterado" << qint64(0) << Money::fromCents(500)
+                               << Money::fromCents(650);
+        QTest::newRow("stock") << false << "Estoque alterado" << qint64(5) << Money::fromUnits(10)
+                               << Money::fromUnits(15);
+    }
+    void handChangesAreAudited()
+    {
+        QFETCH(bool, price);
+        QFETCH(QString, action);
+        QFETCH(qint64, quantity);
+        QFETCH(Money, before);
+        QFETCH(Money, after);
+        f->logInUser();
+        QVERIFY(open());
+        if (price) {
+            f->focusBox(row("txtPreco", 0));
+            f->retype(QStringLiteral("6,50"));
+            f->press(Qt::Key_Tab);
+        } else {
+            f->focusBox(row("txtEstoque", 0));
+            f->env->dialogs.inputs << QStringLiteral("5");
+            f->env->dialogs.answers << true;
+            f->type(QStringLiteral("+"));
+        }
+        f->press(Qt::Key_Escape);
+        QVERIFY(f->closed());
+        std::vector<AuditRow> rows;
+        AuditStore(app().Database).each([&](const AuditRow& r) { rows.push_back(r); });
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows[0].action, action);
+        QCOMPARE(rows[0].userCode, QStringLiteral("01"));
+        QCOMPARE(rows[0].userName, QStringLiteral("ANA"));
+        QCOMPARE(rows[0].product, QStringLiteral("000"));
+        QCOMPARE(rows[0].quantity, quantity);
+        QCOMPARE(rows[0].before, before);
+        QCOMPARE(rows[0].after, after);
+        QCOMPARE(rows[0].text, QStringLiteral("CERVEJA"));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "EngineShell.h"
 #include "Query.h"
 #include "Recordset.h"
 #include "Schema.h"
@@ -14,27 +15,6 @@
 Q_DECLARE_METATYPE(SqlValue)
 
 namespace {
-
-// What the engine's own shell answers on the file: exit code and output.
-struct ShellAnswer
-{
-    int code = -1;
-    QString output;
-};
-
-ShellAnswer askShell(const QString& path, const QString& password, const QString& sql)
-{
-    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
-    if (shell.isEmpty())
-        return {};
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(shell, {QStringLiteral("-batch"), path});
-    p.write(QStringLiteral("PRAGMA key = '%1';\n%2\n").arg(password, sql).toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(30000);
-    return {p.exitCode(), QString::fromUtf8(p.readAll())};
-}
 
 // Every row of every table with its row id, and every index and trigger.
 QStringList contents(Database& db)
@@ -563,6 +543,8 @@ private slots:
         QVERIFY(Schema::removeDeclaredCollation(db));
         QCOMPARE(contents(db), kept);
         QVERIFY(!tableSql(db).contains(QStringLiteral("COLLATE"), Qt::CaseInsensitive));
+        // The start goes on to add the tables later builds brought.
+        Schema::addMissing(db);
         QCOMPARE(tableSql(db), expectedSql);
         QVERIFY(!Schema::removeDeclaredCollation(db));
         // The trigger came along.

@@ -1,4 +1,6 @@
 #include "AppState.h"
+#include "AuditStore.h"
+#include "AuditWatcher.h"
 #include "DbError.h"
 #include "Form.h"
 #include "Format.h"
@@ -572,6 +574,45 @@ private slots:
         QTest::keyClick(map, Qt::Key_F8);
         QTRY_VERIFY(map.isNull());
         QVERIFY(app().ProgramEnded);
+    }
+
+    // The chain is walked at start on a connection of its own; a row that
+    // does not fit is shown on the map, an intact trail shows nothing.
+    void aBrokenAuditTrailIsShownOnTheMap_data()
+    {
+        QTest::addColumn<bool>("tampered");
+        QTest::newRow("intact") << false;
+        QTest::newRow("a row changed") << true;
+    }
+    void aBrokenAuditTrailIsShownOnTheMap()
+    {
+        QFETCH(bool, tampered);
+        map->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete map;
+        for (int n = 1; n <= 3; ++n) {
+            AuditRow r;
+            r.date = r.utcDate = QDate(2026, 12, 31);
+            r.action = QStringLiteral("Desconto");
+            r.after = Money::fromCents(100 * n);
+            AuditStore(app().Database).append(r);
+        }
+        if (tampered)
+            app().Database.execute(Sql("UPDATE T_Auditoria SET ValorDepois = 1 WHERE Sequencia = 2;"));
+        map = qobject_cast<frmPrincipal*>(Navigator::open(Screen::Map));
+        QVERIFY(map);
+        auto* watcher = map->findChild<AuditWatcher*>();
+        QVERIFY(watcher);
+        watcher->wait();
+        QCoreApplication::processEvents();
+        QLabel* warning = child(QStringLiteral("lblAuditoria"));
+        QCOMPARE(warning->isVisible(), tampered);
+        if (tampered) {
+            QCOMPARE(warning->text(), QStringLiteral("ATENÇÃO: auditoria violada na linha 2"));
+            QCOMPARE(warning->toolTip(),
+                     QStringLiteral("Registro de auditoria violado na linha 2: o conteúdo não "
+                                    "confere com a cadeia\nConfira com tavolaria-setup "
+                                    "--verify-audit."));
+        }
     }
 };
 

@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "AuditStore.h"
 #include "Format.h"
 #include "LoginThrottle.h"
 #include "Navigator.h"
@@ -160,6 +161,7 @@ private slots:
     void shortPasswordIsRefusedByConfirma();
     void wrongLoginsAreCountedAndTheThirdEnds();
     void twoFailuresThenASuccess();
+    void refusalsAndTheLockoutAreAudited();
     void legacyPlainPasswordIsReplacedByItsHash();
     void storedValueThatNeverMatches_data();
     void storedValueThatNeverMatches();
@@ -381,6 +383,28 @@ void TestLogin::wrongLoginsAreCountedAndTheThirdEnds()
     QVERIFY(!app().Database.isOpen());
     QCOMPARE(app().CurrentUser, 11);
     QCOMPARE(f.splashes, 0);
+}
+
+void TestLogin::refusalsAndTheLockoutAreAudited()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        f.type(QStringLiteral("gerente"), QStringLiteral("654321"));
+        QTest::keyClick(f.password(), Qt::Key_Return);
+    }
+    QVERIFY(app().ProgramEnded);
+    Database db;
+    f.env.openOther(db);
+    QStringList rows;
+    AuditStore(db).each([&](const AuditRow& r) {
+        rows << r.action + QLatin1Char(' ') + r.userCode + QLatin1Char(' ') + r.userName.toUpper() +
+                    QLatin1Char(' ') + r.text;
+    });
+    QCOMPARE(rows,
+             (QStringList{"Login recusado -- GERENTE ", "Login recusado -- GERENTE ",
+                          "Login recusado -- GERENTE ", "Login bloqueado -- GERENTE programa encerrado"}));
+    QVERIFY(AuditStore(db).verify().intact);
 }
 
 void TestLogin::twoFailuresThenASuccess()

@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "AuditStore.h"
 #include "FakeMap.h"
 #include "Format.h"
 #include "Navigator.h"
@@ -174,6 +175,9 @@ private slots:
     void rightPasswordReplacesTheOld_data();
     void rightPasswordReplacesTheOld();
     void passwordBoxesMoveOnWhenFull();
+
+    void eachChangeLeavesItsAuditRow_data();
+    void eachChangeLeavesItsAuditRow();
 
     void looks();
 };
@@ -748,6 +752,69 @@ void TestSeguranca::looks()
     frmAlterarSenha* change = shown<frmAlterarSenha>();
     typeText(child(change, PasswordBoxes[0]), QStringLiteral("12"));
     snapshot(change, QStringLiteral("alterarsenha"));
+}
+
+void TestSeguranca::eachChangeLeavesItsAuditRow_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("user created") << 0 << "Usuário criado"
+                                  << "02 MARIA, direitos 100010100001110";
+    QTest::newRow("user deleted") << 1 << "Usuário excluído"
+                                  << "04 JOAO";
+    QTest::newRow("rights changed") << 2 << "Direitos alterados"
+                                    << "04 JOAO: 111111111111111 → 111110111111111";
+    QTest::newRow("password changed") << 3 << "Senha alterada"
+                                      << "GERENTE";
+}
+
+void TestSeguranca::eachChangeLeavesItsAuditRow()
+{
+    QFETCH(int, step);
+    QFETCH(QString, action);
+    QFETCH(QString, text);
+    Fixture f;
+    f.withAdministrator();
+    f.withUser(1, QStringLiteral("ANA"));
+    f.withUser(4, QStringLiteral("JOAO"), QStringLiteral("111111111111111"));
+    frmSeguranca* security = f.openSecurity();
+    switch (step) {
+    case 0: {
+        QTest::keyClick(nameBox(security, 0), Qt::Key_F1);
+        QPointer<frmNovoUsuario> added = shown<frmNovoUsuario>();
+        QVERIFY(added);
+        fill(added, NewUserBoxes,
+             {QStringLiteral("maria"), QStringLiteral("246802"), QStringLiteral("246802")});
+        break;
+    }
+    case 1:
+        nameBox(security, 4)->setFocus();
+        QTRY_COMPARE(security->board().selected(), 4);
+        f.env.dialogs.answers = {true};
+        QTest::keyClick(nameBox(security, 4), Qt::Key_F7);
+        break;
+    case 2:
+        QTest::mouseClick(tick(security, 4, Right::EncerrarMesa), Qt::LeftButton);
+        QTest::keyClick(nameBox(security, 0), Qt::Key_Escape);
+        break;
+    case 3: {
+        QTest::mouseClick(child<PictureButton>(security, QStringLiteral("imgBotao(1)")), Qt::LeftButton);
+        QPointer<frmAlterarSenha> change = shown<frmAlterarSenha>();
+        QVERIFY(change);
+        fill(change, PasswordBoxes,
+             {QStringLiteral("123456"), QStringLiteral("975310"), QStringLiteral("975310")});
+        break;
+    }
+    }
+    std::vector<AuditRow> rows;
+    AuditStore(app().Database).each([&](const AuditRow& r) { rows.push_back(r); });
+    QCOMPARE(rows.size(), size_t(1));
+    QCOMPARE(rows[0].action, action);
+    QCOMPARE(rows[0].userCode, QStringLiteral("00"));
+    QCOMPARE(rows[0].userName, QStringLiteral("GERENTE"));
+    QCOMPARE(rows[0].text, text);
+    QVERIFY(AuditStore(app().Database).verify().intact);
 }
 
 QTEST_MAIN(TestSeguranca)

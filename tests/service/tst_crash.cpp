@@ -3,6 +3,7 @@
 // consistent state. The test binary runs itself again with
 // "--child FOLDER SEED" as that program.
 #include "AppState.h"
+#include "AuditStore.h"
 #include "CashStore.h"
 #include "Code.h"
 #include "Config.h"
@@ -77,6 +78,7 @@ int runChild(const QString& folder, quint32 seed)
             const int before = session.currentQuantity();
             if (before > 0 && random.bounded(6) == 0) {
                 session.storeBeforeRemoval();
+                say(QStringLiteral("back"));
                 say(QStringLiteral("try %1 %2 0 %3").arg(session.orderNumber(), code).arg(before));
                 session.removeStoredLine(code);
                 say(QStringLiteral("ok"));
@@ -89,6 +91,8 @@ int runChild(const QString& folder, quint32 seed)
                 quantity = -before;
             if (quantity == 0)
                 quantity = 2;
+            if (quantity < 0)
+                say(QStringLiteral("back"));
             say(QStringLiteral("try %1 %2 %3 %4")
                     .arg(session.orderNumber(), code)
                     .arg(before + quantity)
@@ -127,7 +131,7 @@ int runChild(const QString& folder, quint32 seed)
             const QString into = to && to->open ? to->orderNumber : QStringLiteral("-");
             // As the transfer screen does it.
             TransferModel transfer(app().Database, session.transferRequest(), app().ServicePercent,
-                                   app().Requests);
+                                   app().Requests, Audit(app().Database, Platform::clock(), app()));
             if (!transfer.checkConfirm(zeroPadded(target, 3)).done())
                 return 7;
             say(QStringLiteral("try transfer %1 %2").arg(order, into));
@@ -193,6 +197,10 @@ class TestCrash : public QObject
     QHash<QString, QString> statuses;
     int writeOffs = 0;
     int writeOffsCut = 0;
+    // Units taken back (recorded below what a line held, or the line
+    // removed) by order and product: each leaves one audit row.
+    QHash<QString, int> takenBack;
+    int takeBacksCut = 0;
 
     // A write-off "commission type from to" as the child confirmed it.
     static void writeOff(const QStringList& run, QHash<QString, QString>& into)
@@ -290,6 +298,8 @@ class TestCrash : public QObject
                 wasPrinted = printed.remove(w[1]);
             } else if (w[0] == QLatin1String("ok") && pending && w.size() == 1) {
                 expected[pendingKey] = pendingNew;
+                if (pendingNew < pendingOld)
+                    ++takenBack[pendingKey];
                 pending = false;
             } else if (w.size() == 4 && w[0] == QLatin1String("ok") && w[1] == QLatin1String("open")) {
                 // A freed number taken again starts a new order.
@@ -372,9 +382,15 @@ class TestCrash : public QObject
             const int stored = storedUnits(db, pendingKey);
             QVERIFY2(stored == pendingNew || stored == pendingOld, qPrintable(pendingKey));
             expected[pendingKey] = stored;
+            if (pendingNew < pendingOld) {
+                ++takeBacksCut;
+                if (stored == pendingNew)
+                    ++takenBack[pendingKey];
+            }
             if (stored == pendingOld && wasPrinted)
                 printed.insert(pendingKey.section(QLatin1Char('/'), 0, 0));
         }
+        checkAudit(db);
     }
 
     // After the report: the closed orders and the printed marks as the child left them.
@@ -449,6 +465,34 @@ class TestCrash : public QObject
             QVERIFY2(stored.value(it.key()) == it.value(),
                      qPrintable(it.key() + QLatin1Char(' ') + stored.value(it.key()) +
                                 QStringLiteral(" not ") + it.value()));
+    }
+
+    // The trail is whole, and every take-back that landed has its row, no other one.
+    void checkAudit(Database& db)
+    {
+        const AuditCheck check = AuditStore(db).verify();
+        QVERIFY2(check.intact, qPrintable(QString::number(check.failedAt) + QLatin1Char(' ') + check.why));
+        QHash<QString, int> rows;
+        for (const QueryRow& a : db.query(Sql("SELECT IdPedido, IdProduto FROM T_Auditoria WHERE Acao IN "
+                                              "('Estorno', 'Item excluído');")))
+            ++rows[a.text(QStringLiteral("IdPedido")) + QLatin1Char('/') +
+                   a.text(QStringLiteral("IdProduto"))];
+        for (auto it = takenBack.constBegin(); it != takenBack.constEnd(); ++it)
+            QVERIFY2(rows.value(it.key()) == it.value(),
+                     qPrintable(QStringLiteral("%1: %2 rows for %3 take-backs")
+                                    .arg(it.key())
+                                    .arg(rows.value(it.key()))
+                                    .arg(it.value())));
+        for (auto it = rows.constBegin(); it != rows.constEnd(); ++it)
+            QVERIFY2(takenBack.contains(it.key()),
+                     qPrintable(it.key() + QStringLiteral(": a row without a take-back")));
+        int all = 0;
+        for (int n : std::as_const(takenBack))
+            all += n;
+        int stored = 0;
+        for (int n : std::as_const(rows))
+            stored += n;
+        QCOMPARE(stored, all);
     }
 
     static int storedUnits(Database& db, const QString& key)
@@ -545,6 +589,8 @@ private slots:
                 aim = "try transfer";
             if (round % 8 == 6)
                 aim = "try writeoff";
+            if (round % 8 == 4 || (round > 0 && round % 8 == 0))
+                aim = "back";
             if (aim) {
                 const qsizetype from = output.size();
                 while (output.indexOf(aim, from) < 0 && started.elapsed() < 20000 &&
@@ -589,6 +635,8 @@ private slots:
         qInfo("%d write-offs, %d kills during a write-off", writeOffs, writeOffsCut);
         QVERIFY2(writeOffs >= 10, qPrintable(QString::number(writeOffs)));
         QVERIFY2(writeOffsCut >= 1, "the kills missed the write-offs they aimed at");
+        qInfo("take-backs on %d lines, %d kills during one", int(takenBack.size()), takeBacksCut);
+        QVERIFY2(takeBacksCut >= 1, "the kills missed the take-backs they aimed at");
     }
 };
 

@@ -510,7 +510,8 @@ private slots:
             QVERIFY(elsewhere->beginDeduction().done());
             QVERIFY(elsewhere->enterDeduction(QStringLiteral("1,00")).done());
         }
-        TransferModel transfer(app().Database, request, app().ServicePercent, app().Requests);
+        TransferModel transfer(app().Database, request, app().ServicePercent, app().Requests,
+                               Audit(app().Database, f->env->clock, app()));
         QVERIFY(transfer.checkConfirm(QStringLiteral("020")).done());
         app().Requests = {};
         const Outcome done = transfer.transfer();
@@ -538,7 +539,7 @@ private slots:
             // Read again, the order goes.
             auto reread = session(app().Database, 12);
             TransferModel again(app().Database, reread->transferRequest(), app().ServicePercent,
-                                app().Requests);
+                                app().Requests, Audit(app().Database, f->env->clock, app()));
             QVERIFY(again.checkConfirm(QStringLiteral("020")).done());
             QVERIFY(again.transfer().done());
             QCOMPARE(TablesStore(app().Database).table(QStringLiteral("020"))->orderNumber, order);

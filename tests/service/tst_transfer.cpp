@@ -105,7 +105,8 @@ class TestTransfer : public QObject
         return TransferModel(app().Database,
                              TransferRequest{Format::code(table, 3),
                                              QStringLiteral(" ") + Format::code(waiter, 2), commission},
-                             app().ServicePercent, app().Requests);
+                             app().ServicePercent, app().Requests,
+                             Audit(app().Database, f->env->clock, app()));
     }
 
 private slots:

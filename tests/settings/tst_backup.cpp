@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "AuditStore.h"
 #include "Backup.h"
 #include "Database.h"
 #include "DbError.h"
@@ -351,7 +352,7 @@ private slots:
         Backup::copyTo(app().Database, backupFile(), app().config.databasePassword);
         QCOMPARE(modeOf(backupFile()), 0600);
         MapRequests requests;
-        BackupModel model(app().Database, app().Database.path(), app().config, requests);
+        BackupModel model(app().Database, app().Database.path(), app().config, requests, app());
         setMark(app().Database, QStringLiteral("ANTES DA PRIMEIRA"));
         // As a file copied in by hand may be: readable by all.
         QVERIFY(::chmod(QFile::encodeName(app().Database.path()).constData(), 0644) == 0);
@@ -402,7 +403,7 @@ private slots:
         Config config = app().config;
         config.fallbackDatabase = blocker + QStringLiteral("/reserva/Dados.mdb");
         MapRequests requests;
-        BackupModel model(app().Database, app().Database.path(), config, requests);
+        BackupModel model(app().Database, app().Database.path(), config, requests, app());
         const Notice refused = model.Restore(volume());
         QVERIFY(!(refused.kind == Notice::Kind::Information));
         QVERIFY2(refused.text.contains(QStringLiteral("Nada foi alterado.")), qPrintable(refused.text));
@@ -442,7 +443,7 @@ private slots:
         if (fault == QLatin1String("full"))
             disk.fill();
         MapRequests requests;
-        BackupModel model(app().Database, app().Database.path(), app().config, requests);
+        BackupModel model(app().Database, app().Database.path(), app().config, requests, app());
         const Notice notice = model.Save(drive);
         if (told.isEmpty()) {
             QVERIFY2((notice.kind == Notice::Kind::Information), qPrintable(notice.text));
@@ -547,6 +548,30 @@ private slots:
             RecoverySheet::open(code, Backup::readKey(backupFile()));
         QVERIFY(opened);
         QCOMPARE(opened->databasePassword, app().config.databasePassword);
+    }
+
+    // A copy leaves its row in the data it copied; a restore leaves its row
+    // in the data put back, whose chain goes on whole.
+    void copiesAndRestoresAreAudited()
+    {
+        auto actions = [](Database& db) {
+            QStringList a;
+            AuditStore(db).each([&](const AuditRow& r) { a << r.action + QLatin1Char(' ') + r.text; });
+            return a;
+        };
+        openScreen(volume());
+        QTest::keyClick(screen, Qt::Key_F1);
+        QCOMPARE(actions(app().Database), QStringList{QStringLiteral("Cópia de segurança ") + backupFile()});
+        QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("imgBotao(1)")), Qt::LeftButton);
+        QVERIFY(screen->model().restored());
+        // The copy was made before its own row.
+        QCOMPARE(actions(app().Database), QStringList{QStringLiteral("Restauração ") + backupFile()});
+        QVERIFY(AuditStore(app().Database).verify().intact);
+        const QStringList kept = Backup::datedCopies(app().config.fallbackDatabase);
+        QCOMPARE(kept.size(), 1);
+        Database replaced;
+        replaced.open(kept.first(), app().config.databasePassword);
+        QCOMPARE(actions(replaced), QStringList{QStringLiteral("Cópia de segurança ") + backupFile()});
     }
 };
 

@@ -1,3 +1,4 @@
+#include "AuditStore.h"
 #include "Format.h"
 #include "MapPictures.h"
 #include "ParametersModel.h"
@@ -369,6 +370,25 @@ private slots:
         closeBy(QStringLiteral("button"));
         QCOMPARE(storedRow().status, 0);
         QVERIFY(samePicture(free, MapPictures::table(1, false)));
+    }
+
+    // What a save changed is in the trail, field by field; a save that changed nothing leaves none.
+    void savedChangesAreAudited()
+    {
+        openParameters();
+        type(QStringLiteral("txtPercGarcom"), QStringLiteral("12"));
+        type(QStringLiteral("txtPercCover"), QStringLiteral("2,50"));
+        closeBy(QStringLiteral("Esc"));
+        openParameters();
+        closeBy(QStringLiteral("Esc"));
+        std::vector<AuditRow> rows;
+        AuditStore(app().Database).each([&](const AuditRow& r) { rows.push_back(r); });
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows[0].action, QStringLiteral("Parâmetros alterados"));
+        QCOMPARE(rows[0].before, Money());
+        QCOMPARE(rows[0].after, Money::fromCents(250));
+        QVERIFY2(rows[0].text.contains(QStringLiteral("→ 12; couvert: 0,00 → 2,50")),
+                 qPrintable(rows[0].text));
     }
 };
 

@@ -221,7 +221,7 @@ private slots:
             openTablesAndCloseADay(db);
             before = contents(db);
             MapRequests requests;
-            BackupModel model(db, config.databasePath(), config, requests);
+            BackupModel model(db, config.databasePath(), config, requests, app());
             const Notice saved = model.Save(Volume{stick.path(), QStringLiteral("PENDRIVE"), true});
             QVERIFY2((saved.kind == Notice::Kind::Information), qPrintable(saved.text));
         }

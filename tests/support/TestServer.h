@@ -111,6 +111,9 @@ public:
     void open(Database& db) const;
     bool onServer() const;
     QString describe() const; // "file" or "server"
+    // The file and its key; empty on the server.
+    QString path() const { return m_path; }
+    QString password() const { return m_password; }
 
 private:
     QString m_path;

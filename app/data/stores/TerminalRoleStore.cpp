@@ -10,6 +10,8 @@ const std::vector<TerminalRoleStore::TableRights>& TerminalRoleStore::exceptions
     // The audit trail is only ever added to.
     static const std::vector<TableRights> list = {
         {"t_auditoria", "SELECT, INSERT"},
+        // Its one row moves with every append.
+        {"t_auditoriatopo", "SELECT, INSERT, UPDATE"},
     };
     return list;
 }
