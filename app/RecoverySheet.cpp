@@ -23,9 +23,8 @@ QByteArray secretsOf(const Config& config)
 
 } // namespace
 
-QString renew(Config& config)
+void seal(Config& config, const QString& code)
 {
-    const QString code = Recovery::newCode();
     QString wrapped;
     try {
         wrapped = Recovery::wrap(code, secretsOf(config));
@@ -35,6 +34,17 @@ QString renew(Config& config)
     }
     Config::storeValue(config.file, "RecoveryKey", wrapped);
     config.recoveryKey = wrapped;
+    // The backups are written with the key just wrapped.
+    if (!config.recoveryPassword.isEmpty()) {
+        Config::storeValue(config.file, "RecoveryPassword", QString());
+        config.recoveryPassword.clear();
+    }
+}
+
+QString renew(Config& config)
+{
+    const QString code = Recovery::newCode();
+    seal(config, code);
     return code;
 }
 

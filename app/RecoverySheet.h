@@ -14,6 +14,9 @@ namespace RecoverySheet {
 // configuration file and in config. Returns the code, to be shown and
 // forgotten. Raises ConfigError.
 QString renew(Config& config);
+// The configuration's secrets wrapped with a code the owner already keeps
+// (the one that opened a restored backup), stored as renew() stores them.
+void seal(Config& config, const QString& code);
 
 // The secrets of a backup's wrapped key; nullopt when the code is wrong.
 std::optional<Config::Secrets> open(const QString& code, const QString& wrapped);

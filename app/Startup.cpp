@@ -4,6 +4,7 @@
 
 #include "AppState.h"
 #include "Backup.h"
+#include "FileUpgrade.h"
 #include "Navigator.h"
 #include "ParametersStore.h"
 #include "Platform.h"
@@ -461,13 +462,20 @@ Result StartDatabase()
         return Result::Failed;
     }
     try {
-        s.Database.open(s.DatabasePath, s.config.databasePassword);
+        const QString kept = FileUpgrade::open(s.Database, s.config,
+                                               QDateTime(Platform::clock().today(), Platform::clock().now()));
+        if (!kept.isEmpty())
+            qCInfo(startLog).noquote() << "O banco de dados foi atualizado; o original está em" << kept;
         // A file of an earlier build: rebuilt before anything else is written.
         Schema::removeDeclaredCollation(s.Database);
         prepareOpenDatabase(s);
     } catch (const DbError& e) {
         s.Database.close();
         return failedOn(e);
+    } catch (const ConfigError& e) {
+        s.Database.close();
+        failWith(e.message());
+        return Result::Failed;
     } catch (const std::exception& e) {
         s.Database.close();
         return failedOn(DbError(0, QString::fromLocal8Bit(e.what())));
