@@ -328,6 +328,9 @@ void rewrite(const QString& file, const QString& password, const QString& newPas
     const QString temporary = temporaryFor(file);
     removeWithJournals(temporary);
     try {
+        // An empty file is a new database to SQLite: the connection that
+        // attaches it may not create files.
+        writePrivate(temporary, QByteArray());
         {
             // Closing it folds the journal into file, so the kept copy is whole.
             Database source;
