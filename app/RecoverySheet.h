@@ -21,6 +21,13 @@ void seal(Config& config, const QString& code);
 // The secrets of a backup's wrapped key; nullopt when the code is wrong.
 std::optional<Config::Secrets> open(const QString& code, const QString& wrapped);
 
+// Whether the start shows a sheet first: the file has none yet. The data
+// on a server is backed up there, with no sheet of ours.
+inline bool dueAtStart(const Config& config)
+{
+    return !config.usesServer() && config.recoveryKey.isEmpty();
+}
+
 // What the sheet says, for the screen and the printer.
 QString text(const QString& code, const Config& config);
 

@@ -8,6 +8,7 @@
 #include "Navigator.h"
 #include "ParametersStore.h"
 #include "Platform.h"
+#include "RecoverySheet.h"
 #include "Schema.h"
 #include "Seeding.h"
 #include "Transaction.h"
@@ -480,8 +481,16 @@ Result StartDatabase()
         s.Database.close();
         return failedOn(DbError(0, QString::fromLocal8Bit(e.what())));
     }
-    Navigator::open(s.PasswordUserCount > 0 ? Screen::Login : Screen::Splash);
+    // A first start: the owner's sheet before anything else.
+    if (RecoverySheet::dueAtStart(s.config) && Navigator::open(Screen::FolhaRecuperacao))
+        return Result::Running;
+    OpenFirstScreen();
     return Result::Running;
+}
+
+void OpenFirstScreen()
+{
+    Navigator::open(app().PasswordUserCount > 0 ? Screen::Login : Screen::Splash);
 }
 
 namespace {

@@ -174,22 +174,6 @@ QString BackupModel::adopt(const CopyKey& key)
     return sameCodeText();
 }
 
-Notice BackupModel::NewSheet()
-{
-    if (!offered())
-        return notOffered();
-    try {
-        const QString code = RecoverySheet::renew(m_config);
-        return {Notice::Kind::Information,
-                RecoverySheet::text(code, m_config) +
-                    QStringLiteral(
-                        "\nCopie o código ou fotografe esta tela agora: ele não será mostrado de novo. "
-                        "Faça uma cópia de segurança em seguida.")};
-    } catch (const ConfigError& e) {
-        return warning(e.message());
-    }
-}
-
 std::optional<Notice> BackupModel::Close()
 {
     if (m_db.isOpen())

@@ -33,9 +33,6 @@ public:
     Notice Restore(const std::optional<Volume>& volume);
     // How many of those copies are kept, the oldest removed first.
     static constexpr int KeptCopies = 5;
-    // A new recovery code, its wrapped key stored in the configuration, and
-    // the sheet that shows it once: the copies made from now on open with it.
-    Notice NewSheet();
     // On leaving the screen: the database must be open, if need be on the
     // spare copy kept before the restore. A notice when it could not be.
     std::optional<Notice> Close();

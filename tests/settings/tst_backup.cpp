@@ -17,13 +17,16 @@
 #include "TestEnvironment.h"
 #include "Users.h"
 #include "Volumes.h"
+#include "Windows.h"
 #include "frmBackUp.h"
+#include "frmFolhaRecuperacao.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -176,8 +179,9 @@ private slots:
     {
         openScreen(volume());
         setMark(app().Database, QStringLiteral("PRIMEIRA"));
+        // No recovery sheet yet: the copy says so.
+        app().config.recoveryKey.clear();
         QTest::keyClick(screen, Qt::Key_F1);
-        // The test's configuration has no recovery sheet yet: the copy says so.
         QCOMPARE(env->dialogs.lastText(), BackupModel::savedText() + BackupModel::withoutKeyText());
         QCOMPARE(env->dialogs.messages().last().kind, ScriptedDialogs::Kind::Information);
         QCOMPARE(markIn(backupFile()), QStringLiteral("PRIMEIRA"));
@@ -532,7 +536,9 @@ private slots:
     {
         openScreen(volume());
         QTest::keyClick(screen, Qt::Key_F3);
-        const QString sheet = env->dialogs.lastText();
+        auto* window = shownWindow<frmFolhaRecuperacao>();
+        QVERIFY(window);
+        const QString sheet = window->findChild<QLabel*>(QStringLiteral("lblFolha"))->text();
         const QString code = Recovery::normalized(
             QRegularExpression(QStringLiteral("(?:[0-9A-Z]{4}-){5}[0-9A-Z]{4}")).match(sheet).captured(0));
         QVERIFY2(!code.isEmpty(), qPrintable(sheet));
@@ -541,6 +547,7 @@ private slots:
         const QByteArray stored = conf.readAll();
         QVERIFY(!stored.contains(code.toLatin1()));
         QVERIFY(stored.contains(app().config.recoveryKey.toLatin1()));
+        window->close();
         QTest::keyClick(screen, Qt::Key_F1);
         QCOMPARE(env->dialogs.lastText(), BackupModel::savedText());
         const std::optional<Config::Secrets> opened =
