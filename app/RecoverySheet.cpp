@@ -74,6 +74,7 @@ QString text(const QString& code, const Config& config)
                           "Guarde esta folha longe do computador e do pendrive dos backups.\n"
                           "Com ela, uma cópia de segurança abre em qualquer computador novo:\n"
                           "    tavolaria-setup --restore /media/PENDRIVE\n"
+                          "ou, no programa: Ferramentas (F7), Cópia de Segurança, Restaurar.\n"
                           "Sem ela, a cópia só abre neste computador, com a configuração\n"
                           "%2\n"
                           "\n"

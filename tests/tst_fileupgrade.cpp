@@ -1,7 +1,9 @@
 // A database file of an earlier version, keyed with a passphrase, brought
 // to a raw key at the start: once, safely, and with its backups still
 // opening with the owner's sheet.
+#include "AppState.h"
 #include "Backup.h"
+#include "BackupModel.h"
 #include "CipherFile.h"
 #include "Config.h"
 #include "Database.h"
@@ -133,7 +135,10 @@ private slots:
         const QString kept = FileUpgrade::open(db, shop.config, When);
         QTemporaryDir stick;
         const QString copy = stick.filePath(QStringLiteral("dados.mdb"));
-        Backup::copyTo(db, copy, shop.config.backupPassword(), shop.config.recoveryKey);
+        MapRequests requests;
+        BackupModel screen(db, shop.config.databasePath(), shop.config, requests);
+        QCOMPARE(screen.Save(Volume{stick.path(), QStringLiteral("PENDRIVE"), true}).text,
+                 BackupModel::savedText());
         std::optional<Config::Secrets> secrets = RecoverySheet::open(oldCode, Backup::readKey(copy));
         QVERIFY(secrets);
         QVERIFY(!Backup::check(copy, secrets->databasePassword));

@@ -123,6 +123,14 @@ private slots:
         db.reopen();
         QVERIFY(!db.olderFileFormat());
 
+        // One already under this machine's key is brought to the format all the same.
+        const QString sameKey = dir.filePath(QStringLiteral("pendrive/mesma.mdb"));
+        QVERIFY(madeByToday(sameKey, key));
+        Backup::restore(db, sameKey, key, dir.filePath(QStringLiteral("reserva/Dados-antes-2.mdb")));
+        db.reopen();
+        QVERIFY(!db.olderFileFormat());
+        QCOMPARE(rowDump(db), before);
+
         // And a copy made now opens again, in the same format.
         const QString fresh = dir.filePath(QStringLiteral("pendrive/nova.mdb"));
         Backup::copyTo(db, fresh, key);

@@ -341,7 +341,8 @@ private slots:
         QCOMPARE(model.restored(), restored);
         if (!restored) {
             QCOMPARE(notice.kind, Notice::Kind::Warning);
-            QVERIFY2(notice.text.contains(QStringLiteral("Nada foi alterado")), qPrintable(notice.text));
+            QCOMPARE(notice.text,
+                     answer.isEmpty() ? BackupModel::cancelledText() : BackupModel::wrongCodeText());
             QCOMPARE(tree(here.path()), treeBefore);
             QVERIFY(confFile.open(QIODevice::ReadOnly));
             QCOMPARE(confFile.readAll(), confBefore);
