@@ -5,8 +5,9 @@ cd "$(dirname "$0")/.."
 # A bare X server and a typist for the checks without a window manager, a
 # window manager for the same roads under one, a reader of printed PDFs, the
 # print server the print tests run privately (its socket backend comes with
-# the package cups), the code's layout checker, and the package checker
-# with dpkg-shlibdeps for the Debian package.
+# the package cups), the code's layout checker, the package checker with
+# dpkg-shlibdeps for the Debian package, and npm, which fetches the SQLCipher
+# 4 source the test of the next Debian's engine builds.
 extra_packages=(xvfb xdotool openbox poppler-utils cups clang-format lintian dpkg-dev npm)
 source scripts/packages.sh
 # One layout for the code, the one .clang-format gives (checked in a clone).
