@@ -1,5 +1,6 @@
 #include "AppState.h"
 #include "Backup.h"
+#include "Config.h"
 #include "Database.h"
 #include "DbError.h"
 #include "Navigator.h"
@@ -554,6 +555,31 @@ private slots:
             RecoverySheet::open(code, Backup::readKey(backupFile()));
         QVERIFY(opened);
         QCOMPARE(opened->databasePassword, app().config.databasePassword);
+    }
+
+    // F2 on another machine's copy: the recovery code is asked, and with it
+    // the copy becomes this machine's database under this machine's key.
+    void anotherMachinesCopyIsRestoredWithTheCode()
+    {
+        QTemporaryDir other;
+        Config::writeNew(other.path());
+        Config otherConfig = Config::load(other.path());
+        const QString code = RecoverySheet::renew(otherConfig);
+        {
+            Database db;
+            db.create(otherConfig.databasePath(), otherConfig.databasePassword);
+            Schema::create(db);
+            db.execute(Sql("INSERT INTO T_Parametros (NomeFantasia) VALUES ('OUTRA CASA');"));
+            Backup::copyTo(db, backupFile(), otherConfig.databasePassword, otherConfig.recoveryKey);
+        }
+        openScreen(volume());
+        env->dialogs.inputs << code;
+        QTest::keyClick(screen, Qt::Key_F2);
+        QVERIFY(env->dialogs.inputs.isEmpty());
+        QVERIFY2(env->dialogs.lastText().startsWith(BackupModel::restoredText()),
+                 qPrintable(env->dialogs.lastText()));
+        QCOMPARE(markIn(app().config.databasePath()), QStringLiteral("OUTRA CASA"));
+        QCOMPARE(app().config.supplierAccessCode, otherConfig.supplierAccessCode);
     }
 };
 
