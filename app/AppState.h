@@ -20,7 +20,8 @@ enum class ToolsChoice
     None = 0,
     Security = 1,
     Backup = 2,
-    Parameters = 3
+    Parameters = 3,
+    RecoverySheet = 4
 };
 
 // The table the table screen hands to the transfer screen.

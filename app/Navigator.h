@@ -31,6 +31,7 @@ enum class Screen
     TransferirMesa,
     Zentrim,
     DarBaixa,
+    FolhaRecuperacao,
 };
 
 // Each subsystem registers how to build its screens; a screen opens another

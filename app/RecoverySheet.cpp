@@ -23,9 +23,8 @@ QByteArray secretsOf(const Config& config)
 
 } // namespace
 
-QString renew(Config& config)
+void seal(Config& config, const QString& code)
 {
-    const QString code = Recovery::newCode();
     QString wrapped;
     try {
         wrapped = Recovery::wrap(code, secretsOf(config));
@@ -35,6 +34,17 @@ QString renew(Config& config)
     }
     Config::storeValue(config.file, "RecoveryKey", wrapped);
     config.recoveryKey = wrapped;
+    // The backups are written with the key just wrapped.
+    if (!config.recoveryPassword.isEmpty()) {
+        Config::storeValue(config.file, "RecoveryPassword", QString());
+        config.recoveryPassword.clear();
+    }
+}
+
+QString renew(Config& config)
+{
+    const QString code = Recovery::newCode();
+    seal(config, code);
     return code;
 }
 
@@ -64,6 +74,7 @@ QString text(const QString& code, const Config& config)
                           "Guarde esta folha longe do computador e do pendrive dos backups.\n"
                           "Com ela, uma cópia de segurança abre em qualquer computador novo:\n"
                           "    tavolaria-setup --restore /media/PENDRIVE\n"
+                          "ou, no programa: Ferramentas (F7), Cópia de Segurança, Restaurar.\n"
                           "Sem ela, a cópia só abre neste computador, com a configuração\n"
                           "%2\n"
                           "\n"

@@ -4,9 +4,11 @@
 
 #include "AppState.h"
 #include "Backup.h"
+#include "FileUpgrade.h"
 #include "Navigator.h"
 #include "ParametersStore.h"
 #include "Platform.h"
+#include "RecoverySheet.h"
 #include "Schema.h"
 #include "Seeding.h"
 #include "ServerConnection.h"
@@ -481,7 +483,10 @@ Result StartDatabase()
         return Result::Failed;
     }
     try {
-        s.Database.open(s.DatabasePath, s.config.databasePassword);
+        const QString kept = FileUpgrade::open(s.Database, s.config,
+                                               QDateTime(Platform::clock().today(), Platform::clock().now()));
+        if (!kept.isEmpty())
+            qCInfo(startLog).noquote() << "O banco de dados foi atualizado; o original está em" << kept;
         // A file of an earlier build: rebuilt before anything else is written.
         Schema::removeDeclaredCollation(s.Database);
         Schema::addMissing(s.Database);
@@ -489,12 +494,24 @@ Result StartDatabase()
     } catch (const DbError& e) {
         s.Database.close();
         return failedOn(e);
+    } catch (const ConfigError& e) {
+        s.Database.close();
+        failWith(e.message());
+        return Result::Failed;
     } catch (const std::exception& e) {
         s.Database.close();
         return failedOn(DbError(0, QString::fromLocal8Bit(e.what())));
     }
-    Navigator::open(s.PasswordUserCount > 0 ? Screen::Login : Screen::Splash);
+    // A first start: the owner's sheet before anything else.
+    if (RecoverySheet::dueAtStart(s.config) && Navigator::open(Screen::FolhaRecuperacao))
+        return Result::Running;
+    OpenFirstScreen();
     return Result::Running;
+}
+
+void OpenFirstScreen()
+{
+    Navigator::open(app().PasswordUserCount > 0 ? Screen::Login : Screen::Splash);
 }
 
 namespace {

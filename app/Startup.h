@@ -68,6 +68,10 @@ bool LockDataFolder(const Config& config, QString* error);
 void UnlockDataFolder();
 inline constexpr const char* LockFileName = "tavolaria.lock";
 
+// The login (any user has a password) or the splash: the first screen
+// once the database is open.
+void OpenFirstScreen();
+
 // The table map has closed: back to the login (security on) or end.
 void CloseMap();
 

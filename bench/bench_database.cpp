@@ -3,12 +3,16 @@
 // keyed SELECT with its statement kept prepared beside one compiled anew.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_database
 #include "AppState.h"
+#include "BenchSupport.h"
+#include "Config.h"
 #include "Database.h"
 #include "Recordset.h"
+#include "Schema.h"
 #include "TestEnvironment.h"
 #include "Transaction.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
 
 class BenchDatabase : public QObject
@@ -23,6 +27,28 @@ private slots:
         {
             app().Database.reopen();
         }
+    }
+
+    // The open a start makes, on a file with a raw key (every new file, and
+    // every older one after its first start) beside the passphrase the files
+    // had before: its key derivation ran at each open.
+    void openRawKeyBesidePassphrase()
+    {
+        QTemporaryDir dir;
+        const QString rawFile = dir.filePath(QStringLiteral("raw.mdb"));
+        const QString rawKey = Config::newDatabaseKey();
+        const QString phraseFile = dir.filePath(QStringLiteral("phrase.mdb"));
+        const QString phrase = QStringLiteral("Kq7ZmR2tXw9PbN4cVd8FhJ3sLg6YeA5u");
+        for (const auto& [file, key] : {std::pair{rawFile, rawKey}, std::pair{phraseFile, phrase}}) {
+            Database db;
+            db.create(file, key);
+            Schema::create(db);
+        }
+        Database db;
+        const Bench::Beside b = Bench::timedBeside([&]() { db.open(rawFile, rawKey); },
+                                                   [&]() { db.open(phraseFile, phrase); }, 20);
+        qInfo("open: %.2f ms raw key (worst %.2f), %.2f ms passphrase (worst %.2f), %.2fx", b.figure.median,
+              b.figure.worst, b.baseline.median, b.baseline.worst, b.baseline.median / b.figure.median);
     }
 
     void readCatalogueSorted()

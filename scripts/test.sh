@@ -6,9 +6,10 @@ cd "$(dirname "$0")/.."
 # window manager for the same roads under one, a reader of printed PDFs and
 # a reader of the QR code printed on the bill, the
 # print server the print tests run privately (its socket backend comes with
-# the package cups), the code's layout checker, and the package checker
-# with dpkg-shlibdeps for the Debian package.
-extra_packages=(xvfb xdotool openbox poppler-utils zbar-tools cups clang-format lintian dpkg-dev)
+# the package cups), the code's layout checker, the package checker with
+# dpkg-shlibdeps for the Debian package, and npm, which fetches the SQLCipher
+# 4 source the test of the next Debian's engine builds.
+extra_packages=(xvfb xdotool openbox poppler-utils zbar-tools cups clang-format lintian dpkg-dev npm)
 source scripts/packages.sh
 # One layout for the code, the one .clang-format gives (checked in a clone).
 if git rev-parse --git-dir > /dev/null 2>&1; then

@@ -29,7 +29,7 @@ export LC_ALL=C.UTF-8
 "$build/bin/tavolaria-setup" --demo "$work/pdv" > /dev/null
 conf="$work/pdv/tavolaria.conf"
 key=$(sed -n 's/^DatabasePassword=//p' "$conf")
-ask() { printf "PRAGMA key = '%s';\n%s\n" "$key" "$1" | sqlcipher -batch "$work/pdv/Dados.mdb"; }
+ask() { printf 'PRAGMA key = "%s";\n%s\n' "$key" "$1" | sqlcipher -batch "$work/pdv/Dados.mdb"; }
 
 focused() {
   for _ in $(seq 150); do

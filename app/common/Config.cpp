@@ -17,9 +17,6 @@ namespace {
 const QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 const QFileDevice::Permissions OwnerFolder = OwnerOnly | QFileDevice::ExeOwner;
 
-// Letters and digits that cannot be mistaken for one another when read aloud.
-const char* const PasswordAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
-
 QString randomText(const QString& alphabet, int length)
 {
     // The operating system's cryptographic source.
@@ -235,6 +232,7 @@ Config Config::loadFile(const QString& file, const QString& programFolder)
                                                       : absoluteIn(home, c.fallbackDatabase);
     c.databaseUrl = value("DatabaseUrl");
     c.recoveryKey = value("RecoveryKey");
+    c.recoveryPassword = value("RecoveryPassword");
     c.pdfFolder = value("PdfFolder");
     if (!c.pdfFolder.isEmpty())
         c.pdfFolder = absoluteIn(home, c.pdfFolder);
@@ -251,9 +249,13 @@ void Config::writeNew(const QString& folder)
 void Config::writeNewFile(const QString& path, const QString& dataFolder)
 {
     writeRestoredFile(path, dataFolder,
-                      {randomText(QString::fromLatin1(PasswordAlphabet), PasswordLength),
-                       randomText(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), 9)},
+                      {newDatabaseKey(), randomText(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), 9)},
                       QString());
+}
+
+QString Config::newDatabaseKey()
+{
+    return QStringLiteral("x'") + randomText(QStringLiteral("0123456789ABCDEF"), 64) + QLatin1Char('\'');
 }
 
 void Config::writeRestoredFile(const QString& path, const QString& dataFolder, const Secrets& secrets,

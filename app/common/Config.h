@@ -30,8 +30,6 @@ public:
     static constexpr const char* FileName = "tavolaria.conf";
     // Names the file the running program read, for the programs it starts.
     static constexpr const char* FileEnvironment = "TAVOLARIA_CONFIG";
-    // New files get passwords of this many characters.
-    static constexpr int PasswordLength = 32;
 
     QString file;          // the configuration file these values came from
     QString programFolder; // folder of the running program
@@ -54,6 +52,19 @@ public:
     // RecoveryKey: the secrets above wrapped with the owner's recovery code
     // (Recovery::wrap), copied beside every backup; never the code itself.
     QString recoveryKey;
+    // RecoveryPassword: the database key RecoveryKey wraps, where the file
+    // was given another since (a passphrase replaced by a raw key); the
+    // backups go on being written with it until a new sheet is made.
+    QString recoveryPassword;
+
+    // The key the backups are written with: the one the owner's sheet opens.
+    QString backupPassword() const
+    {
+        return recoveryPassword.isEmpty() ? databasePassword : recoveryPassword;
+    }
+    // A fresh database key: 256 random bits in SQLCipher's raw form, x'<hex>',
+    // which opens without key derivation.
+    static QString newDatabaseKey();
 
     QString databasePath() const;
     bool usesServer() const { return !databaseUrl.isEmpty(); }

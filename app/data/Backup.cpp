@@ -1,7 +1,9 @@
 #include "Backup.h"
 
+#include "CipherFile.h"
 #include "Database.h"
 #include "DbError.h"
+#include "FileEngine.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -94,9 +97,43 @@ void writePrivate(const QString& file, const QByteArray& bytes)
         fileFailure(QStringLiteral("Não foi possível gravar ") + file, out.errorString());
 }
 
-// The copy at source brought to incoming (with its -wal) and checked;
-// nothing left at incoming on a failure.
-void bringCheckedCopy(const QString& source, const QString& incoming, const QString& password)
+// Where a file is written before it takes its name.
+QString temporaryFor(const QString& file)
+{
+    return file + QStringLiteral(".gravando");
+}
+
+void syncFolderOf(const QString& file)
+{
+    QFile folder(QFileInfo(file).absolutePath());
+    const int fd = ::open(QFile::encodeName(folder.fileName()).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// A copy of file at keepAt, whole or not at all.
+void keepCopy(const QString& file, const QString& keepAt)
+{
+    try {
+        if (!QDir().mkpath(QFileInfo(keepAt).absolutePath()))
+            fileFailure(QStringLiteral("Não foi possível criar a pasta ") + QFileInfo(keepAt).absolutePath(),
+                        QStringLiteral("sem permissão ou disco cheio"));
+        copyFile(file, temporaryFor(keepAt));
+        makePrivate(temporaryFor(keepAt));
+        renameOver(temporaryFor(keepAt), keepAt);
+    } catch (...) {
+        removeQuietly(temporaryFor(keepAt));
+        throw;
+    }
+}
+
+// The copy at source brought to incoming (with its -wal) and checked with
+// sourcePassword, then given password where that differs; nothing left at
+// incoming on a failure.
+void bringCheckedCopy(const QString& source, const QString& incoming, const QString& password,
+                      const QString& sourcePassword)
 {
     removeWithJournals(incoming);
     try {
@@ -106,17 +143,14 @@ void bringCheckedCopy(const QString& source, const QString& incoming, const QStr
             copyFile(Backup::walOf(source), Backup::walOf(incoming));
             makePrivate(Backup::walOf(incoming));
         }
-        Backup::check(incoming, password);
+        const QString opensWith = sourcePassword.isEmpty() ? password : sourcePassword;
+        const bool older = Backup::check(incoming, opensWith);
+        if (opensWith != password || older)
+            Backup::rewrite(incoming, opensWith, password);
     } catch (...) {
         removeWithJournals(incoming);
         throw;
     }
-}
-
-// Where a file is written before it takes its name.
-QString temporaryFor(const QString& file)
-{
-    return file + QStringLiteral(".gravando");
 }
 
 } // namespace
@@ -179,6 +213,11 @@ QString keyFileOf(const QString& file)
     return info.dir().filePath(info.completeBaseName() + QStringLiteral(".chave"));
 }
 
+bool opensWith(const QString& file, const QString& password)
+{
+    return FileEngine::keyOpens(file, password);
+}
+
 QString readKey(const QString& file)
 {
     QFile key(keyFileOf(file));
@@ -190,10 +229,11 @@ QString readKey(const QString& file)
     return {};
 }
 
-void install(const QString& source, const QString& target, const QString& password)
+void install(const QString& source, const QString& target, const QString& password,
+             const QString& sourcePassword)
 {
     const QString incoming = target + QStringLiteral(".restaurando");
-    bringCheckedCopy(source, incoming, password);
+    bringCheckedCopy(source, incoming, password, sourcePassword);
     try {
         for (const QString& f : {walOf(incoming), shmOf(incoming)})
             if (QFileInfo::exists(f))
@@ -232,16 +272,18 @@ void copyTo(Database& db, const QString& file, const QString& password, const QS
                          wrappedKey.toLatin1() + '\n');
 }
 
-void check(const QString& file, const QString& password)
+bool check(const QString& file, const QString& password)
 {
     Database copy;
     copy.open(file, password);
     const QString verdict = copy.scalar(Sql("PRAGMA quick_check;")).toString();
     if (verdict != QLatin1String("ok"))
         throw DbError(DbError::Integrity, QStringLiteral("O banco de dados está danificado: ") + verdict);
+    return copy.olderFileFormat();
 }
 
-void restore(Database& db, const QString& source, const QString& password, const QString& keepOldAt)
+void restore(Database& db, const QString& source, const QString& password, const QString& keepOldAt,
+             const QString& sourcePassword)
 {
     // A closed database is put back all the same: after a failed restore
     // the backup screen's last resort is its spare copy.
@@ -251,23 +293,16 @@ void restore(Database& db, const QString& source, const QString& password, const
     if (live.isEmpty())
         throw DbError(DbError::NotOpen, QStringLiteral("O banco de dados não está aberto"));
     const QString incoming = live + QStringLiteral(".restaurando");
-    bringCheckedCopy(source, incoming, password);
+    bringCheckedCopy(source, incoming, password, sourcePassword);
 
     const bool wasOpen = db.isOpen();
     // Closed first: the journal is folded into the file that is kept.
     db.close();
     if (!keepOldAt.isEmpty() && QFileInfo::exists(live)) {
         try {
-            if (!QDir().mkpath(QFileInfo(keepOldAt).absolutePath()))
-                fileFailure(QStringLiteral("Não foi possível criar a pasta ") +
-                                QFileInfo(keepOldAt).absolutePath(),
-                            QStringLiteral("sem permissão ou disco cheio"));
-            copyFile(live, temporaryFor(keepOldAt));
-            makePrivate(temporaryFor(keepOldAt));
-            renameOver(temporaryFor(keepOldAt), keepOldAt);
+            keepCopy(live, keepOldAt);
         } catch (...) {
             // What it would replace could not be kept: nothing is replaced.
-            removeQuietly(temporaryFor(keepOldAt));
             removeWithJournals(incoming);
             if (wasOpen)
                 db.open(live, password);
@@ -285,6 +320,45 @@ void restore(Database& db, const QString& source, const QString& password, const
         throw;
     }
     db.open(live, password);
+}
+
+void rewrite(const QString& file, const QString& password, const QString& newPassword,
+             const QString& keepOldAt, const std::function<void()>& beforeRename)
+{
+    const QString temporary = temporaryFor(file);
+    removeWithJournals(temporary);
+    try {
+        // An empty file is a new database to SQLite: the connection that
+        // attaches it may not create files.
+        writePrivate(temporary, QByteArray());
+        {
+            // Closing it folds the journal into file, so the kept copy is whole.
+            Database source;
+            source.open(file, password);
+            source.execute(Sql("ATTACH DATABASE ? AS rewritten KEY ?;", {temporary, newPassword}));
+            for (const QString& pragma : CipherFile::pragmas("rewritten", CipherFile::written()))
+                source.execute(pragma);
+            source.execute(Sql("SELECT sqlcipher_export('rewritten');"));
+            source.execute(Sql("DETACH DATABASE rewritten;"));
+        }
+        makePrivate(temporary);
+        check(temporary, newPassword);
+        QFile written(temporary);
+        if (!written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0)
+            fileFailure(QStringLiteral("Não foi possível gravar ") + temporary, written.errorString());
+        written.close();
+        if (!keepOldAt.isEmpty())
+            keepCopy(file, keepOldAt);
+        if (beforeRename)
+            beforeRename();
+        removeQuietly(walOf(file));
+        removeQuietly(shmOf(file));
+        renameOver(temporary, file);
+        syncFolderOf(file);
+    } catch (...) {
+        removeWithJournals(temporary);
+        throw;
+    }
 }
 
 } // namespace Backup

@@ -44,6 +44,7 @@ void Database::openFile(const QString& path, const QString& password, bool creat
     m_password = password;
     // A failure here closes the file again: the engine goes with it.
     file->unlock();
+    m_olderFormat = file->olderFormat();
     m_engine = std::move(file);
 }
 

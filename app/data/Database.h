@@ -48,6 +48,9 @@ public:
     Capabilities capabilities() const { return m_capabilities; }
     QString path() const { return m_path; }
     QString url() const { return m_url; }
+    // The file opened was written under an older SQLCipher, whose format
+    // this engine still reads: Backup::rewrite brings it up to date.
+    bool olderFileFormat() const { return isOpen() && m_olderFormat; }
 
     // A record set on a SELECT (see Recordset).
     Recordset openRecordset(const Sql& select);
@@ -141,4 +144,5 @@ private:
     QString m_path;
     QString m_password;
     QString m_url;
+    bool m_olderFormat = false;
 };

@@ -1,5 +1,6 @@
 #include "FileEngine.h"
 
+#include "CipherFile.h"
 #include "Database.h"
 #include "DbError.h"
 #include "Query.h"
@@ -260,8 +261,14 @@ FileEngine::FileEngine(const QString& path, const QString& password, bool create
     if (create && QFileInfo::exists(path))
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("O arquivo do banco de dados já existe: ") + path);
 
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    const QByteArray file = path.toUtf8();
+    openHandle(SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
+    if (create)
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void FileEngine::openHandle(int flags)
+{
+    const QByteArray file = m_path.toUtf8();
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -269,8 +276,6 @@ FileEngine::FileEngine(const QString& path, const QString& password, bool create
         sqlite3_close(db);
         throw DbError(rc, message);
     }
-    if (create)
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_db = db;
 }
 
@@ -290,9 +295,34 @@ void FileEngine::closeHandle()
 
 void FileEngine::unlock()
 {
-    const QByteArray key = m_password.toUtf8();
-    if (sqlite3_key(m_db, key.constData(), int(key.size())) != SQLITE_OK)
-        raise(m_db);
+    try {
+        unlockAs(CipherFile::written());
+    } catch (const DbError& e) {
+        if (m_create || e.number() != SQLITE_NOTADB || !CipherFile::readsOlderFormat())
+            throw;
+        // Perhaps written under SQLCipher 3: read as it was, and its opener
+        // writes it anew in this engine's format.
+        closeHandle();
+        openHandle(SQLITE_OPEN_READWRITE);
+        unlockAs(CipherFile::version3());
+        m_olderFormat = true;
+    }
+}
+
+void FileEngine::setKey(sqlite3* db, const char* schema, const QString& password,
+                        const CipherFile::Settings& settings)
+{
+    const QByteArray key = password.toUtf8();
+    if (sqlite3_key_v2(db, schema, key.constData(), int(key.size())) != SQLITE_OK)
+        raise(db);
+    for (const QString& pragma : CipherFile::pragmas(schema, settings))
+        if (sqlite3_exec(db, pragma.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            raise(db);
+}
+
+void FileEngine::unlockAs(const CipherFile::Settings& settings)
+{
+    setKey(m_db, "main", m_password, settings);
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 5000);
     if (sqlite3_create_collation(m_db, Schema::WordCollation, SQLITE_UTF8, nullptr, compareWords) !=
@@ -426,9 +456,7 @@ void FileEngine::copyTo(const QString& file, const QString& password)
     int rc = sqlite3_open_v2(name.constData(), &dest.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK)
         dest.raise(rc);
-    const QByteArray key = password.toUtf8();
-    if ((rc = sqlite3_key(dest.db, key.constData(), int(key.size()))) != SQLITE_OK)
-        dest.raise(rc);
+    setKey(dest.db, "main", password, CipherFile::written());
     sqlite3_backup* backup = sqlite3_backup_init(dest.db, "main", m_db, "main");
     if (!backup)
         dest.raise(sqlite3_errcode(dest.db));
@@ -528,6 +556,27 @@ void FileEngine::repair(const QString& path, const QString& password)
     }
     db.execute(Sql("VACUUM;"));
     db.execute(Sql("PRAGMA wal_checkpoint(TRUNCATE);"));
+}
+
+bool FileEngine::keyOpens(const QString& path, const QString& password)
+{
+    std::vector<const CipherFile::Settings*> formats{&CipherFile::written()};
+    if (CipherFile::readsOlderFormat())
+        formats.push_back(&CipherFile::version3());
+    for (const CipherFile::Settings* settings : formats) {
+        Connection c;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            return true;
+        try {
+            setKey(c.db, "main", password, *settings);
+        } catch (const DbError&) {
+            return true;
+        }
+        const int rc = sqlite3_exec(c.db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+        if ((rc & 0xff) != SQLITE_NOTADB)
+            return true;
+    }
+    return false;
 }
 
 QString FileEngine::version()

@@ -4,6 +4,9 @@
 
 #include <QHash>
 
+namespace CipherFile {
+struct Settings;
+}
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -98,6 +101,16 @@ public:
     Sql tableNames() const override;
     bool removeDeclaredCollation(Database& db) override;
 
+    // Opened as written under an older SQLCipher: to be written anew.
+    bool olderFormat() const { return m_olderFormat; }
+    // The key and the cipher settings of one schema, before its first read.
+    static void setKey(sqlite3* db, const char* schema, const QString& password,
+                       const CipherFile::Settings& settings);
+
+    // False only when the file is sure not to open with password; read,
+    // never written, so a backup on a read-only drive can be asked.
+    static bool keyOpens(const QString& path, const QString& password);
+
     // Integrity check, then VACUUM, on a closed file.
     static void repair(const QString& path, const QString& password);
     // "SQLCipher 4.5.4 community (SQLite 3.41.2)".
@@ -110,10 +123,13 @@ private:
     // The single write lock, taken on the table the SELECT reads.
     void takeWriteLock(const QString& select);
     void closeHandle();
+    void openHandle(int flags);
+    void unlockAs(const CipherFile::Settings& settings);
 
     sqlite3* m_db = nullptr;
     StatementCache& m_statements;
     QString m_path;
     QString m_password;
     bool m_create = false;
+    bool m_olderFormat = false;
 };

@@ -280,6 +280,9 @@ void frmPrincipal::activated()
         case ToolsChoice::Parameters:
             openScreen(Screen::Parametros);
             break;
+        case ToolsChoice::RecoverySheet:
+            openScreen(Screen::FolhaRecuperacao);
+            break;
         case ToolsChoice::None:
             break;
         }

@@ -96,7 +96,7 @@ Notice BackupModel::Save(const std::optional<Volume>& volume)
         return failed(gone);
     try {
         ensureOpen();
-        Backup::copyTo(m_db, file, m_config.databasePassword, m_config.recoveryKey);
+        Backup::copyTo(m_db, file, m_config.backupPassword(), m_config.recoveryKey);
     } catch (const DbError& e) {
         return failed(reason(e));
     }
@@ -115,13 +115,16 @@ Notice BackupModel::Restore(const std::optional<Volume>& volume)
     const QString file = Volumes::backupFile(*volume);
     if (!QFileInfo(file).isFile())
         return warning(notFoundText());
+    const CopyKey key = keyOf(file);
+    if (key.refusal)
+        return *key.refusal;
     if (!m_db.isOpen() && !QFileInfo::exists(m_path))
-        return install(file);
+        return install(file, key);
     try {
         ensureOpen();
         m_kept = Backup::datedName(m_config.fallbackDatabase,
                                    QDateTime(Platform::clock().today(), Platform::clock().now()));
-        Backup::restore(m_db, file, m_config.databasePassword, m_kept);
+        Backup::restore(m_db, file, m_config.databasePassword, m_kept, key.password);
     } catch (const DbError& e) {
         if (!m_db.isOpen())
             return warning(
@@ -135,13 +138,13 @@ Notice BackupModel::Restore(const std::optional<Volume>& volume)
     // The map shows the restored tables when it is active again.
     m_requests.refresh = true;
     Backup::keepNewest(m_config.fallbackDatabase, KeptCopies);
-    return {Notice::Kind::Information, restoredText() + keptText(m_kept)};
+    return {Notice::Kind::Information, restoredText() + keptText(m_kept) + adopt(key)};
 }
 
-Notice BackupModel::install(const QString& file)
+Notice BackupModel::install(const QString& file, const CopyKey& key)
 {
     try {
-        Backup::install(file, m_path, m_config.databasePassword);
+        Backup::install(file, m_path, m_config.databasePassword, key.password);
         m_db.open(m_path, m_config.databasePassword);
     } catch (const DbError& e) {
         m_db.close();
@@ -150,23 +153,41 @@ Notice BackupModel::install(const QString& file)
     m_restored = true;
     audit(AuditAction::Restore, file);
     m_requests.refresh = true;
-    return {Notice::Kind::Information, restoredText()};
+    return {Notice::Kind::Information, restoredText() + adopt(key)};
 }
 
-Notice BackupModel::NewSheet()
+BackupModel::CopyKey BackupModel::keyOf(const QString& file)
 {
-    if (!offered())
-        return notOffered();
+    for (const QString& known : {m_config.databasePassword, m_config.recoveryPassword})
+        if (!known.isEmpty() && Backup::opensWith(file, known))
+            return {known, {}, {}, {}};
+    const QString wrapped = Backup::readKey(file);
+    // Without its wrapped key nothing here can open it.
+    if (wrapped.isEmpty())
+        return {{}, {}, {}, warning(damagedText(file))};
+    const QString typed = Platform::dialogs().inputBox(codePrompt());
+    if (typed.trimmed().isEmpty())
+        return {{}, {}, {}, warning(cancelledText())};
+    const std::optional<Config::Secrets> secrets = RecoverySheet::open(typed, wrapped);
+    if (!secrets)
+        return {{}, {}, {}, warning(wrongCodeText())};
+    return {secrets->databasePassword, typed, secrets->supplierAccessCode, std::nullopt};
+}
+
+QString BackupModel::adopt(const CopyKey& key)
+{
+    if (key.code.isEmpty())
+        return {};
     try {
-        const QString code = RecoverySheet::renew(m_config);
-        return {Notice::Kind::Information,
-                RecoverySheet::text(code, m_config) +
-                    QStringLiteral(
-                        "\nCopie o código ou fotografe esta tela agora: ele não será mostrado de novo. "
-                        "Faça uma cópia de segurança em seguida.")};
+        if (!key.supplierAccessCode.isEmpty() && key.supplierAccessCode != m_config.supplierAccessCode) {
+            Config::storeValue(m_config.file, "SupplierAccessCode", key.supplierAccessCode);
+            m_config.supplierAccessCode = key.supplierAccessCode;
+        }
+        RecoverySheet::seal(m_config, key.code);
     } catch (const ConfigError& e) {
-        return warning(e.message());
+        return QStringLiteral("\n\n") + e.message();
     }
+    return sameCodeText();
 }
 
 std::optional<Notice> BackupModel::Close()

@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "Notice.h"
+#include "Recovery.h"
 #include "Volumes.h"
 
 #include <QString>
@@ -34,9 +35,6 @@ public:
     Notice Restore(const std::optional<Volume>& volume);
     // How many of those copies are kept, the oldest removed first.
     static constexpr int KeptCopies = 5;
-    // A new recovery code, its wrapped key stored in the configuration, and
-    // the sheet that shows it once: the copies made from now on open with it.
-    Notice NewSheet();
     // On leaving the screen: the database must be open, if need be on the
     // spare copy kept before the restore. A notice when it could not be.
     std::optional<Notice> Close();
@@ -68,6 +66,25 @@ public:
                QStringLiteral(" não é uma cópia de segurança deste sistema, está danificado ou tem outra "
                               "senha.\nNada foi alterado.");
     }
+    // Asked when the copy is another machine's (or of a key since replaced).
+    static QString codePrompt()
+    {
+        return QStringLiteral("Esta cópia foi feita em outro computador. Digite o código de recuperação da "
+                              "folha de recuperação (%1 letras e números):")
+            .arg(Recovery::CodeLength);
+    }
+    static QString wrongCodeText()
+    {
+        return QStringLiteral("O código de recuperação não abre esta cópia: confira a folha (a de quando a "
+                              "cópia foi feita).\nNada foi alterado.");
+    }
+    static QString cancelledText() { return QStringLiteral("Restauração cancelada. Nada foi alterado."); }
+    // After restoredText() for a copy opened with the code.
+    static QString sameCodeText()
+    {
+        return QStringLiteral(
+            "\n\nO mesmo código de recuperação vale para as cópias feitas daqui em diante.");
+    }
     static QString notFoundText() { return QStringLiteral("Arquivo não encontrado no drive selecionado"); }
     // What to do instead where the backup is not offered.
     static QString serverText()
@@ -81,8 +98,24 @@ private:
     // The row of the audit trail a copy or a restore leaves; a failure to
     // write it does not undo what was done.
     void audit(const QString& action, const QString& file);
+
+    // The key that opens a copy: this machine's, the one its backups are
+    // written with, or what the owner's code unwraps from beside the copy.
+    struct CopyKey
+    {
+        QString password;
+        QString code; // typed: the copy is another machine's
+        QString supplierAccessCode;
+        std::optional<Notice> refusal;
+    };
+    CopyKey keyOf(const QString& file);
+    // The configuration takes what the code opened: the restaurant's
+    // supplier code, and the code itself for the next copies. Empty or what
+    // could not be written.
+    QString adopt(const CopyKey& key);
+
     // The copy at file as the database, where there was none.
-    Notice install(const QString& file);
+    Notice install(const QString& file, const CopyKey& key);
     // Opens the database again when an earlier failure left it closed.
     void ensureOpen();
 

@@ -104,6 +104,21 @@ QPixmap button(Picture picture)
         floppy(p);
         arrow(p, false);
         break;
+    case Picture::Sheet:
+    case Picture::Print:
+        // A page with its lines; the printer's tray under it.
+        p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1.5));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(15, 8, 18, picture == Picture::Print ? 20 : 30));
+        for (qreal y = 14; y < (picture == Picture::Print ? 26 : 36); y += 4)
+            p.drawLine(QPointF(18, y), QPointF(30, y));
+        if (picture == Picture::Print) {
+            p.setBrush(QColor(0x70, 0x70, 0x78));
+            p.drawRoundedRect(QRectF(9, 26, 30, 13), 2, 2);
+            p.setBrush(QColor(0x40, 0xc0, 0x40));
+            p.drawEllipse(QPointF(34, 32), 1.5, 1.5);
+        }
+        break;
     }
     return pixmap;
 }

@@ -18,7 +18,9 @@ enum class Picture
     Parameters,
     Close,
     Save,
-    Restore
+    Restore,
+    Sheet,
+    Print
 };
 
 QPixmap button(Picture picture);

@@ -2,6 +2,7 @@
 #include "Screens.h"
 #include "frmBackUp.h"
 #include "frmFerramentas.h"
+#include "frmFolhaRecuperacao.h"
 #include "frmParametros.h"
 #include "frmZentrim.h"
 
@@ -11,4 +12,5 @@ void registerSettingsScreens()
     registerForm<frmParametros>(Screen::Parametros);
     registerForm<frmBackUp>(Screen::BackUp);
     registerForm<frmZentrim>(Screen::Zentrim);
+    registerForm<frmFolhaRecuperacao>(Screen::FolhaRecuperacao);
 }

@@ -1,5 +1,6 @@
 #include "frmBackUp.h"
 
+#include "Navigator.h"
 #include "PictureButton.h"
 #include "Platform.h"
 #include "SettingsPictures.h"
@@ -121,7 +122,10 @@ bool frmBackUp::handleKey(QKeyEvent* event)
         Restore();
         return true;
     case Qt::Key_F3:
-        tell(m_model.NewSheet());
+        if (BackupModel::offered(app().Database))
+            Navigator::open(Screen::FolhaRecuperacao, this);
+        else
+            tell({Notice::Kind::Information, BackupModel::serverText()});
         return true;
     default:
         return Form::handleKey(event);

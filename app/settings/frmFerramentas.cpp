@@ -30,6 +30,8 @@ std::optional<Choice> choiceOf(int button)
         return Choice{ToolsChoice::Backup, Right::CopiaSeguranca};
     case 2:
         return Choice{ToolsChoice::Parameters, Right::Parametros};
+    case 5:
+        return Choice{ToolsChoice::RecoverySheet, Right::CopiaSeguranca};
     default:
         return std::nullopt;
     }
@@ -58,22 +60,21 @@ void frmFerramentas::buildWidgets()
         Picture picture;
         const char* tip;
     };
-    static const Button buttons[5] = {{Picture::Security, "SEGURANÇA"},
-                                      {Picture::Backup, "CÓPIA DE SEGURANÇA"},
-                                      {Picture::Parameters, "PARÂMETROS"},
-                                      {Picture::Close, "FECHAR TELA"},
-                                      {Picture::ChangePassword, "ALTERAR SENHA"}};
+    static const Button buttons[6] = {
+        {Picture::Security, "SEGURANÇA"},           {Picture::Backup, "CÓPIA DE SEGURANÇA"},
+        {Picture::Parameters, "PARÂMETROS"},        {Picture::Close, "FECHAR TELA"},
+        {Picture::ChangePassword, "ALTERAR SENHA"}, {Picture::Sheet, "FOLHA DE RECUPERAÇÃO (F4)"}};
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(10);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         auto* b =
             SettingsPictures::pictureButton(this, i, buttons[i].picture, QString::fromUtf8(buttons[i].tip));
         connect(b, &PictureButton::clicked, this, [this, i]() { choose(i); });
         imgBotao[size_t(i)] = b;
     }
     // Button 4 stands where button 0 does; one of the two is shown.
-    for (int i : {0, 4, 1, 2, 3})
+    for (int i : {0, 4, 1, 5, 2, 3})
         row->addWidget(imgBotao[size_t(i)]);
 }
 
@@ -104,7 +105,8 @@ void frmFerramentas::choose(int button)
         ShowAccessDenied(DeniedReturn::TableScreen, this);
         return;
     }
-    if (c->choice == ToolsChoice::Backup && !BackupModel::offered(app().Database)) {
+    if ((c->choice == ToolsChoice::Backup || c->choice == ToolsChoice::RecoverySheet) &&
+        !BackupModel::offered(app().Database)) {
         // Said here, where another tool can still be chosen.
         Platform::dialogs().information(BackupModel::serverText());
         return;
@@ -124,6 +126,9 @@ bool frmFerramentas::handleKey(QKeyEvent* event)
         return true;
     case Qt::Key_F3:
         choose(2);
+        return true;
+    case Qt::Key_F4:
+        choose(5);
         return true;
     default:
         return Form::handleKey(event);

@@ -8,7 +8,7 @@
 class PictureButton;
 
 // The tools window: security or the change of one's own password, the
-// backup screen and the parameters screen. It opens none of them: it leaves
+// backup screen, a new recovery sheet and the parameters screen. It opens none of them: it leaves
 // the choice for the table map and closes. Where the data is on a server
 // the backup is not offered: it says what to do instead and stays.
 class frmFerramentas : public Form
@@ -18,7 +18,8 @@ public:
     explicit frmFerramentas(QWidget* opener);
 
     void load();
-    // Button 0 to 4 (4, the change of password, counts as 0).
+    // Button 0 to 5 (4, the change of password, counts as 0; 5 is the
+    // recovery sheet).
     void choose(int button);
 
 protected:
@@ -27,5 +28,5 @@ protected:
 private:
     void buildWidgets();
 
-    std::array<PictureButton*, 5> imgBotao{};
+    std::array<PictureButton*, 6> imgBotao{};
 };

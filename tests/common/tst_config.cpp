@@ -59,8 +59,8 @@ private slots:
         QCOMPARE(QFile::permissions(path) & others, QFileDevice::Permissions());
         QVERIFY(QFile::permissions(path) & QFileDevice::ReadOwner);
         const Config c = Config::load(dir.path());
-        QVERIFY(c.databasePassword.size() >= 24);
-        QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9]+$")).match(c.databasePassword).hasMatch());
+        // A raw 256-bit key, read back exactly as SQLCipher takes it.
+        QVERIFY(QRegularExpression(QStringLiteral("^x'[0-9A-F]{64}'$")).match(c.databasePassword).hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("^[A-Z]{9}$")).match(c.supplierAccessCode).hasMatch());
         QCOMPARE(c.dataFolder, dir.path());
         QCOMPARE(c.databasePath(), dir.path() + QStringLiteral("/Dados.mdb"));

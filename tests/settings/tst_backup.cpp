@@ -1,6 +1,7 @@
 #include "AppState.h"
 #include "AuditStore.h"
 #include "Backup.h"
+#include "Config.h"
 #include "Database.h"
 #include "DbError.h"
 #include "Navigator.h"
@@ -18,13 +19,16 @@
 #include "TestEnvironment.h"
 #include "Users.h"
 #include "Volumes.h"
+#include "Windows.h"
 #include "frmBackUp.h"
+#include "frmFolhaRecuperacao.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -177,8 +181,9 @@ private slots:
     {
         openScreen(volume());
         setMark(app().Database, QStringLiteral("PRIMEIRA"));
+        // No recovery sheet yet: the copy says so.
+        app().config.recoveryKey.clear();
         QTest::keyClick(screen, Qt::Key_F1);
-        // The test's configuration has no recovery sheet yet: the copy says so.
         QCOMPARE(env->dialogs.lastText(), BackupModel::savedText() + BackupModel::withoutKeyText());
         QCOMPARE(env->dialogs.messages().last().kind, ScriptedDialogs::Kind::Information);
         QCOMPARE(markIn(backupFile()), QStringLiteral("PRIMEIRA"));
@@ -533,7 +538,9 @@ private slots:
     {
         openScreen(volume());
         QTest::keyClick(screen, Qt::Key_F3);
-        const QString sheet = env->dialogs.lastText();
+        auto* window = shownWindow<frmFolhaRecuperacao>();
+        QVERIFY(window);
+        const QString sheet = window->findChild<QLabel*>(QStringLiteral("lblFolha"))->text();
         const QString code = Recovery::normalized(
             QRegularExpression(QStringLiteral("(?:[0-9A-Z]{4}-){5}[0-9A-Z]{4}")).match(sheet).captured(0));
         QVERIFY2(!code.isEmpty(), qPrintable(sheet));
@@ -542,6 +549,7 @@ private slots:
         const QByteArray stored = conf.readAll();
         QVERIFY(!stored.contains(code.toLatin1()));
         QVERIFY(stored.contains(app().config.recoveryKey.toLatin1()));
+        window->close();
         QTest::keyClick(screen, Qt::Key_F1);
         QCOMPARE(env->dialogs.lastText(), BackupModel::savedText());
         const std::optional<Config::Secrets> opened =
@@ -572,6 +580,31 @@ private slots:
         Database replaced;
         replaced.open(kept.first(), app().config.databasePassword);
         QCOMPARE(actions(replaced), QStringList{QStringLiteral("Cópia de segurança ") + backupFile()});
+    }
+
+    // F2 on another machine's copy: the recovery code is asked, and with it
+    // the copy becomes this machine's database under this machine's key.
+    void anotherMachinesCopyIsRestoredWithTheCode()
+    {
+        QTemporaryDir other;
+        Config::writeNew(other.path());
+        Config otherConfig = Config::load(other.path());
+        const QString code = RecoverySheet::renew(otherConfig);
+        {
+            Database db;
+            db.create(otherConfig.databasePath(), otherConfig.databasePassword);
+            Schema::create(db);
+            db.execute(Sql("INSERT INTO T_Parametros (NomeFantasia) VALUES ('OUTRA CASA');"));
+            Backup::copyTo(db, backupFile(), otherConfig.databasePassword, otherConfig.recoveryKey);
+        }
+        openScreen(volume());
+        env->dialogs.inputs << code;
+        QTest::keyClick(screen, Qt::Key_F2);
+        QVERIFY(env->dialogs.inputs.isEmpty());
+        QVERIFY2(env->dialogs.lastText().startsWith(BackupModel::restoredText()),
+                 qPrintable(env->dialogs.lastText()));
+        QCOMPARE(markIn(app().config.databasePath()), QStringLiteral("OUTRA CASA"));
+        QCOMPARE(app().config.supplierAccessCode, otherConfig.supplierAccessCode);
     }
 };
 

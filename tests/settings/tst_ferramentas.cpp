@@ -29,7 +29,8 @@ private slots:
     {
         f = std::make_unique<SettingsFixture>();
         spy = ScreenSpy();
-        for (Screen s : {Screen::AlterarSenha, Screen::Seguranca, Screen::BackUp, Screen::Parametros})
+        for (Screen s : {Screen::AlterarSenha, Screen::Seguranca, Screen::BackUp, Screen::Parametros,
+                         Screen::FolhaRecuperacao})
             spy.watch(s);
     }
     void cleanup() { f.reset(); }
@@ -83,6 +84,7 @@ private slots:
         QTest::newRow("F1") << int(Qt::Key_F1) << Screen::AlterarSenha;
         QTest::newRow("F2") << int(Qt::Key_F2) << Screen::BackUp;
         QTest::newRow("F3") << int(Qt::Key_F3) << Screen::Parametros;
+        QTest::newRow("F4") << int(Qt::Key_F4) << Screen::FolhaRecuperacao;
     }
     void keysChooseAsTheButtons()
     {
@@ -107,6 +109,8 @@ private slots:
         QTest::newRow("F2 without 14") << 14 << int(Qt::Key_F2) << -1;
         QTest::newRow("button 1 without 14") << 14 << 0 << 1;
         QTest::newRow("F3 without 15") << 15 << int(Qt::Key_F3) << -1;
+        QTest::newRow("F4 without 14") << 14 << int(Qt::Key_F4) << -1;
+        QTest::newRow("button 5 without 14") << 14 << 0 << 5;
         QTest::newRow("button 4 without 13") << 13 << 0 << 4;
     }
     void aRightMissingGivesTheNotice()

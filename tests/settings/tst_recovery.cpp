@@ -3,11 +3,14 @@
 #include "BackupModel.h"
 #include "Config.h"
 #include "Database.h"
+#include "FakePlatform.h"
 #include "Money.h"
 #include "Query.h"
 #include "Recordset.h"
 #include "Recovery.h"
+#include "RecoverySheet.h"
 #include "Schema.h"
+#include "ScriptedDialogs.h"
 #include "SmallDisk.h"
 
 #include <QDir>
@@ -267,6 +270,103 @@ private slots:
         const Run again = setup({QStringLiteral("--restore"), stick.path()}, newHome.path(), typed + u'\n');
         QCOMPARE(again.code, 1);
         QCOMPARE(tree(newHome.path()), after);
+    }
+
+    // The backup screen of a machine that has its own restaurant (or, at
+    // the start, no database yet) asked to restore another machine's copy.
+    void theBackupScreenAsksTheCodeForAnotherMachinesCopy_data()
+    {
+        QTest::addColumn<bool>("databaseThere");
+        QTest::addColumn<QString>("answer"); // "right": the sheet's code, as typed
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("right code") << true << "right" << true;
+        QTest::newRow("right code, no database yet") << false << "right" << true;
+        QTest::newRow("wrong code") << true << Recovery::grouped(Recovery::newCode()) << false;
+        QTest::newRow("wrong code, no database yet")
+            << false << Recovery::grouped(Recovery::newCode()) << false;
+        QTest::newRow("cancelled") << true << "" << false;
+    }
+    void theBackupScreenAsksTheCodeForAnotherMachinesCopy()
+    {
+        QFETCH(bool, databaseThere);
+        QFETCH(QString, answer);
+        QFETCH(bool, restored);
+        ScriptedDialogs& dialogs = installScriptedDialogs();
+        installFixedClock();
+        QTemporaryDir oldHome;
+        QTemporaryDir stick;
+        const QString shop = oldHome.filePath(QStringLiteral("loja"));
+        const Run made = setup({QStringLiteral("--demo"), shop}, oldHome.path());
+        QVERIFY2(made.code == 0, qPrintable(made.err));
+        const QString code = codeOn(made.out);
+        Config old = Config::load(shop);
+        QStringList before;
+        {
+            Database db;
+            db.open(old.databasePath(), old.databasePassword);
+            openTablesAndCloseADay(db);
+            before = contents(db);
+            MapRequests requests;
+            BackupModel model(db, old.databasePath(), old, requests);
+            QCOMPARE(model.Save(Volume{stick.path(), QStringLiteral("PENDRIVE"), true}).kind,
+                     Notice::Kind::Information);
+        }
+
+        QTemporaryDir here;
+        Config::writeNew(here.path());
+        Config config = Config::load(here.path());
+        const QString ownKey = config.databasePassword;
+        Database db;
+        db.create(config.databasePath(), config.databasePassword);
+        Schema::create(db);
+        const QStringList own = contents(db);
+        if (!databaseThere) {
+            db.close();
+            for (const QString& f : {config.databasePath(), Backup::walOf(config.databasePath()),
+                                     Backup::shmOf(config.databasePath())})
+                QFile::remove(f);
+        }
+        const QStringList treeBefore = tree(here.path());
+        QFile confFile(config.file);
+        QVERIFY(confFile.open(QIODevice::ReadOnly));
+        const QByteArray confBefore = confFile.readAll();
+        confFile.close();
+
+        dialogs.inputs << (answer == u"right" ? code.toLower().replace(QLatin1Char('-'), QLatin1Char(' '))
+                                              : answer);
+        MapRequests requests;
+        BackupModel model(db, config.databasePath(), config, requests);
+        const Notice notice = model.Restore(Volume{stick.path(), QStringLiteral("PENDRIVE"), true});
+        QCOMPARE(dialogs.inputs.size(), 0);
+        QCOMPARE(model.restored(), restored);
+        if (!restored) {
+            QCOMPARE(notice.kind, Notice::Kind::Warning);
+            QCOMPARE(notice.text,
+                     answer.isEmpty() ? BackupModel::cancelledText() : BackupModel::wrongCodeText());
+            QCOMPARE(tree(here.path()), treeBefore);
+            QVERIFY(confFile.open(QIODevice::ReadOnly));
+            QCOMPARE(confFile.readAll(), confBefore);
+            if (databaseThere)
+                QCOMPARE(contents(db), own);
+            return;
+        }
+        QVERIFY2(notice.kind == Notice::Kind::Information, qPrintable(notice.text));
+        QCOMPARE(contents(db), before);
+        QCOMPARE(modeOf(config.databasePath()), 0600);
+        // This machine's key stays; the restaurant's supplier code comes back.
+        const Config reread = Config::load(here.path());
+        QCOMPARE(reread.databasePassword, ownKey);
+        QCOMPARE(reread.supplierAccessCode, old.supplierAccessCode);
+        QCOMPARE(Backup::datedCopies(config.fallbackDatabase).size(), databaseThere ? 1 : 0);
+        // The owner's sheet opens the copies this machine makes from now on.
+        QTemporaryDir nextStick;
+        QCOMPARE(model.Save(Volume{nextStick.path(), QStringLiteral("PENDRIVE"), true}).text,
+                 BackupModel::savedText());
+        const QString next = nextStick.filePath(QStringLiteral("dados.mdb"));
+        const std::optional<Config::Secrets> secrets = RecoverySheet::open(code, Backup::readKey(next));
+        QVERIFY(secrets);
+        QCOMPARE(secrets->databasePassword, reread.databasePassword);
+        Backup::check(next, secrets->databasePassword);
     }
 };
 

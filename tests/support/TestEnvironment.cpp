@@ -20,6 +20,9 @@ TestEnvironment::TestEnvironment()
     Navigator::clear();
     Platform::setDefaultTitle([]() { return app().title(); });
     Config::writeNew(m_dir.path());
+    // As after the first start: the owner's sheet is made, the start goes on
+    // to the login. The tests of the sheet clear it.
+    Config::storeValue(Config::filePath(m_dir.path()), "RecoveryKey", QStringLiteral("(folha do teste)"));
     Database db;
     if (TestServer::selected()) {
         m_scratch = std::make_unique<TestServer::Scratch>();
