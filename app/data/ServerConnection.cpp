@@ -155,6 +155,10 @@ void ServerConnection::prepareConnection()
         m_conn, [](void*, const char*) {}, nullptr);
     // A terminal left holding a row must not freeze the others for good.
     command(QStringLiteral("SET lock_timeout = '15s';"));
+    // Statements stay prepared, but each run is planned for its own values:
+    // a plan made for any period reads a whole history to list one month.
+    if (PQserverVersion(m_conn) >= 120000)
+        command(QStringLiteral("SET plan_cache_mode = force_custom_plan;"));
     for (const QString& channel : std::as_const(m_channels))
         command(QStringLiteral("LISTEN ") + channel + QLatin1Char(';'));
 }

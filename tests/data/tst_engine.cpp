@@ -456,6 +456,16 @@ private slots:
         QCOMPARE(count(QStringLiteral("T_Pedidos")), 1);
     }
 
+    // A statement prepared once and run again with other values is planned
+    // for them: a plan for any period would read a whole history for a day.
+    void eachRunPlannedForItsValues()
+    {
+        if (!m_engine->onServer())
+            QSKIP("the file plans each statement for its values");
+        QCOMPARE(m_db.scalar(Sql("SELECT current_setting('plan_cache_mode');")).toString(),
+                 QStringLiteral("force_custom_plan"));
+    }
+
     // The data version moves when another connection commits, and only
     // then: a screen whose version still matches has nothing to read again.
     // An engine without one says so instead of giving a number.
