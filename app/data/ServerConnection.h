@@ -45,7 +45,8 @@ struct ServerRequest
 
 // One connection to a PostgreSQL server, speaking the SQL the stores write:
 // "?" placeholders become $1, $2..., each distinct text (and set of value
-// types) is prepared once per connection, and values go as text with the
+// types) is prepared once per connection (a range over values excepted,
+// plannedEachRun()), and values go as text with the
 // type the program holds, so the server converts them as the file engine
 // would.
 class ServerConnection
@@ -100,6 +101,11 @@ public:
 
     // "?" outside literals and quoted names become $1, $2...; n gets their count.
     static QString numbered(const QString& text, int* count = nullptr);
+    // A statement over a range of values (BETWEEN): how many rows it meets
+    // depends on them, so it goes unnamed and the server plans every run for
+    // its own values; a plan kept for any range reads a whole history to
+    // list one month. The others stay prepared, their plans kept.
+    static bool plannedEachRun(const QString& text);
     // A statement that only reads: SELECT/WITH/VALUES/TABLE and no writing word.
     static bool readsOnly(const QString& text);
 
@@ -107,6 +113,8 @@ private:
     [[noreturn]] void raise(pg_result* failed);
     // The deferred requests, then these, in one pipeline; the results of these.
     std::vector<pg_result*> pipeline(const std::vector<ServerRequest>& requests);
+    // The numbered SQL; raises when the values do not fit.
+    QByteArray numberedFor(const QString& text, int values);
     // A new statement's name and numbered SQL; raises when the values do not fit.
     QByteArray nameFor(const QString& text, int values, QByteArray* sql);
     void prepareConnection();
