@@ -91,6 +91,13 @@ QString ServerResult::columnName(int column) const
     return QString::fromUtf8(PQfname(m_result, column));
 }
 
+QByteArrayView ServerResult::utf8(int row, int column) const
+{
+    if (PQgetisnull(m_result, row, column))
+        return {};
+    return QByteArrayView(PQgetvalue(m_result, row, column), PQgetlength(m_result, row, column));
+}
+
 QVariant ServerResult::value(int row, int column) const
 {
     if (PQgetisnull(m_result, row, column))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,8 @@ public:
     // Integers (and yes/no) as qint64, reals as double, Null as an invalid
     // QVariant, the rest as text: the forms the file engine gives.
     QVariant value(int row, int column) const;
+    // The value's text as the server sent it, without a copy; no data for Null.
+    QByteArrayView utf8(int row, int column) const;
     // Rows an INSERT, UPDATE or DELETE changed.
     int changed() const;
 

@@ -38,6 +38,7 @@ private slots:
         QTest::newRow("null time") << Fld::HoraAbertura << QString() << 10 << "";
         QTest::newRow("bad date") << Fld::DataAbertura << "2024-02-30" << 9 << "30/12/1899";
         QTest::newRow("long mark") << Fld::StatusCover << "XX" << 8 << "XX";
+        QTest::newRow("accented waiter") << Fld::IdGarcom << "É" << 2 << "É";
     }
     void storedFormsReadBack()
     {

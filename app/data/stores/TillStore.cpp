@@ -56,13 +56,13 @@ const QStringList& TillStore::cashColumns()
     return columns;
 }
 
-void TillStore::cashRecords(const Sql& condition, const Rows& row)
+void TillStore::cashRecords(const Sql& condition, const std::function<void(const Statement&)>& row)
 {
-    Query::each(m_db,
-                around(Sql(QStringLiteral("SELECT ") + cashColumns().join(QStringLiteral(", ")) +
-                           QStringLiteral(" FROM T_Caixa ")),
-                       condition, QStringLiteral(" ORDER BY DataEncerramento, IdPedido;")),
-                row);
+    Query::eachRow(m_db,
+                   around(Sql(QStringLiteral("SELECT ") + cashColumns().join(QStringLiteral(", ")) +
+                              QStringLiteral(" FROM T_Caixa ")),
+                          condition, QStringLiteral(" ORDER BY DataEncerramento, IdPedido;")),
+                   row);
 }
 
 void TillStore::cashMarks(const Sql& condition, const Rows& row)

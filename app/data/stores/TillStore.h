@@ -68,8 +68,9 @@ public:
 
     // The cash records of the condition by closing date and order number,
     // the grid's columns in the grid's order (cashColumns()), streamed: a
-    // year of them is never held as a Query.
-    void cashRecords(const Sql& condition, const Rows& row);
+    // year of them is never held as a Query, each row handed as the
+    // statement on it.
+    void cashRecords(const Sql& condition, const std::function<void(const Statement&)>& row);
     static const QStringList& cashColumns();
     // What tells the records of the condition apart (IdPedido, IdMesa,
     // DataEncerramento, HoraEncerramento) and their paid marks, streamed.
