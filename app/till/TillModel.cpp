@@ -238,7 +238,7 @@ TillModel::Notices TillModel::refreshCashMovement()
         // The list on screen stays until the new one is whole.
         std::vector<TillCashRow> rows;
         rows.reserve(size_t(qMax(0, totals.count)));
-        store.cashRecords(m_cashWhere, [&rows](const Statement& s) { rows.emplace_back(s); });
+        store.cashRecords(filter, [&rows](const Statement& s) { rows.emplace_back(s); });
         m_cashRows = std::move(rows);
         m_totals = totals;
     } catch (const DbError& e) {

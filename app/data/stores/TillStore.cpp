@@ -56,13 +56,22 @@ const QStringList& TillStore::cashColumns()
     return columns;
 }
 
-void TillStore::cashRecords(const Sql& condition, const std::function<void(const Statement&)>& row)
+void TillStore::cashRecords(const CashFilter& filter, const std::function<void(const Statement&)>& row)
 {
-    Query::eachRow(m_db,
-                   around(Sql(QStringLiteral("SELECT ") + cashColumns().join(QStringLiteral(", ")) +
-                              QStringLiteral(" FROM T_Caixa ")),
-                          condition, QStringLiteral(" ORDER BY DataEncerramento, IdPedido;")),
-                   row);
+    const Sql select(QStringLiteral("SELECT ") + cashColumns().join(QStringLiteral(", ")) +
+                     QStringLiteral(" FROM T_Caixa "));
+    const QString order = QStringLiteral(" ORDER BY DataEncerramento, IdPedido;");
+    if (!filter.from.isValid() || !filter.to.isValid()) {
+        Query::eachRow(m_db, around(select, cashCondition(filter), order), row);
+        return;
+    }
+    // Slices by closing date keep the order by closing date.
+    CashFilter slice = filter;
+    for (QDate from = filter.from; from <= filter.to; from = slice.to.addDays(1)) {
+        slice.from = from;
+        slice.to = std::min(filter.to, from.addDays(30));
+        Query::eachRow(m_db, around(select, cashCondition(slice), order), row);
+    }
 }
 
 void TillStore::cashMarks(const Sql& condition, const Rows& row)

@@ -66,11 +66,12 @@ public:
     static Sql cashCondition(const CashFilter& filter);
     using Rows = std::function<void(const QueryRow&)>;
 
-    // The cash records of the condition by closing date and order number,
-    // the grid's columns in the grid's order (cashColumns()), streamed: a
-    // year of them is never held as a Query, each row handed as the
-    // statement on it.
-    void cashRecords(const Sql& condition, const std::function<void(const Statement&)>& row);
+    // The cash records of the filter by closing date and order number, the
+    // grid's columns in the grid's order (cashColumns()), streamed: years
+    // of them are never held as a Query, each row handed as the statement
+    // on it, read a month of closing dates at a time (a server's answer is
+    // held whole until read).
+    void cashRecords(const CashFilter& filter, const std::function<void(const Statement&)>& row);
     static const QStringList& cashColumns();
     // What tells the records of the condition apart (IdPedido, IdMesa,
     // DataEncerramento, HoraEncerramento) and their paid marks, streamed.
