@@ -23,7 +23,8 @@ Figure of(std::vector<double> ms)
     if (ms.empty())
         return {};
     std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
+    const size_t p95 = (ms.size() * 95 + 99) / 100 - 1;
+    return {ms[ms.size() / 2], ms.back(), ms[p95]};
 }
 
 Figure timed(const std::function<void()>& work, int runs)

@@ -22,6 +22,7 @@ struct Figure
 {
     double median = 0;
     double worst = 0;
+    double p95 = 0;
 };
 
 // Milliseconds of each run of work, as median and worst.

@@ -329,8 +329,9 @@ int main(int argc, char** argv)
     };
     // The first of the process also lays out its fonts and styles once.
     app().CurrentTable = YearOfBusiness::FiftyLineTable;
-    table.row(QStringLiteral("first table screen of the process"), Bench::of({openTableScreen()}), 0, {},
-              true);
+    const Figure firstScreen = Bench::of({openTableScreen()});
+    table.row(QStringLiteral("first table screen of the process"), firstScreen, 0, QStringLiteral("<= 25 ms"),
+              firstScreen.median <= 25);
     for (int tableNumber : {YearOfBusiness::FiftyLineTable, YearOfBusiness::FiveHundredLineTable}) {
         app().CurrentTable = tableNumber;
         const int lines =
@@ -339,8 +340,10 @@ int main(int argc, char** argv)
         for (int i = 0; i < Bench::Runs; ++i)
             ms.push_back(openTableScreen());
         const Figure open = Bench::of(ms);
-        table.row(QStringLiteral("open table screen, %1 lines").arg(lines), open, 0,
-                  QStringLiteral("worst <= 30 ms"), open.worst <= 30);
+        // The target of 30 lines is held by the 50-line order.
+        const double limit = lines >= 500 ? 15 : 12;
+        table.row(QStringLiteral("open table screen, %1 lines, p95 %2").arg(lines).arg(open.p95, 0, 'f', 1),
+                  open, 0, QStringLiteral("p95 <= %1 ms").arg(limit), open.p95 <= limit);
     }
 
     // ---- Recording, closing, transferring ---------------------------------------
@@ -358,6 +361,30 @@ int main(int argc, char** argv)
         table.row(QStringLiteral("record one item, %1 lines").arg(session.lines().count()), record.figure,
                   record.baseline.median, QStringLiteral("<= 3x commit"),
                   record.figure.median <= 3 * record.baseline.median);
+        if (tableNumber != YearOfBusiness::FiveHundredLineTable)
+            continue;
+        // The same recording typed on the table screen: code, quantity, Enter.
+        app().CurrentTable = tableNumber;
+        QWidget* screen = Navigator::open(Screen::Mesa, map);
+        Bench::shown(screen);
+        auto type = [](const QString& keys) {
+            for (QChar c : keys) {
+                if (QWidget* w = QApplication::focusWidget())
+                    QTest::keyClick(w, c.toLatin1());
+                QCoreApplication::processEvents();
+            }
+        };
+        const Figure keys = Bench::timed([&]() {
+            type(product);
+            type(++i % 2 ? QStringLiteral("1") : QStringLiteral("-1"));
+            if (QWidget* w = QApplication::focusWidget())
+                QTest::keyClick(w, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        });
+        Bench::closeScreen(screen);
+        table.row(QStringLiteral("record by keys on the screen, %1 lines").arg(session.lines().count()), keys,
+                  record.figure.median, QStringLiteral("<= 2x data work"),
+                  keys.median <= 2 * record.figure.median);
     }
 
     {
