@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include "AppState.h"
 #include "Database.h"
 #include "FileEngine.h"
 
@@ -9,6 +10,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -21,7 +23,8 @@ Figure of(std::vector<double> ms)
     if (ms.empty())
         return {};
     std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
+    const size_t p95 = (ms.size() * 95 + 99) / 100 - 1;
+    return {ms[ms.size() / 2], ms.back(), ms[p95]};
 }
 
 Figure timed(const std::function<void()>& work, int runs)
@@ -86,9 +89,58 @@ Beside besideCommit(Database& db, const std::function<void()>& work, int runs)
         work, [&]() { commit(); }, runs);
 }
 
+namespace {
+
+// A connection of the benchmark's own to the program's server database, so
+// the baseline meets the same server without the program's client code.
+PGconn* plainConnection(const QString& url)
+{
+    static QString openedFor;
+    static PGconn* conn = nullptr;
+    if (conn && openedFor == url)
+        return conn;
+    if (conn)
+        PQfinish(conn);
+    conn = PQconnectdb(url.toUtf8().constData());
+    openedFor = url;
+    if (PQstatus(conn) != CONNECTION_OK)
+        std::fprintf(stderr, "the baseline's server connection failed: %s\n", PQerrorMessage(conn));
+    return conn;
+}
+
+// Unnamed, so the server plans it for its values as any ad hoc query.
+int plainServerQuery(const Sql& select)
+{
+    QByteArray text;
+    int n = 0;
+    for (QChar c : select.text)
+        text += c == u'?' ? "$" + QByteArray::number(++n) : QString(c).toUtf8();
+    std::vector<QByteArray> values;
+    std::vector<const char*> pointers;
+    for (const SqlValue& v : select.params)
+        values.push_back(storageOf(v).toString().toUtf8());
+    for (const SqlValue& v : select.params)
+        pointers.push_back(storageOf(v).isNull() ? nullptr : values[pointers.size()].constData());
+    PGresult* result = PQexecParams(plainConnection(app().config.databaseUrl), text.constData(), n, nullptr,
+                                    pointers.data(), nullptr, nullptr, 0);
+    if (PQresultStatus(result) != PGRES_TUPLES_OK)
+        std::fprintf(stderr, "the baseline query failed: %s\n", PQresultErrorMessage(result));
+    const int rows = PQntuples(result);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0, columns = PQnfields(result); c < columns; ++c)
+            PQgetvalue(result, r, c);
+    PQclear(result);
+    return rows;
+}
+
+} // namespace
+
 int plainQuery(Database& db, const Sql& select)
 {
-    sqlite3* file = dynamic_cast<FileEngine&>(db.engine()).handle();
+    auto* fileEngine = dynamic_cast<FileEngine*>(&db.engine());
+    if (!fileEngine)
+        return plainServerQuery(select);
+    sqlite3* file = fileEngine->handle();
     sqlite3_stmt* statement = nullptr;
     const QByteArray text = select.text.toUtf8();
     if (sqlite3_prepare_v2(file, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
@@ -202,6 +254,19 @@ void Table::row(const QString& operation, Figure f, double baseline, const QStri
     else
         std::printf("%-42s %9.3f %9.3f %9s %7s  %-18s %s\n", name.constData(), f.median, f.worst, "-", "-",
                     aim.constData(), mark(ok));
+    std::fflush(stdout);
+    m_misses += ok ? 0 : 1;
+}
+
+void Table::beside(const QString& operation, const Beside& b, double limit)
+{
+    const double worst = b.baseline.worst > 0 ? b.figure.worst / b.baseline.worst : 0;
+    const bool ok = b.figure.median <= limit * b.baseline.median && worst <= limit;
+    std::printf("%-42s %9.3f %9.3f %9.3f %7.2f  %-18s %s\n", operation.toUtf8().constData(), b.figure.median,
+                b.figure.worst, b.baseline.median, b.figure.median / b.baseline.median,
+                QStringLiteral("<= %1x plain").arg(limit).toUtf8().constData(), mark(ok));
+    std::printf("%-42s %9s %9.3f %9.3f %7.2f\n", "  worst beside the baseline's worst", "", b.figure.worst,
+                b.baseline.worst, worst);
     std::fflush(stdout);
     m_misses += ok ? 0 : 1;
 }

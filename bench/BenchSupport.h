@@ -22,6 +22,7 @@ struct Figure
 {
     double median = 0;
     double worst = 0;
+    double p95 = 0;
 };
 
 // Milliseconds of each run of work, as median and worst.
@@ -44,8 +45,9 @@ Beside timedBeside(const std::function<void()>& work, const std::function<void()
 // The same with one durable single-row commit as the baseline.
 Beside besideCommit(Database& db, const std::function<void()>& work, int runs = Runs);
 
-// A SELECT as any SQLite user would run it on the same connection: prepared,
-// its values bound, every column of every row read once. Returns the rows.
+// A SELECT as any user of the engine would run it: on the file prepared on
+// the same connection, on the server sent unnamed on a connection of its
+// own; its values bound, every column of every row read once. Returns the rows.
 int plainQuery(Database& db, const Sql& select);
 
 // The top-level window of that object name, if one is up.
@@ -70,6 +72,9 @@ public:
     Table();
     // A timed figure; a baseline of 0 prints none.
     void row(const QString& operation, Figure f, double baseline, const QString& target, bool ok);
+    // A figure beside its baseline, the limit on the ratio of the medians
+    // and on that of the worst runs: a slow build among fast ones counts.
+    void beside(const QString& operation, const Beside& b, double limit);
     // A figure that is one value (memory, a single run), in its own unit.
     void value(const QString& operation, double value, const QString& target, bool ok);
     // An operation measured by code that has not landed yet.

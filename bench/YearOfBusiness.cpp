@@ -5,6 +5,7 @@
 #include "CashStore.h"
 #include "Code.h"
 #include "Config.h"
+#include "CopyData.h"
 #include "Database.h"
 #include "FakePlatform.h"
 #include "GroupsStore.h"
@@ -178,7 +179,7 @@ struct Day
 // The closed orders of the year with their sales, in memory, so that the
 // stock written first covers what the year sells.
 std::vector<Day> closedYear(Random& random, const std::array<Money, Products>& prices, QDate today, QTime now,
-                            int servicePercent)
+                            int servicePercent, int years)
 {
     std::vector<int> all(Products);
     for (int i = 0; i < Products; ++i)
@@ -188,11 +189,11 @@ std::vector<Day> closedYear(Random& random, const std::array<Money, Products>& p
     const std::vector<int> others(all.begin() + Favourites, all.end());
 
     std::vector<Day> year;
-    year.reserve(Days);
+    year.reserve(size_t(daysOf(years)));
     qint64 order = 0;
-    for (int d = 0; d < Days; ++d) {
+    for (int d = 0; d < daysOf(years); ++d) {
         Day day;
-        day.date = firstDay(today).addDays(d);
+        day.date = firstDay(today, years).addDays(d);
         const bool last = day.date == today;
         std::vector<int> menu = favourites;
         std::vector<int> rest = others;
@@ -286,9 +287,9 @@ void serve(Database& db, FixedClock& clock, Random& random, int table, const std
 
 } // namespace
 
-QDate firstDay(QDate today)
+QDate firstDay(QDate today, int years)
 {
-    return today.addDays(-(Days - 1));
+    return today.addDays(-(daysOf(years) - 1));
 }
 
 void copyProgramFolder(const QString& fromFolder, const QString& toFolder)
@@ -304,7 +305,7 @@ void copyProgramFolder(const QString& fromFolder, const QString& toFolder)
     }
 }
 
-void write(Database& db, FixedClock& clock)
+void write(Database& db, FixedClock& clock, int years)
 {
     const QDate today = clock.date;
     const QTime now = clock.time;
@@ -338,7 +339,7 @@ void write(Database& db, FixedClock& clock)
     }
 
     const int servicePercent = app().ServicePercent;
-    const std::vector<Day> year = closedYear(random, prices, today, now, servicePercent);
+    const std::vector<Day> year = closedYear(random, prices, today, now, servicePercent, years);
     std::array<int, Products> yearSold{};
     for (const Day& day : year)
         for (const auto& [p, sale] : day.sales)
@@ -390,29 +391,60 @@ void write(Database& db, FixedClock& clock)
     transaction.commit();
 }
 
-double install(TestEnvironment& env, const QString& cacheRoot)
+namespace {
+
+QString cacheFolder(const QString& cacheRoot, int years)
 {
-    const QString cache =
-        QDir(cacheRoot).filePath(QStringLiteral("year-of-business-v%1-seed%2").arg(Version).arg(Seed));
-    if (QFileInfo::exists(QDir(cache).filePath(QStringLiteral("Dados.mdb")))) {
-        app().Database.close();
-        copyProgramFolder(cache, env.folder());
-        app().config = Config::load(env.folder());
+    return QDir(cacheRoot).filePath(
+        QStringLiteral("year-of-business-v%1-seed%2-%3y").arg(Version).arg(Seed).arg(years));
+}
+
+} // namespace
+
+double prepare(const QString& cacheRoot, int years)
+{
+    const QString cache = cacheFolder(cacheRoot, years);
+    if (QFileInfo::exists(QDir(cache).filePath(QStringLiteral("Dados.mdb"))))
         return 0;
-    }
+    // The cache is a file whichever engine the run measures.
+    const QByteArray server = qgetenv("TAVOLARIA_TEST_SERVER");
+    qunsetenv("TAVOLARIA_TEST_SERVER");
     QElapsedTimer timer;
     timer.start();
-    env.start();
-    write(app().Database, env.clock);
+    {
+        TestEnvironment env;
+        env.start();
+        write(app().Database, env.clock, years);
+        app().Database.close();
+        // Staged beside and renamed into place, so a run stopped half-way leaves no cache.
+        QDir().mkpath(cacheRoot);
+        QTemporaryDir staging(QDir(cacheRoot).filePath(QStringLiteral("year-staging-XXXXXX")));
+        copyProgramFolder(env.folder(), staging.path());
+        if (QDir().rename(staging.path(), cache))
+            staging.setAutoRemove(false);
+    }
+    if (!server.isEmpty())
+        qputenv("TAVOLARIA_TEST_SERVER", server);
+    return double(timer.elapsed()) / 1000.0;
+}
+
+void install(TestEnvironment& env, const QString& cacheRoot, int years)
+{
+    const QString cache = cacheFolder(cacheRoot, years);
     app().Database.close();
-    const double seconds = double(timer.elapsed()) / 1000.0;
-    // Staged beside and renamed into place, so a run stopped half-way leaves no cache.
-    QDir().mkpath(cacheRoot);
-    QTemporaryDir staging(QDir(cacheRoot).filePath(QStringLiteral("year-staging-XXXXXX")));
-    copyProgramFolder(env.folder(), staging.path());
-    if (QDir().rename(staging.path(), cache))
-        staging.setAutoRemove(false);
-    return seconds;
+    if (!env.onServer()) {
+        copyProgramFolder(cache, env.folder());
+        app().config = Config::load(env.folder());
+        return;
+    }
+    const Config cached = Config::load(cache);
+    Database from;
+    from.open(cached.databasePath(), cached.databasePassword);
+    Database to;
+    env.openOther(to);
+    to.execute(Sql("DROP SCHEMA public CASCADE;"));
+    to.execute(Sql("CREATE SCHEMA public;"));
+    CopyData::copy(from, to);
 }
 
 } // namespace YearOfBusiness

@@ -20,6 +20,11 @@ inline constexpr int Version = 2;
 inline constexpr unsigned Seed = 20261231;
 
 inline constexpr int Days = 365;
+// Years of business written; a longer history ends on the same day.
+inline int daysOf(int years)
+{
+    return Days * years;
+}
 inline constexpr int OpenTables = 30;
 inline constexpr int FiftyLineTable = 12;
 inline constexpr int FiveHundredLineTable = 7;
@@ -28,19 +33,22 @@ inline constexpr int FiveHundredLineTable = 7;
 // state has open, through the stores and the table service's own session.
 // The clock gives the last day; its time is moved while the open tables are
 // served and put back after.
-void write(Database& db, FixedClock& clock);
+void write(Database& db, FixedClock& clock, int years = 1);
 
-// Puts the year into the environment's folder (its configuration and
-// database replaced), from the copy cached under cacheRoot for this version
-// and seed, written first when there is none. Returns the seconds spent
-// writing it, 0 when the cached copy was taken.
-double install(TestEnvironment& env, const QString& cacheRoot);
+// Writes the years into a file cached under cacheRoot for this version,
+// seed and length, when there is none yet, on a program folder of its own
+// (before any other environment is made). Returns the seconds spent, 0 when
+// the cached copy was there.
+double prepare(const QString& cacheRoot, int years = 1);
+// Puts the cached years into the environment: its configuration and file
+// replaced, or on the test server its database replaced by a copy.
+void install(TestEnvironment& env, const QString& cacheRoot, int years = 1);
 
 // The configuration and the database (with its journal) of one program
 // folder copied over another's.
 void copyProgramFolder(const QString& fromFolder, const QString& toFolder);
 
-// The first day of the year written for the clock's day, the last being that day.
-QDate firstDay(QDate today);
+// The first day of the years written for the clock's day, the last being that day.
+QDate firstDay(QDate today, int years = 1);
 
 } // namespace YearOfBusiness

@@ -2,12 +2,16 @@
 // start-up, the map, the table screen on large orders, recording, closing,
 // a transfer, the statistics, the stock list, the memory of the process;
 // each figure beside its baseline timed in the same run on the same file.
-// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_year
-// The year is written once per generator version and kept under the
+// Run: build/bench/bench_year [--years N]   (N years of business, default 1)
+// On the X server of DISPLAY when set, offscreen otherwise; on the test
+// server when TAVOLARIA_TEST_SERVER is set (scripts/pg-test-server.sh).
+// Exits 1 when a target is missed.
+// The years are written once per generator version and kept under the
 // benchmark's folder (year-cache/), so later runs start at once.
 #include "AppState.h"
 #include "BenchSupport.h"
 #include "Code.h"
+#include "Config.h"
 #include "Database.h"
 #include "FakePlatform.h"
 #include "Navigator.h"
@@ -40,10 +44,77 @@ namespace {
 using Bench::Figure;
 
 constexpr const char* FirstWindowMode = "--first-window";
+constexpr const char* TillMemoryMode = "--till-memory";
+constexpr const char* TrivialWindowMode = "--trivial-window";
 // New processes started to time start-up; each is a whole program start.
 constexpr int Starts = 15;
 // In-process runs of the heavier year-long work.
 constexpr int YearRuns = 10;
+// Builds of the product sales in one session, on each period: a plan the
+// server keeps after the fifth must not slow the rest.
+constexpr int SalesBuilds = 12;
+
+int yearsAsked(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QLatin1String(argv[i]) == QLatin1String("--years"))
+            return std::max(1, QByteArray(argv[i + 1]).toInt());
+    return 1;
+}
+
+// The program's state on the folder's database, as start-up leaves it for the till.
+void openFolder(const QString& configFile)
+{
+    app().config = Config::load(QFileInfo(configFile).absolutePath());
+    if (!app().config.databaseUrl.isEmpty())
+        app().Database.connect(app().config.databaseUrl);
+    else
+        app().Database.open(app().config.databasePath(), app().config.databasePassword);
+}
+
+// The till listing the whole history and building its product sales, in a
+// process of its own; prints "peak <MB before> <MB after>".
+int tillMemoryChild(int argc, char** argv, const QString& configFile, int years)
+{
+    QApplication application(argc, argv);
+    FixedClock& clock = installFixedClock();
+    openFolder(configFile);
+    const double before = Bench::peakMemoryMb();
+    TillModel till(app().Database, clock, app());
+    till.open();
+    till.setCashDate(0, YearOfBusiness::firstDay(clock.date, years));
+    till.setCashDate(1, clock.date);
+    till.setProductDate(0, YearOfBusiness::firstDay(clock.date, years));
+    till.setProductDate(1, clock.date);
+    std::printf("peak %.1f %.1f %d\n", before, Bench::peakMemoryMb(), till.cashRowCount());
+    till.close();
+    app().Database.close();
+    return 0;
+}
+
+struct TillMemory
+{
+    double before = 0;
+    double listed = 0;
+    int rows = 0;
+    bool failed = true;
+};
+
+TillMemory tillMemory(const QString& folder, int years)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QLatin1String(TillMemoryMode), QDir(folder).filePath(QStringLiteral("tavolaria.conf")),
+                 QString::number(years)});
+    TillMemory m;
+    if (!child.waitForFinished(600000))
+        return m;
+    const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+    if (words.size() == 4 && words[0] == "peak") {
+        m = {words[1].toDouble(), words[2].toDouble(), words[3].toInt(), false};
+    }
+    return m;
+}
 
 // What app/main.cpp does up to the first window, then the splash's end and
 // the map. Prints "window" once the splash has painted, then "map <ms>".
@@ -75,6 +146,20 @@ int firstWindowChild(int argc, char** argv, const QString& configFile)
     return 0;
 }
 
+// The baseline of start-up: a Qt Widgets window of the same build and
+// platform, shown and painted, nothing else.
+int trivialWindowChild(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QWidget window;
+    window.resize(640, 480);
+    window.show();
+    Bench::shown(&window);
+    std::printf("window\nmap 0\n");
+    std::fflush(stdout);
+    return 0;
+}
+
 struct ProcessStarts
 {
     Figure firstWindow;
@@ -83,7 +168,7 @@ struct ProcessStarts
 };
 
 // The program started anew in a copy of the year's folder, Starts times.
-ProcessStarts startProcesses(const QString& folder)
+ProcessStarts startProcesses(const QString& folder, bool trivial = false)
 {
     std::vector<double> window, map;
     ProcessStarts result;
@@ -92,7 +177,9 @@ ProcessStarts startProcesses(const QString& folder)
         QProcess child;
         QElapsedTimer t;
         t.start();
-        child.start(QCoreApplication::applicationFilePath(), {QLatin1String(FirstWindowMode), configFile});
+        child.start(QCoreApplication::applicationFilePath(),
+                    trivial ? QStringList{QLatin1String(TrivialWindowMode)}
+                            : QStringList{QLatin1String(FirstWindowMode), configFile});
         QByteArray line;
         auto next = [&]() {
             while (!child.canReadLine())
@@ -145,16 +232,28 @@ void serveSixLines(OrderSession& session)
 
 int main(int argc, char** argv)
 {
+    // The children measure where their parent does (the platform is inherited).
+    const bool onDisplay =
+        !qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariable("QT_QPA_PLATFORM") != u"offscreen";
+    if (!onDisplay)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 3 && QLatin1String(argv[1]) == QLatin1String(FirstWindowMode))
         return firstWindowChild(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc == 2 && QLatin1String(argv[1]) == QLatin1String(TrivialWindowMode))
+        return trivialWindowChild(argc, argv);
+    if (argc == 4 && QLatin1String(argv[1]) == QLatin1String(TillMemoryMode))
+        return tillMemoryChild(argc, argv, QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    const int years = yearsAsked(argc, argv);
 
     Bench::quietRaise();
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const QString cacheRoot =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("year-cache"));
+    const double written = YearOfBusiness::prepare(cacheRoot, years);
     TestEnvironment env;
-    const double written = YearOfBusiness::install(
-        env, QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("year-cache")));
+    YearOfBusiness::install(env, cacheRoot, years);
     // A copy for the programs started anew, before this process writes to its own.
     QTemporaryDir startFolder;
     YearOfBusiness::copyProgramFolder(env.folder(), startFolder.path());
@@ -162,13 +261,19 @@ int main(int argc, char** argv)
     Database& db = app().Database;
 
     if (written > 0)
-        std::printf("the year of business was written in %.1f s (kept for later runs)\n", written);
+        std::printf("%d year(s) of business written in %.1f s (kept for later runs)\n", years, written);
+    std::printf("%d year(s) of business, on the %s, %s\n", years, env.onServer() ? "server" : "file",
+                onDisplay ? qPrintable(QStringLiteral("on the X server ") + qEnvironmentVariable("DISPLAY"))
+                          : "offscreen (no DISPLAY)");
     Bench::Table table;
 
     // ---- Start-up --------------------------------------------------------------
     const ProcessStarts starts = startProcesses(startFolder.path());
-    table.row(QStringLiteral("start-up to the first window (new process)"), starts.firstWindow, 0,
-              QStringLiteral("<= 150 ms"), !starts.failed && starts.firstWindow.median <= 150);
+    const ProcessStarts trivial = startProcesses(startFolder.path(), true);
+    table.row(QStringLiteral("start-up to the first window (new process)"), starts.firstWindow,
+              trivial.firstWindow.median, QStringLiteral("<= 1.5x Qt window"),
+              !starts.failed && !trivial.failed &&
+                  starts.firstWindow.median <= 1.5 * trivial.firstWindow.median);
     table.row(QStringLiteral("splash's end to the map (new process)"), starts.splashToMap, 0,
               QStringLiteral("<= 50 ms"), !starts.failed && starts.splashToMap.median <= 50);
 
@@ -224,8 +329,9 @@ int main(int argc, char** argv)
     };
     // The first of the process also lays out its fonts and styles once.
     app().CurrentTable = YearOfBusiness::FiftyLineTable;
-    table.row(QStringLiteral("first table screen of the process"), Bench::of({openTableScreen()}), 0, {},
-              true);
+    const Figure firstScreen = Bench::of({openTableScreen()});
+    table.row(QStringLiteral("first table screen of the process"), firstScreen, 0, QStringLiteral("<= 25 ms"),
+              firstScreen.median <= 25);
     for (int tableNumber : {YearOfBusiness::FiftyLineTable, YearOfBusiness::FiveHundredLineTable}) {
         app().CurrentTable = tableNumber;
         const int lines =
@@ -234,8 +340,10 @@ int main(int argc, char** argv)
         for (int i = 0; i < Bench::Runs; ++i)
             ms.push_back(openTableScreen());
         const Figure open = Bench::of(ms);
-        table.row(QStringLiteral("open table screen, %1 lines").arg(lines), open, 0,
-                  QStringLiteral("worst <= 30 ms"), open.worst <= 30);
+        // The target of 30 lines is held by the 50-line order.
+        const double limit = lines >= 500 ? 15 : 12;
+        table.row(QStringLiteral("open table screen, %1 lines, p95 %2").arg(lines).arg(open.p95, 0, 'f', 1),
+                  open, 0, QStringLiteral("p95 <= %1 ms").arg(limit), open.p95 <= limit);
     }
 
     // ---- Recording, closing, transferring ---------------------------------------
@@ -253,6 +361,30 @@ int main(int argc, char** argv)
         table.row(QStringLiteral("record one item, %1 lines").arg(session.lines().count()), record.figure,
                   record.baseline.median, QStringLiteral("<= 3x commit"),
                   record.figure.median <= 3 * record.baseline.median);
+        if (tableNumber != YearOfBusiness::FiveHundredLineTable)
+            continue;
+        // The same recording typed on the table screen: code, quantity, Enter.
+        app().CurrentTable = tableNumber;
+        QWidget* screen = Navigator::open(Screen::Mesa, map);
+        Bench::shown(screen);
+        auto type = [](const QString& keys) {
+            for (QChar c : keys) {
+                if (QWidget* w = QApplication::focusWidget())
+                    QTest::keyClick(w, c.toLatin1());
+                QCoreApplication::processEvents();
+            }
+        };
+        const Figure keys = Bench::timed([&]() {
+            type(product);
+            type(++i % 2 ? QStringLiteral("1") : QStringLiteral("-1"));
+            if (QWidget* w = QApplication::focusWidget())
+                QTest::keyClick(w, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        });
+        Bench::closeScreen(screen);
+        table.row(QStringLiteral("record by keys on the screen, %1 lines").arg(session.lines().count()), keys,
+                  record.figure.median, QStringLiteral("<= 2x data work"),
+                  keys.median <= 2 * record.figure.median);
     }
 
     {
@@ -301,18 +433,21 @@ int main(int argc, char** argv)
         table.row(QStringLiteral("transfer with merge, 6 lines"), Bench::of(ms), 0, {}, true);
     }
 
-    // ---- The till over the whole year -----------------------------------------------
-    // The peak before and after the till's lists; the process's own is the target.
-    table.value(QStringLiteral("peak memory before the till (MB)"), Bench::peakMemoryMb(), {}, true);
-    const QDate first = YearOfBusiness::firstDay(env.clock.date);
+    // ---- The till over the whole history ------------------------------------------
+    const QDate first = YearOfBusiness::firstDay(env.clock.date, years);
     const QDate last = env.clock.date;
+    {
+        const TillMemory memory = tillMemory(startFolder.path(), years);
+        table.value(QStringLiteral("till process, peak memory opened (MB)"), memory.before, {},
+                    !memory.failed);
+        table.value(QStringLiteral("till process listing %1 records (MB)").arg(memory.rows), memory.listed,
+                    QStringLiteral("<= 100 MB"), !memory.failed && memory.listed <= 100);
+    }
     {
         TillModel till(db, env.clock, app());
         till.open();
         till.setCashDate(0, first);
         till.setCashDate(1, last);
-        till.setProductDate(0, first);
-        till.setProductDate(1, last);
         const QString columns = TillStore::cashColumns().join(QStringLiteral(", "));
         const Bench::Beside refresh = Bench::timedBeside(
             [&]() { till.refreshCashMovement(); },
@@ -329,30 +464,47 @@ int main(int argc, char** argv)
             },
             YearRuns);
         table.row(QStringLiteral("till refresh, %1 cash records").arg(till.cashRowCount()), refresh.figure,
-                  refresh.baseline.median, QStringLiteral("<= 2x plain"),
-                  refresh.figure.median <= 2 * refresh.baseline.median);
+                  refresh.baseline.median, QStringLiteral("<= 1.3x plain"),
+                  refresh.figure.median <= 1.3 * refresh.baseline.median);
 
-        const Bench::Beside sales = Bench::timedBeside(
-            [&]() { till.buildProductSales(); },
-            [&]() {
-                Bench::plainQuery(
-                    db, Sql(QStringLiteral("SELECT v.IdProduto, MIN(v.Digito), p.Descricao, SUM(v.Qtde) "
+        // Each period built again and again in the same session, beside a
+        // plain GROUP BY over the same period.
+        struct Period
+        {
+            QString name;
+            QDate from;
+        };
+        std::vector<Period> periods = {{QStringLiteral("1 month"), last.addDays(-29)},
+                                       {QStringLiteral("1 year"), YearOfBusiness::firstDay(last, 1)}};
+        if (years > 1) {
+            periods.back().name = QStringLiteral("the last year of %1").arg(years);
+            periods.push_back({QStringLiteral("%1 years").arg(years), first});
+        }
+        for (const Period& period : periods) {
+            till.setProductDate(0, period.from);
+            till.setProductDate(1, last);
+            const Bench::Beside sales = Bench::timedBeside(
+                [&]() { till.buildProductSales(); },
+                [&]() {
+                    Bench::plainQuery(
+                        db,
+                        Sql(QStringLiteral("SELECT v.IdProduto, MIN(v.Digito), p.Descricao, SUM(v.Qtde) "
                                            "FROM T_Vendas1 v JOIN T_Produtos p ON p.IdProduto = v.IdProduto "
                                            "WHERE v.DataVenda BETWEEN ? AND ? AND p.Descricao <> 'z' "
-                                           "GROUP BY v.IdProduto ORDER BY MIN(v.Digito), SUM(v.Qtde) DESC;"),
-                            {first, last}));
-            },
-            YearRuns);
-        const int salesRows = int(Stored::integer(
-            db.scalar(Sql(QStringLiteral("SELECT COUNT(*) FROM T_Vendas1 WHERE DataVenda BETWEEN ? AND ?;"),
-                          {first, last}))));
-        table.row(QStringLiteral("product sales build, %1 sales rows").arg(salesRows), sales.figure,
-                  sales.baseline.median, QStringLiteral("<= 2x plain"),
-                  sales.figure.median <= 2 * sales.baseline.median);
+                                           "GROUP BY v.IdProduto, p.Descricao ORDER BY MIN(v.Digito), "
+                                           "SUM(v.Qtde) DESC;"),
+                            {period.from, last}));
+                },
+                SalesBuilds);
+            const int salesRows = int(Stored::integer(db.scalar(
+                Sql(QStringLiteral("SELECT COUNT(*) FROM T_Vendas1 WHERE DataVenda BETWEEN ? AND ?;"),
+                    {period.from, last}))));
+            table.beside(QStringLiteral("product sales, %1, %2 rows").arg(period.name).arg(salesRows), sales,
+                         1.5);
+        }
 
-        table.value(QStringLiteral("peak memory after the till's lists (MB)"), Bench::peakMemoryMb(), {},
-                    true);
-
+        // The report of the last year alone: a longer one is not printed at the till.
+        till.setCashDate(0, YearOfBusiness::firstDay(last, 1));
         PrinterRecorder printers;
         int pages = 0;
         const Figure report = Bench::timed(
@@ -363,7 +515,8 @@ int main(int argc, char** argv)
                 printers.clear();
             },
             3);
-        table.row(QStringLiteral("print the year's cash report, %1 pages").arg(pages), report, 0, {}, true);
+        table.row(QStringLiteral("print the last year's cash report, %1 pages").arg(pages), report, 0, {},
+                  true);
         till.close();
     }
 
@@ -390,9 +543,7 @@ int main(int argc, char** argv)
         table.row(QStringLiteral("print the stock list, 1000 products"), print, 0, {}, true);
     }
 
-    const double peak = Bench::peakMemoryMb();
-    table.value(QStringLiteral("peak memory of the process (MB)"), peak, QStringLiteral("<= 100 MB"),
-                peak <= 100);
+    table.value(QStringLiteral("peak memory of the benchmark (MB)"), Bench::peakMemoryMb(), {}, true);
 
     delete map;
     return table.misses() == 0 ? 0 : 1;

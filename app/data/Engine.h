@@ -2,6 +2,7 @@
 
 #include "SqlValue.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -38,6 +39,10 @@ public:
     virtual int columnCount() const = 0;
     virtual QString columnName(int i) const = 0;
     virtual QVariant column(int i) const = 0;
+    // A column's stored text as UTF-8 bytes, without a copy; valid until
+    // the next step. A Null, or a value the engine holds in another form,
+    // gives a view without data (read it with column()).
+    virtual QByteArrayView utf8(int i) const = 0;
     // True when running it cannot change the data.
     virtual bool isReadOnly() const = 0;
     // Rows the last step changed (INSERT, UPDATE, DELETE).

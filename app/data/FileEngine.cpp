@@ -94,6 +94,14 @@ public:
                                               sqlite3_column_bytes(m_stmt, i)));
         }
     }
+    QByteArrayView utf8(int i) const override
+    {
+        // Another type's text would be the engine's, not the stored form column() reads.
+        if (sqlite3_column_type(m_stmt, i) != SQLITE_TEXT)
+            return {};
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+        return QByteArrayView(text, sqlite3_column_bytes(m_stmt, i));
+    }
     bool isReadOnly() const override { return sqlite3_stmt_readonly(m_stmt) != 0; }
     int changes() const override { return sqlite3_changes(m_db); }
 

@@ -93,11 +93,28 @@ void Query::read(Database& db, const Sql& select, QueryRow& row, const std::func
     read(s, row, next);
 }
 
-void Query::read(Statement& s, QueryRow& row, const std::function<void()>& next)
+namespace {
+
+void refuseUnlessReading(const Statement& s)
 {
     if (!s.isReadOnly())
         throw DbError(DbError::NotUpdatable,
                       QStringLiteral("Uma consulta não pode alterar o banco de dados"));
+}
+
+} // namespace
+
+void Query::eachRow(Database& db, const Sql& select, const std::function<void(const Statement&)>& row)
+{
+    Statement s(db, select, true);
+    refuseUnlessReading(s);
+    while (s.step())
+        row(s);
+}
+
+void Query::read(Statement& s, QueryRow& row, const std::function<void()>& next)
+{
+    refuseUnlessReading(s);
     auto columns = std::make_shared<QueryRow::Columns>();
     const int count = s.columnCount();
     for (int i = 0; i < count; ++i)

@@ -73,6 +73,9 @@ public:
     // object reused throughout: for lists too long to hold twice. Refused
     // as a Query is refused; a row is valid only during its call.
     static void each(Database& db, const Sql& select, const std::function<void(const QueryRow&)>& row);
+    // The same with the statement itself on each row, for a list read
+    // without a copy of every value; refused as a Query is refused.
+    static void eachRow(Database& db, const Sql& select, const std::function<void(const Statement&)>& row);
 
     // Raises unless the SQL only reads; a server runs a statement as it gets it.
     static void refuseWriting(const QString& text);

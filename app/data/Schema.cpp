@@ -193,7 +193,8 @@ QSet<QString> presentTables(Database& db)
     return present;
 }
 
-void createTable(Database& db, const Table& t, bool ifMissing)
+// "name (rowid, columns...)" as the engine declares them.
+QString definition(Database& db, const Table& t)
 {
     const ColumnTypes types = db.engine().columnTypes();
     QStringList columns;
@@ -201,9 +202,13 @@ void createTable(Database& db, const Table& t, bool ifMissing)
         columns << types.rowId;
     for (const Field& f : t.fields)
         columns << columnSql(f, types);
+    return t.name + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+void createTable(Database& db, const Table& t, bool ifMissing)
+{
     const QString missing = ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString();
-    db.execute(QStringLiteral("CREATE TABLE ") + missing + t.name + QStringLiteral(" (") +
-               columns.join(QStringLiteral(", ")) + QStringLiteral(");"));
+    db.execute(QStringLiteral("CREATE TABLE ") + missing + definition(db, t) + QLatin1Char(';'));
     int n = 0;
     for (const Index& index : t.indexes) {
         db.execute(QStringLiteral("CREATE %1INDEX %5ix_%2_%3 ON %2 (%4);")
@@ -213,6 +218,14 @@ void createTable(Database& db, const Table& t, bool ifMissing)
 }
 
 } // namespace
+
+void createOwnCopy(Database& db, const QString& name)
+{
+    const Table* t = table(name);
+    if (!t)
+        return;
+    db.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + definition(db, *t) + QLatin1Char(';'));
+}
 
 void create(Database& db)
 {

@@ -221,6 +221,13 @@ QString ServerResult::columnName(int column) const
     return QString::fromUtf8(PQfname(m_result, column));
 }
 
+QByteArrayView ServerResult::utf8(int row, int column) const
+{
+    if (PQgetisnull(m_result, row, column))
+        return {};
+    return QByteArrayView(PQgetvalue(m_result, row, column), PQgetlength(m_result, row, column));
+}
+
 QVariant ServerResult::value(int row, int column) const
 {
     if (PQgetisnull(m_result, row, column))
@@ -522,6 +529,11 @@ QString ServerConnection::numbered(const QString& text, int* count)
     return out;
 }
 
+bool ServerConnection::plannedEachRun(const QString& text)
+{
+    return text.contains(QLatin1String(" BETWEEN "), Qt::CaseInsensitive);
+}
+
 bool ServerConnection::readsOnly(const QString& text)
 {
     using RE = QRegularExpression;
@@ -600,13 +612,19 @@ bool succeeded(const pg_result* r)
 
 } // namespace
 
-QByteArray ServerConnection::nameFor(const QString& text, int values, QByteArray* sql)
+QByteArray ServerConnection::numberedFor(const QString& text, int values)
 {
     int count = 0;
-    *sql = numbered(text, &count).toUtf8();
+    QByteArray sql = numbered(text, &count).toUtf8();
     if (count != values)
         throw DbError(DbError::BadValue,
                       QStringLiteral("O comando SQL pede %1 valores e recebeu %2").arg(count).arg(values));
+    return sql;
+}
+
+QByteArray ServerConnection::nameFor(const QString& text, int values, QByteArray* sql)
+{
+    *sql = numberedFor(text, values);
     return "tv" + QByteArray::number(++m_next);
 }
 
@@ -616,6 +634,15 @@ std::unique_ptr<ServerResult> ServerConnection::run(const QString& text, const s
     if (!m_deferred.empty())
         return std::move(runAll({ServerRequest{text, values}}).front());
     const Bound b = bound(values);
+    if (plannedEachRun(text)) {
+        const QByteArray sql = numberedFor(text, int(values.size()));
+        ++m_roundTrips;
+        pg_result* result = PQexecParams(m_conn, sql.constData(), int(b.pointers.size()), b.types.data(),
+                                         b.pointers.data(), nullptr, nullptr, 0);
+        if (!succeeded(result))
+            raise(result);
+        return std::make_unique<ServerResult>(result);
+    }
     const QString key = text + QLatin1Char('\x01') + QString::fromLatin1(b.signature);
     QByteArray name = m_prepared.value(key);
     if (name.isEmpty()) {
@@ -840,6 +867,10 @@ std::vector<pg_result*> ServerConnection::pipeline(const std::vector<ServerReque
             continue;
         }
         step.values = bound(all[i].values);
+        if (plannedEachRun(all[i].text)) {
+            step.sql = numberedFor(all[i].text, int(all[i].values.size()));
+            continue;
+        }
         step.key = all[i].text + QLatin1Char('\x01') + QString::fromLatin1(step.values.signature);
         step.name = m_prepared.value(step.key, fresh.value(step.key));
         if (step.name.isEmpty()) {
@@ -854,12 +885,12 @@ std::vector<pg_result*> ServerConnection::pipeline(const std::vector<ServerReque
         raise(nullptr);
     bool sent = true;
     for (const Step& step : steps) {
+        const Bound& b = step.values;
         if (step.name.isEmpty()) {
-            sent = sent &&
-                   PQsendQueryParams(m_conn, step.sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+            sent = sent && PQsendQueryParams(m_conn, step.sql.constData(), int(b.pointers.size()),
+                                             b.types.data(), b.pointers.data(), nullptr, nullptr, 0);
             continue;
         }
-        const Bound& b = step.values;
         if (step.prepares)
             sent = sent && PQsendPrepare(m_conn, step.name.constData(), step.sql.constData(),
                                          int(b.types.size()), b.types.data());

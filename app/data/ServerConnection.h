@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,8 @@ public:
     // Integers (and yes/no) as qint64, reals as double, Null as an invalid
     // QVariant, the rest as text: the forms the file engine gives.
     QVariant value(int row, int column) const;
+    // The value's text as the server sent it, without a copy; no data for Null.
+    QByteArrayView utf8(int row, int column) const;
     // Rows an INSERT, UPDATE or DELETE changed.
     int changed() const;
 
@@ -71,7 +74,8 @@ constexpr int BusyAfterMs = 300;
 
 // One connection to a PostgreSQL server, speaking the SQL the stores write:
 // "?" placeholders become $1, $2..., each distinct text (and set of value
-// types) is prepared once per connection, and values go as text with the
+// types) is prepared once per connection (a range over values excepted,
+// plannedEachRun()), and values go as text with the
 // type the program holds, so the server converts them as the file engine
 // would.
 class ServerConnection
@@ -153,6 +157,11 @@ public:
 
     // "?" outside literals and quoted names become $1, $2...; n gets their count.
     static QString numbered(const QString& text, int* count = nullptr);
+    // A statement over a range of values (BETWEEN): how many rows it meets
+    // depends on them, so it goes unnamed and the server plans every run for
+    // its own values; a plan kept for any range reads a whole history to
+    // list one month. The others stay prepared, their plans kept.
+    static bool plannedEachRun(const QString& text);
     // A statement that only reads: SELECT/WITH/VALUES/TABLE and no writing word.
     static bool readsOnly(const QString& text);
 
@@ -171,6 +180,8 @@ private:
     void drop();
     // The deferred requests, then these, in one pipeline; the results of these.
     std::vector<pg_result*> pipeline(const std::vector<ServerRequest>& requests);
+    // The numbered SQL; raises when the values do not fit.
+    QByteArray numberedFor(const QString& text, int values);
     // A new statement's name and numbered SQL; raises when the values do not fit.
     QByteArray nameFor(const QString& text, int values, QByteArray* sql);
     void prepareConnection();

@@ -21,6 +21,7 @@ public:
     int columnCount() const override { return m_result->columns(); }
     QString columnName(int i) const override { return m_result->columnName(i); }
     QVariant column(int i) const override { return m_result->value(m_row, i); }
+    QByteArrayView utf8(int i) const override { return m_result->utf8(m_row, i); }
     bool isReadOnly() const override { return ServerConnection::readsOnly(m_text); }
     int changes() const override { return m_result->changed(); }
 

@@ -37,6 +37,11 @@ QVariant Statement::column(int i) const
     return m_rows->column(i);
 }
 
+QByteArrayView Statement::utf8(int i) const
+{
+    return m_rows->utf8(i);
+}
+
 bool Statement::isReadOnly() const
 {
     return m_rows->isReadOnly();

@@ -2,6 +2,7 @@
 
 #include "SqlValue.h"
 
+#include <QByteArrayView>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -30,6 +31,9 @@ public:
     int columnCount() const;
     QString columnName(int i) const;
     QVariant column(int i) const;
+    // The column's stored text, UTF-8, valid until the next step; without
+    // data for a Null or a value held in another form (see Cursor::utf8).
+    QByteArrayView utf8(int i) const;
     // True when running it cannot change the data.
     bool isReadOnly() const;
     // Rows the last step changed (INSERT, UPDATE, DELETE).

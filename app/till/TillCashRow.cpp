@@ -2,51 +2,73 @@
 
 #include "DbError.h"
 #include "Fields.h"
+#include "Statement.h"
 #include "TillStore.h"
 
 namespace {
 
-int digits(const QChar* c, int n)
+// A character of a stored text as Latin-1, -1 when it is none: a byte of
+// UTF-8 is one only below 0x80.
+int latin1(QChar c)
+{
+    return c.unicode() <= 0xff ? c.unicode() : -1;
+}
+int latin1(char c)
+{
+    return uchar(c) < 0x80 ? uchar(c) : -1;
+}
+
+template <class Text> int digits(const Text& s, qsizetype at, int n)
 {
     int v = 0;
-    for (int i = 0; i < n; ++i) {
-        const char16_t u = c[i].unicode();
-        if (u < u'0' || u > u'9')
+    for (qsizetype i = at; i < at + n; ++i) {
+        const int u = latin1(s[i]);
+        if (u < '0' || u > '9')
             return -1;
-        v = v * 10 + (u - u'0');
+        v = v * 10 + (u - '0');
     }
     return v;
 }
 
 // The date of a stored "yyyy-MM-dd" text, invalid for any other text: the
 // common case read without a format parser, and one that writes back the same.
-QDate canonicalDate(const QString& s)
+template <class Text> QDate canonicalDate(const Text& s)
 {
-    if (s.size() != 10 || s[4] != u'-' || s[7] != u'-')
+    if (s.size() != 10 || latin1(s[4]) != '-' || latin1(s[7]) != '-')
         return {};
-    const int y = digits(s.data(), 4), m = digits(s.data() + 5, 2), d = digits(s.data() + 8, 2);
+    const int y = digits(s, 0, 4), m = digits(s, 5, 2), d = digits(s, 8, 2);
     return y < 0 || m < 0 || d < 0 ? QDate() : QDate(y, m, d);
 }
 
 // Likewise a stored "HH:mm:ss".
-QTime canonicalTime(const QString& s)
+template <class Text> QTime canonicalTime(const Text& s)
 {
-    if (s.size() != 8 || s[2] != u':' || s[5] != u':')
+    if (s.size() != 8 || latin1(s[2]) != ':' || latin1(s[5]) != ':')
         return {};
-    const int h = digits(s.data(), 2), m = digits(s.data() + 3, 2), sec = digits(s.data() + 6, 2);
+    const int h = digits(s, 0, 2), m = digits(s, 3, 2), sec = digits(s, 6, 2);
     return h < 0 || m < 0 || sec < 0 ? QTime() : QTime(h, m, sec);
+}
+
+QVariant stored(const QueryRow& r, int c)
+{
+    return r.value(c);
+}
+QVariant stored(const Statement& s, int c)
+{
+    return s.column(c);
 }
 
 } // namespace
 
-template <int N> bool TillCashRow::Latin1<N>::assign(const QString& s)
+template <int N> template <class Text> bool TillCashRow::Latin1<N>::assign(const Text& s)
 {
     if (s.size() > N)
         return false;
     for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i].unicode() > 0xff)
+        const int u = latin1(s[i]);
+        if (u < 0)
             return false;
-        chars[size_t(i)] = char(s[i].unicode());
+        chars[size_t(i)] = char(u);
     }
     size = quint8(s.size());
     return true;
@@ -54,36 +76,66 @@ template <int N> bool TillCashRow::Latin1<N>::assign(const QString& s)
 
 TillCashRow::TillCashRow(const QueryRow& r)
 {
-    bool fits = true;
-    QString read[ColumnCount];
+    read(r);
+}
+
+TillCashRow::TillCashRow(const Statement& s)
+{
+    if (!readInline(s))
+        read(s);
+}
+
+bool TillCashRow::readInline(const Statement& s)
+{
     for (const Column c : {Order, Table, Waiter, User, WaiterPaid, CoverPaid}) {
-        read[c] = Stored::text(r.value(c));
-        fits = setCode(c, read[c]) && fits;
+        const QByteArrayView text = s.utf8(c);
+        if (!text.data() || !setCode(c, text))
+            return false;
     }
-    m_consumption = Stored::money(r.value(Consumption));
-    m_commission = Stored::money(r.value(Commission));
-    m_cover = Stored::money(r.value(Cover));
+    m_openedOn = canonicalDate(s.utf8(OpenedOn));
+    m_closedOn = canonicalDate(s.utf8(ClosedOn));
+    m_openedAt = canonicalTime(s.utf8(OpenedAt));
+    m_closedAt = canonicalTime(s.utf8(ClosedAt));
+    if (!m_openedOn.isValid() || !m_closedOn.isValid() || !m_openedAt.isValid() || !m_closedAt.isValid())
+        return false;
+    m_consumption = Stored::money(s.column(Consumption));
+    m_commission = Stored::money(s.column(Commission));
+    m_cover = Stored::money(s.column(Cover));
+    return true;
+}
+
+template <class Row> void TillCashRow::read(const Row& r)
+{
+    bool fits = true;
+    QString texts[ColumnCount];
+    for (const Column c : {Order, Table, Waiter, User, WaiterPaid, CoverPaid}) {
+        texts[c] = Stored::text(stored(r, c));
+        fits = setCode(c, texts[c]) && fits;
+    }
+    m_consumption = Stored::money(stored(r, Consumption));
+    m_commission = Stored::money(stored(r, Commission));
+    m_cover = Stored::money(stored(r, Cover));
     for (const Column c : {OpenedOn, ClosedOn}) {
-        read[c] = Stored::text(r.value(c));
-        QDate d = canonicalDate(read[c]);
+        texts[c] = Stored::text(stored(r, c));
+        QDate d = canonicalDate(texts[c]);
         if (!d.isValid()) {
-            d = Stored::date(r.value(c));
+            d = Stored::date(stored(r, c));
             fits = false;
         }
         (c == OpenedOn ? m_openedOn : m_closedOn) = d;
     }
     for (const Column c : {OpenedAt, ClosedAt}) {
-        read[c] = Stored::text(r.value(c));
-        const QTime t = canonicalTime(read[c]);
+        texts[c] = Stored::text(stored(r, c));
+        const QTime t = canonicalTime(texts[c]);
         fits = t.isValid() && fits;
         (c == OpenedAt ? m_openedAt : m_closedAt) = t;
     }
     if (fits)
         return;
     for (const Column c : {Consumption, Commission, Cover})
-        read[c] = Stored::text(r.value(c));
+        texts[c] = Stored::text(stored(r, c));
     m_asRead = std::make_unique<std::array<QString, ColumnCount>>();
-    std::move(std::begin(read), std::end(read), m_asRead->begin());
+    std::move(std::begin(texts), std::end(texts), m_asRead->begin());
 }
 
 TillCashRow::Column TillCashRow::column(const QString& field)
@@ -148,7 +200,7 @@ QDate TillCashRow::date(Column c) const
     return c == OpenedOn ? m_openedOn : c == ClosedOn ? m_closedOn : QDate();
 }
 
-bool TillCashRow::setCode(Column c, const QString& s)
+template <class Text> bool TillCashRow::setCode(Column c, const Text& s)
 {
     switch (c) {
     case Order:

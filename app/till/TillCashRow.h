@@ -9,6 +9,8 @@
 #include <array>
 #include <memory>
 
+class Statement;
+
 // One listed cash record held inline, so that a year of them is a single
 // block of memory: codes and paid marks as short Latin-1 texts, amounts,
 // dates and times as values. A record whose texts do not fit that form (a
@@ -36,8 +38,11 @@ public:
         ColumnCount
     };
 
-    // A row of TillStore::cashRecords().
+    // A row of the cash columns (TillStore::cashColumns()).
     explicit TillCashRow(const QueryRow& r);
+    // The same read from the statement on its row, without a copy of each
+    // text when the record has the inline form (TillStore::cashRecords()).
+    explicit TillCashRow(const Statement& s);
 
     // As QueryRow::text reads the stored value; an amount reads as its
     // stored ten-thousandths.
@@ -61,11 +66,14 @@ private:
     {
         std::array<char, N> chars{};
         quint8 size = 0;
-        bool assign(const QString& s);
+        template <class Text> bool assign(const Text& s);
         QString text() const { return QString::fromLatin1(chars.data(), size); }
     };
     // False when the text does not fit its inline form.
-    bool setCode(Column c, const QString& s);
+    template <class Text> bool setCode(Column c, const Text& s);
+    // Every column in its inline form; false when one does not have it.
+    bool readInline(const Statement& s);
+    template <class Row> void read(const Row& r);
     void setText(Column c, const QString& s);
 
     Latin1<6> m_order;

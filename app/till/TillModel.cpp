@@ -241,7 +241,7 @@ TillModel::Notices TillModel::refreshCashMovement()
         // The list on screen stays until the new one is whole.
         std::vector<TillCashRow> rows;
         rows.reserve(size_t(qMax(0, totals.count)));
-        store.cashRecords(m_cashWhere, [&rows](const QueryRow& r) { rows.emplace_back(r); });
+        store.cashRecords(filter, [&rows](const Statement& s) { rows.emplace_back(s); });
         m_cashRows = std::move(rows);
         m_totals = totals;
         m_paymentSums = paid;

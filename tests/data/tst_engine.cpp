@@ -456,6 +456,31 @@ private slots:
         QCOMPARE(count(QStringLiteral("T_Pedidos")), 1);
     }
 
+    // A range over values is planned for each run's own values, however
+    // often it runs: a plan kept for any range would read a whole history
+    // to list one day. A lookup by key stays prepared, its plan kept.
+    void rangesPlannedForTheirValues()
+    {
+        if (!m_engine->onServer())
+            QSKIP("the file plans each statement for its values");
+        for (int day = 1; day <= 8; ++day) {
+            m_db.scalar(Sql(QStringLiteral("SELECT COUNT(*) FROM T_Vendas1 WHERE DataVenda BETWEEN ? AND ?;"),
+                            {QDate(2024, 3, day), QDate(2024, 3, day + 1)}));
+            m_db.scalar(Sql(QStringLiteral("SELECT COUNT(*) FROM T_Vendas1 WHERE IdProduto = ?;"),
+                            {QStringLiteral("%1").arg(day, 3, 10, QLatin1Char('0'))}));
+        }
+        auto kept = [&](const char* part, const char* plans) {
+            return m_db
+                .scalar(Sql(QStringLiteral("SELECT COALESCE(SUM(%1), -1) FROM pg_prepared_statements "
+                                           "WHERE strpos(statement, ?) > 0;")
+                                .arg(QLatin1String(plans)),
+                            {QString::fromLatin1(part)}))
+                .toLongLong();
+        };
+        QCOMPARE(kept("DataVenda BETWEEN", "generic_plans"), -1);
+        QVERIFY(kept("IdProduto = $1", "generic_plans + custom_plans") >= 8);
+    }
+
     // The data version moves when another connection commits, and only
     // then: a screen whose version still matches has nothing to read again.
     // An engine without one says so instead of giving a number.

@@ -38,6 +38,7 @@ private slots:
         QTest::newRow("null time") << Fld::HoraAbertura << QString() << 10 << "";
         QTest::newRow("bad date") << Fld::DataAbertura << "2024-02-30" << 9 << "30/12/1899";
         QTest::newRow("long mark") << Fld::StatusCover << "XX" << 8 << "XX";
+        QTest::newRow("accented waiter") << Fld::IdGarcom << "É" << 2 << "É";
     }
     void storedFormsReadBack()
     {
@@ -70,6 +71,27 @@ private slots:
         QCOMPARE(m->cashText(1, 11), QStringLiteral("05/03/2024"));
         QCOMPARE(m->cashText(1, 12), QStringLiteral("20:00:00"));
         QCOMPARE(m->cashText(0, column), shown);
+    }
+
+    // A long period is read in slices of closing dates: every record once,
+    // in order, across each slice's edge.
+    void aLongPeriodListsEveryDayInOrder()
+    {
+        const QDate first(2024, 1, 1);
+        QStringList expected;
+        for (int day = 0; day < 70; ++day) {
+            const QString order = Format::code(day + 1, 6);
+            f->cash({order, first.addDays(day), QTime(19, 0)});
+            expected << order;
+        }
+        f->cash({"000099", first.addDays(70), QTime(19, 0)});
+        m->setCashDate(0, first);
+        QVERIFY(m->setCashDate(1, first.addDays(69)).empty());
+        QStringList listed;
+        for (int i = 0; i < m->cashRowCount(); ++i)
+            listed << m->cashText(i, 0);
+        QCOMPARE(listed, expected);
+        QCOMPARE(m->totalText(3), QStringLiteral("70"));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "Fields.h"
 #include "PaymentsStore.h"
 #include "ProductsStore.h"
+#include "Schema.h"
 #include "Transaction.h"
 
 namespace {
@@ -56,13 +57,22 @@ const QStringList& TillStore::cashColumns()
     return columns;
 }
 
-void TillStore::cashRecords(const Sql& condition, const Rows& row)
+void TillStore::cashRecords(const CashFilter& filter, const std::function<void(const Statement&)>& row)
 {
-    Query::each(m_db,
-                around(Sql(QStringLiteral("SELECT ") + cashColumns().join(QStringLiteral(", ")) +
-                           QStringLiteral(" FROM T_Caixa ")),
-                       condition, QStringLiteral(" ORDER BY DataEncerramento, IdPedido;")),
-                row);
+    const Sql select(QStringLiteral("SELECT ") + cashColumns().join(QStringLiteral(", ")) +
+                     QStringLiteral(" FROM T_Caixa "));
+    const QString order = QStringLiteral(" ORDER BY DataEncerramento, IdPedido;");
+    if (!filter.from.isValid() || !filter.to.isValid()) {
+        Query::eachRow(m_db, around(select, cashCondition(filter), order), row);
+        return;
+    }
+    // Slices by closing date keep the order by closing date.
+    CashFilter slice = filter;
+    for (QDate from = filter.from; from <= filter.to; from = slice.to.addDays(1)) {
+        slice.from = from;
+        slice.to = std::min(filter.to, from.addDays(30));
+        Query::eachRow(m_db, around(select, cashCondition(slice), order), row);
+    }
 }
 
 void TillStore::cashMarks(const Sql& condition, const Rows& row)
@@ -111,28 +121,28 @@ Sql TillStore::salesCondition(QDate from, QDate to, const std::optional<HourSpan
 void TillStore::buildProductSales(QDate from, QDate to, const Sql& condition)
 {
     Transaction transaction(m_db);
+    Schema::createOwnCopy(m_db, Tbl::T_Vendas2);
     clearProductSales();
-    // Emptied slots lose their sales records of every date once the period meets one.
+    // Emptied slots lose their sales records of every date once the period
+    // meets one; the few free slots are asked, not the period's rows.
     m_db.execute(around(Sql(QStringLiteral("DELETE FROM T_Vendas1 WHERE IdProduto IN "
-                                           "(SELECT IdProduto FROM T_Produtos WHERE Descricao = ?) "
-                                           "AND IdProduto IN (SELECT IdProduto FROM T_Vendas1 "),
+                                           "(SELECT p.IdProduto FROM T_Produtos p WHERE p.Descricao = ? "
+                                           "AND EXISTS (SELECT 1 FROM T_Vendas1 "),
                             {ProductsStore::FreeSlot}),
-                        condition, QStringLiteral(");")));
-    // One row per product and day: the first day under the condition names
-    // the sales record whose digit is kept.
+                        condition, QStringLiteral(" AND IdProduto = p.IdProduto));")));
+    // The period's rows are read once, by the date index: the condition
+    // picks each product's first day, whose lowest digit is kept.
+    Sql firstDay(QStringLiteral("INSERT INTO T_Vendas2 (IdProduto, Digito, Descricao, Qtde) "
+                                "SELECT s.IdProduto, (SELECT MIN(f.Digito) FROM T_Vendas1 f "
+                                "WHERE f.DataVenda = s.FirstDay AND f.IdProduto = s.IdProduto), "
+                                "p.Descricao, s.Units FROM (SELECT IdProduto, MIN(CASE WHEN ") +
+                 condition.text.mid(condition.text.indexOf(QLatin1Char(' ')) + 1) +
+                 QStringLiteral(" THEN DataVenda END) AS FirstDay, SUM(Qtde) AS Units FROM T_Vendas1 "));
+    firstDay.params = condition.params;
     Sql insert =
-        around(Sql(QStringLiteral("INSERT INTO T_Vendas2 (IdProduto, Digito, Descricao, Qtde) "
-                                  "SELECT s.IdProduto, "
-                                  "(SELECT MIN(f.Digito) FROM T_Vendas1 f WHERE f.IdProduto = s.IdProduto "
-                                  "AND f.DataVenda = s.FirstDay), "
-                                  "p.Descricao, "
-                                  "(SELECT SUM(q.Qtde) FROM T_Vendas1 q WHERE q.IdProduto = s.IdProduto AND "
-                                  "q.DataVenda BETWEEN ? AND ?) "
-                                  "FROM (SELECT IdProduto, MIN(DataVenda) AS FirstDay FROM T_Vendas1 "),
-                   {from, to}),
-               condition,
+        around(firstDay, salesCondition(from, to, std::nullopt),
                QStringLiteral(" GROUP BY IdProduto) s JOIN T_Produtos p ON p.IdProduto = s.IdProduto "
-                              "WHERE p.Descricao <> ?;"));
+                              "WHERE s.FirstDay IS NOT NULL AND p.Descricao <> ?;"));
     insert.params.push_back(ProductsStore::FreeSlot);
     m_db.execute(insert);
     transaction.commit();

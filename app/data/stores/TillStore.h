@@ -66,10 +66,12 @@ public:
     static Sql cashCondition(const CashFilter& filter);
     using Rows = std::function<void(const QueryRow&)>;
 
-    // The cash records of the condition by closing date and order number,
-    // the grid's columns in the grid's order (cashColumns()), streamed: a
-    // year of them is never held as a Query.
-    void cashRecords(const Sql& condition, const Rows& row);
+    // The cash records of the filter by closing date and order number, the
+    // grid's columns in the grid's order (cashColumns()), streamed: years
+    // of them are never held as a Query, each row handed as the statement
+    // on it, read a month of closing dates at a time (a server's answer is
+    // held whole until read).
+    void cashRecords(const CashFilter& filter, const std::function<void(const Statement&)>& row);
     static const QStringList& cashColumns();
     // What tells the records of the condition apart (IdPedido, IdMesa,
     // DataEncerramento, HoraEncerramento) and their paid marks, streamed.
@@ -81,12 +83,14 @@ public:
     // "WHERE DataVenda BETWEEN ? AND ?" and, when given, the time of the
     // day's first sale within the hours.
     static Sql salesCondition(QDate from, QDate to, const std::optional<HourSpan>& hours);
-    // Fills T_Vendas2 afresh, one row per product with a sale under the
+    // Fills T_Vendas2 afresh (the connection's own copy, Schema::createOwnCopy),
+    // one row per product with a sale under the
     // condition: its group digit from its first such day, its current
     // description, and the units it sold over the whole period from..to
     // (the hours choose the products, not the units). Every sales record of
     // a product whose slot is free and that the condition meets is
-    // deleted, of any date. All in one transaction.
+    // deleted, of any date. The condition lies within from..to (as
+    // salesCondition() gives it). All in one transaction.
     void buildProductSales(QDate from, QDate to, const Sql& condition);
     // T_Vendas2 by group digit then units, or by units alone; most units first.
     Query productSales(bool byGroup);
