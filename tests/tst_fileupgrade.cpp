@@ -136,7 +136,8 @@ private slots:
         QTemporaryDir stick;
         const QString copy = stick.filePath(QStringLiteral("dados.mdb"));
         MapRequests requests;
-        BackupModel screen(db, shop.config.databasePath(), shop.config, requests);
+        AppState nobody; // security off: the audit names no one
+        BackupModel screen(db, shop.config.databasePath(), shop.config, requests, nobody);
         QCOMPARE(screen.Save(Volume{stick.path(), QStringLiteral("PENDRIVE"), true}).text,
                  BackupModel::savedText());
         std::optional<Config::Secrets> secrets = RecoverySheet::open(oldCode, Backup::readKey(copy));

@@ -307,7 +307,8 @@ private slots:
             openTablesAndCloseADay(db);
             before = contents(db);
             MapRequests requests;
-            BackupModel model(db, old.databasePath(), old, requests);
+            AppState nobody; // security off: the audit names no one
+            BackupModel model(db, old.databasePath(), old, requests, nobody);
             QCOMPARE(model.Save(Volume{stick.path(), QStringLiteral("PENDRIVE"), true}).kind,
                      Notice::Kind::Information);
         }
@@ -335,7 +336,8 @@ private slots:
         dialogs.inputs << (answer == u"right" ? code.toLower().replace(QLatin1Char('-'), QLatin1Char(' '))
                                               : answer);
         MapRequests requests;
-        BackupModel model(db, config.databasePath(), config, requests);
+        AppState nobody; // security off: the audit names no one
+        BackupModel model(db, config.databasePath(), config, requests, nobody);
         const Notice notice = model.Restore(Volume{stick.path(), QStringLiteral("PENDRIVE"), true});
         QCOMPARE(dialogs.inputs.size(), 0);
         QCOMPARE(model.restored(), restored);
