@@ -2,10 +2,10 @@
 // one before; a changed byte, a deleted row or a cut-off end is named by
 // the walk, and two terminals appending at once never fork it.
 #include "AuditStore.h"
-#include "TerminalRoleStore.h"
 #include "Database.h"
 #include "EngineShell.h"
 #include "Query.h"
+#include "TerminalRoleStore.h"
 #include "TestServer.h"
 #include "Transaction.h"
 

@@ -185,6 +185,8 @@ private slots:
         case Step::Close:
             f->env->dialogs.answers << true;
             f->press(Qt::Key_F1);
+            // Enter on the payment step: the whole total in cash.
+            f->press(Qt::Key_Return);
             break;
         case Step::Print:
             printBill();
@@ -246,6 +248,7 @@ private slots:
         } else {
             f->env->dialogs.answers << true;
             f->press(Qt::Key_F1);
+            f->press(Qt::Key_Return); // paid in cash
         }
         QVERIFY2(f->env->dialogs.lastText().contains(QStringLiteral("disco cheio")),
                  qPrintable(f->env->dialogs.lastText()));
