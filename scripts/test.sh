@@ -8,8 +8,10 @@ cd "$(dirname "$0")/.."
 # print server the print tests run privately (its socket backend comes with
 # the package cups), the code's layout checker, the package checker with
 # dpkg-shlibdeps for the Debian package, and npm, which fetches the SQLCipher
-# 4 source the test of the next Debian's engine builds.
-extra_packages=(xvfb xdotool openbox poppler-utils zbar-tools cups clang-format lintian dpkg-dev npm)
+# 4 source the test of the next Debian's engine builds (Debian's own npm
+# only where no npm is installed: it conflicts with other Node.js builds).
+extra_packages=(xvfb xdotool openbox poppler-utils zbar-tools cups clang-format lintian dpkg-dev)
+command -v npm > /dev/null || extra_packages+=(npm)
 source scripts/packages.sh
 # One layout for the code, the one .clang-format gives (checked in a clone).
 if git rev-parse --git-dir > /dev/null 2>&1; then
