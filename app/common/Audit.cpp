@@ -52,13 +52,6 @@ AuditRow Audit::record(const AuditEvent& e) const
     row.terminal = terminal();
     row.userCode = m_user.userCode();
     row.userName = m_user.userName();
-    row.action = e.action;
-    row.table = e.table;
-    row.order = e.order;
-    row.product = e.product;
-    row.quantity = e.quantity;
-    row.before = e.before;
-    row.after = e.after;
-    row.text = e.text;
+    static_cast<AuditEvent&>(row) = e;
     return AuditStore(m_db).append(row);
 }

@@ -45,19 +45,6 @@ bool takesBack(const QString& action);
 bool discounts(const QString& action);
 } // namespace AuditAction
 
-// What an action says of itself; who, where and when are the Audit's.
-struct AuditEvent
-{
-    QString action;
-    QString table;
-    QString order;
-    QString product;
-    qint64 quantity = 0;
-    Money before;
-    Money after;
-    QString text;
-};
-
 // Writes audit rows for the user at the keyboard, stamped by the clock
 // and this terminal's host name. Inside the caller's transaction, so the
 // action and its row land together.

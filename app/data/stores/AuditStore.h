@@ -13,9 +13,22 @@
 class Database;
 class QueryRow;
 
+// What an action says of itself; who, where and when are the Audit's.
+struct AuditEvent
+{
+    QString action;
+    QString table;
+    QString order;
+    QString product;
+    qint64 quantity = 0;
+    Money before;
+    Money after;
+    QString text;
+};
+
 // One row of the audit trail, T_Auditoria. Amounts not used by an action
 // stay at zero; a code not used stays empty.
-struct AuditRow
+struct AuditRow : AuditEvent
 {
     qint64 sequence = 0; // from 1, without gaps
     QDate utcDate;
@@ -25,14 +38,6 @@ struct AuditRow
     QString terminal;
     QString userCode; // two digits, "--" with security off
     QString userName;
-    QString action;
-    QString table;
-    QString order;
-    QString product;
-    qint64 quantity = 0;
-    Money before;
-    Money after;
-    QString text;
     QString chain; // 64 lowercase hex digits
 
     // The row's fields in their fixed order, each as its UTF-8 byte count,
