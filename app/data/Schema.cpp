@@ -94,7 +94,25 @@ std::vector<Table> buildAdded()
 {
     return {{Tbl::T_FalhasLogin,
              {of(Fld::Falhas, T::Integer), of(Fld::DataFalha, T::Date), of(Fld::HoraFalha, T::Time)},
-             {}}};
+             {}},
+            {Tbl::T_Estacoes,
+             {of(Fld::IdEstacao, T::Integer), words(Fld::Nome, 20), text(Fld::Impressora)},
+             {on({Fld::IdEstacao}, true)}},
+            {Tbl::T_GrupoEstacao,
+             {of(Fld::Digito, T::Integer), of(Fld::IdEstacao, T::Integer)},
+             {on({Fld::Digito}, true)}},
+            {Tbl::T_Preparo,
+             {text(Fld::IdPedido, 6), text(Fld::Abertura), text(Fld::IdProduto, 3),
+              of(Fld::IdEstacao, T::Integer), of(Fld::Qtde, T::Number)},
+             {on({Fld::IdPedido, Fld::IdProduto, Fld::IdEstacao})}},
+            {Tbl::T_FilaPreparo,
+             {of(Fld::IdEstacao, T::Integer), text(Fld::IdPedido, 6), text(Fld::Conteudo), text(Fld::Reserva),
+              text(Fld::ReservaEm), of(Fld::Enviando, T::YesNo)},
+             {}},
+            {Tbl::T_UltimoPreparo,
+             {text(Fld::IdPedido, 6), of(Fld::IdEstacao, T::Integer), text(Fld::Conteudo),
+              of(Fld::Envios, T::Integer)},
+             {on({Fld::IdPedido, Fld::IdEstacao})}}};
 }
 
 QString columnSql(const Field& f, const ColumnTypes& types)

@@ -47,6 +47,10 @@ frmAjuda::frmAjuda(QWidget* opener) : Form(opener)
         "<tr><td><b>Código do produto</b></td><td>o primeiro algarismo mostra o grupo; depois a quantidade "
         "(negativa devolve itens)</td></tr>"
         "<tr><td><b>Duplo clique</b></td><td>numa linha do pedido retira o item</td></tr>"
+        "<tr><td><b>F5</b></td><td>Enviar Pedido: manda à cozinha e ao bar o que foi pedido desde o último "
+        "envio (sair da mesa também envia)</td></tr>"
+        "<tr><td><b>F6</b></td><td>Reimprimir: imprime de novo o último pedido enviado a cada "
+        "estação</td></tr>"
         "</table>"));
     layout->addWidget(text);
     auto* ok = new QPushButton(QStringLiteral("Fechar"), this);

@@ -1,4 +1,6 @@
 #include "frmPrincipal.h"
+
+#include "PreparationWarning.h"
 #include "WidgetLook.h"
 
 #include "AppState.h"
@@ -104,6 +106,8 @@ void frmPrincipal::buildWidgets()
     m_lblUsuario = label(QString(), this, 14, true);
     m_lblUsuario->setObjectName(QStringLiteral("lblUsuario"));
     bar->addWidget(m_lblUsuario);
+    bar->addSpacing(20);
+    bar->addWidget(new PreparationWarning(this));
     bar->addStretch();
 
     auto* freeCaption = label(QStringLiteral("Disponiveís"), this, 12);

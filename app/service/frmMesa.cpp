@@ -1,15 +1,19 @@
 #include "frmMesa.h"
 
 #include "AppState.h"
+#include "BillReceipt.h"
 #include "Format.h"
 #include "Guarded.h"
 #include "KeyFilters.h"
 #include "MesaLook.h"
 #include "Navigator.h"
 #include "Platform.h"
+#include "Preparation.h"
 #include "Rights.h"
 #include "TextFunctions.h"
 #include "TypingLimit.h"
+#include "printer/PreparationSender.h"
+#include "printer/Printers.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -580,6 +584,12 @@ bool frmMesa::handleKey(QKeyEvent* event)
     case Qt::Key_F4:
         TransferirMesa();
         return true;
+    case Qt::Key_F5:
+        EnviarPedido();
+        return true;
+    case Qt::Key_F6:
+        Reimprimir();
+        return true;
     case Qt::Key_Up:
         arrow(0);
         return true;
@@ -624,6 +634,8 @@ void frmMesa::EncerrarMesa()
         return;
     if (!tell(m_session.closeQuestion()))
         return;
+    // The stations hear of the last changes before the lines go.
+    EnviarPedido();
     Outcome outcome;
     if (!guarded([&]() { outcome = m_session.close(); }))
         return;
@@ -637,6 +649,11 @@ void frmMesa::EncerrarMesa()
     if (settle(outcome)) {
         if (TableMap* map = TableMap::current())
             map->ShowTableFree(m_table);
+        QString why;
+        if (!BillReceipt::openDrawer(app().config, why))
+            tell(Notice{Notice::Kind::Information,
+                        Printers::explained(QStringLiteral("A gaveta do caixa não abriu."), why),
+                        QStringLiteral("Encerrar Mesa")});
     }
     // Closed, here or by another screen meanwhile: either way nothing is left to do here.
     close();
@@ -666,6 +683,33 @@ void frmMesa::TransferirMesa()
     close();
 }
 
+void frmMesa::EnviarPedido()
+{
+    if (!m_session.isOpen())
+        return;
+    int queued = 0;
+    if (guarded(
+            [&]() { queued = Preparation(app().Database, Platform::clock()).send(m_session.tableCode()); }) &&
+        queued > 0)
+        PreparationSender::wakeCurrent();
+}
+
+void frmMesa::Reimprimir()
+{
+    int queued = 0;
+    if (!guarded([&]() {
+            queued = Preparation(app().Database, Platform::clock()).reprint(m_session.tableCode());
+        }))
+        return;
+    if (queued == 0) {
+        tell(Notice{Notice::Kind::Information,
+                    QStringLiteral("Nenhum pedido desta mesa foi enviado ao preparo."),
+                    QStringLiteral("Reimprimir")});
+        return;
+    }
+    PreparationSender::wakeCurrent();
+}
+
 bool frmMesa::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
@@ -683,6 +727,7 @@ void frmMesa::closeEvent(QCloseEvent* event)
     if (!m_closing) {
         m_closing = true;
         guarded([this]() { m_session.store(); });
+        EnviarPedido();
     }
     Form::closeEvent(event);
 }

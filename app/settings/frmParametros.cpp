@@ -6,6 +6,7 @@
 #include "MapPictures.h"
 #include "PictureButton.h"
 #include "SettingsPictures.h"
+#include "StationsFrame.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -116,6 +117,9 @@ void frmParametros::buildWidgets()
     statusRow->addStretch();
     root->addWidget(status);
 
+    m_stations = new StationsFrame(*this);
+    root->addWidget(m_stations);
+
     imgBotao0 = SettingsPictures::pictureButton(this, 0, SettingsPictures::Picture::Close,
                                                 QStringLiteral("FECHAR TELA"));
     connect(imgBotao0, &PictureButton::clicked, this, &QWidget::close);
@@ -154,6 +158,7 @@ void frmParametros::load()
 void frmParametros::LoadParameters()
 {
     showBoxes(ParametersModel::LoadParameters(app().Database, app()));
+    m_stations->show(StationsModel::load(app().Database));
 }
 
 void frmParametros::showBoxes(const ParameterBoxes& b)
@@ -210,6 +215,7 @@ bool frmParametros::coverAccepted()
 void frmParametros::SaveParameters()
 {
     guarded([this]() { ParametersModel::SaveParameters(app().Database, app(), boxes()); });
+    guarded([this]() { StationsModel::save(app().Database, m_stations->boxes()); });
 }
 
 void frmParametros::closeEvent(QCloseEvent* event)

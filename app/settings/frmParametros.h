@@ -8,6 +8,7 @@
 class QLineEdit;
 class QRadioButton;
 class PictureButton;
+class StationsFrame;
 
 // The business settings: the bill's name, address and phrases, its margin
 // and blank lines, the service and cover charges and the map's picture set.
@@ -21,6 +22,7 @@ public:
     void load();
     // The boxes as they are now.
     ParameterBoxes boxes() const;
+    const StationsFrame* stations() const { return m_stations; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -45,5 +47,6 @@ private:
     QLineEdit* txtPercCover = nullptr;
     std::array<QRadioButton*, 2> opt{};
     PictureButton* imgBotao0 = nullptr;
+    StationsFrame* m_stations = nullptr;
     bool m_saved = false;
 };
