@@ -49,8 +49,11 @@ class TestPreparation : public QObject
     // One more sweep of the queue, to its end.
     void deliver()
     {
+        // A sender of its own, gone after it: one left running would print
+        // what the test is about to count in the queue.
         if (!sender) {
             startSender();
+            sender.reset();
             return;
         }
         const int before = sender->sweeps();
