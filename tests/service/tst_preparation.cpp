@@ -283,6 +283,47 @@ private slots:
         QCOMPARE(tickets(*bar).size(), 1);
     }
 
+    void aTicketCutOffAfterLeavingSaysItMayBeARepeat()
+    {
+        f->openAndRecord({{"201", "1"}});
+        leave();
+        // As a sender killed while waiting for the printer's answer leaves it.
+        app().Database.execute(Sql("UPDATE T_FilaPreparo SET Enviando = 1;"));
+        deliver();
+        const QStringList texts = tickets(*kitchen).value(0).texts();
+        QCOMPARE(texts.value(1), QStringLiteral("*** CONFIRA: PODE SER REPETIÇÃO ***"));
+        QCOMPARE(texts.mid(7), QStringList{"1 PRATO 01"});
+    }
+
+    void twoTerminalsPrintEachTicketOnce()
+    {
+        if (app().Database.url().isEmpty())
+            QSKIP("The file has one program at a time, and it one sender: only a server has two.");
+        for (int table = 1; table <= 6; ++table) {
+            QVERIFY(f->open(table));
+            f->type(QStringLiteral("5"));
+            f->press(Qt::Key_Return);
+            f->record(QStringLiteral("201"), QString::number(table));
+            leave();
+        }
+        QCOMPARE(queued(), 6);
+        PreparationSender::Options options;
+        options.timeouts = Quick;
+        options.retryMs = 3600 * 1000;
+        PreparationSender first([this](Database& db) { f->env->openOther(db); }, options);
+        PreparationSender second([this](Database& db) { f->env->openOther(db); }, options);
+        first.start();
+        second.start();
+        QTRY_VERIFY_WITH_TIMEOUT(first.sweeps() >= 1 && second.sweeps() >= 1, 20000);
+        QCOMPARE(queued(), 0);
+        QStringList printed;
+        for (const DecodedReceipt& r : tickets(*kitchen))
+            printed << r.texts().value(1) + QLatin1Char(' ') + r.texts().value(6);
+        printed.sort();
+        QCOMPARE(printed, (QStringList{"MESA 001 1 PRATO 01", "MESA 002 2 PRATO 01", "MESA 003 3 PRATO 01",
+                                       "MESA 004 4 PRATO 01", "MESA 005 5 PRATO 01", "MESA 006 6 PRATO 01"}));
+    }
+
     void theBillGoesInTheReceiptLanguage()
     {
         app().config.billPrinter = bar->target();
