@@ -74,7 +74,7 @@ int runChild(const QString& folder, quint32 seed)
         Preparation(app().Database, Platform::clock()).send(session.tableCode());
         sender.wake();
         QCoreApplication::processEvents();
-        QThread::msleep(random.bounded(20));
+        QThread::msleep(random.bounded(20, 60));
     }
 }
 
@@ -186,6 +186,9 @@ private slots:
         TestEnvironment env;
         env.start();
         ReceiptListener kitchen;
+        // The answer comes as a printer's does, once the paper is out: a kill
+        // aimed at a ticket on its way lands while it is printed.
+        kitchen.setAnswerDelay(30);
         {
             Database& db = app().Database;
             for (int i = 0; i < int(Products.size()); ++i)
@@ -219,7 +222,7 @@ private slots:
                 while (kitchen.connections() == before && waited.elapsed() < 10000 &&
                        child.state() == QProcess::Running)
                     QThread::usleep(100);
-                ::usleep(useconds_t(random.bounded(3000)));
+                ::usleep(useconds_t(random.bounded(40000)));
                 ++inFlight;
             }
             QVERIFY2(child.state() == QProcess::Running, child.readAllStandardError().constData());
@@ -236,7 +239,7 @@ private slots:
         }
         qInfo("%d kills, %d aimed at a ticket on its way; %d tickets printed, %d seen queued after a kill",
               kills, inFlight, printed, queued);
-        QVERIFY2(printed >= 20, qPrintable(QString::number(printed)));
+        QVERIFY2(printed >= 15, qPrintable(QString::number(printed)));
         QVERIFY2(queued >= 1, "no kill left a ticket in the queue");
     }
 };

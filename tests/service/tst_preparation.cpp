@@ -4,15 +4,21 @@
 #include "BillLayout.h"
 #include "Database.h"
 #include "MesaFixture.h"
+#include "Preparation.h"
 #include "PreparationStore.h"
 #include "PreparationWarning.h"
+#include "PrintServer.h"
 #include "Query.h"
 #include "ReceiptListener.h"
 #include "TablesStore.h"
+#include "TransferModel.h"
 #include "printer/EscPos.h"
 #include "printer/PreparationSender.h"
+#include "printer/Printers.h"
 
+#include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(ReceiptListener::Mode)
@@ -206,6 +212,52 @@ private slots:
         QCOMPARE(k[1].texts(), header("COZINHA", "020", order, 2) + QStringList{"1 PRATO 02"});
     }
 
+    void aMergedOrderSendsNothingAgain()
+    {
+        f->openAndRecord({{"201", "1"}});
+        const TransferRequest request = f->mesa->session().transferRequest();
+        leave();
+        QVERIFY(f->open(13));
+        f->type(QStringLiteral("5"));
+        f->press(Qt::Key_Return);
+        f->record(QStringLiteral("202"), QStringLiteral("1"));
+        leave();
+        TransferModel transfer(app().Database, request, app().ServicePercent, app().Requests);
+        QVERIFY(transfer.checkConfirm(QStringLiteral("013")).done());
+        QVERIFY(transfer.transfer().done());
+        QVERIFY(f->open(13));
+        f->record(QStringLiteral("201"), QStringLiteral("1"));
+        leave();
+        deliver();
+        const QList<DecodedReceipt> k = tickets(*kitchen);
+        QCOMPARE(k.size(), 3);
+        QCOMPARE(k[2].texts().mid(6), QStringList{"1 PRATO 01"});
+    }
+
+    void aStationOnTheDocumentPrinterGetsAPage()
+    {
+        QTemporaryDir pdf;
+        Printers::setPdfFolder(pdf.path());
+        PreparationStore(app().Database)
+            .writeStations({{1, QStringLiteral("COZINHA"), {}}, {2, {}, {}}, {3, {}, {}}, {4, {}, {}}},
+                           {0, 0, 1, 0, 0, 0, 0, 0, 0, 0});
+        f->openAndRecord({{"201", "2"}});
+        leave();
+        deliver();
+        Printers::setPdfFolder({});
+        QCOMPARE(queued(), 0);
+        const QStringList files = QDir(pdf.path()).entryList({QStringLiteral("*_Preparo.pdf")});
+        QCOMPARE(files.size(), 1);
+        QFile file(pdf.filePath(files.first()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QStringList words;
+        for (const PdfPage& page : pdfPages(file.readAll(), pdf.path()))
+            for (const PdfWord& w : page.words)
+                words << w.text;
+        QVERIFY2(words.join(' ').contains(QStringLiteral("COZINHA MESA 012")), qPrintable(words.join(' ')));
+        QVERIFY2(words.join(' ').contains(QStringLiteral("2 PRATO 01")), qPrintable(words.join(' ')));
+    }
+
     void reprintRepeatsEachStationsLastTicket()
     {
         f->openAndRecord({{"101", "1"}});
@@ -281,6 +333,22 @@ private slots:
         // Once printed it is not printed again.
         deliver();
         QCOMPARE(tickets(*bar).size(), 1);
+    }
+
+    void aTicketAndWhatItSentLandTogether()
+    {
+        if (!app().Database.url().isEmpty())
+            QSKIP("The failing write is made with the file's own trigger.");
+        f->openAndRecord({{"201", "1"}});
+        app().Database.execute(
+            Sql("CREATE TRIGGER refuse BEFORE INSERT ON T_Preparo BEGIN SELECT RAISE(ABORT, 'cheio'); END;"));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 Preparation(app().Database, f->env->clock).send(QStringLiteral("012")));
+        QCOMPARE(queued(), 0);
+        app().Database.execute(Sql("DROP TRIGGER refuse;"));
+        QCOMPARE(Preparation(app().Database, f->env->clock).send(QStringLiteral("012")), 1);
+        QCOMPARE(Preparation(app().Database, f->env->clock).send(QStringLiteral("012")), 0);
+        QCOMPARE(queued(), 1);
     }
 
     void aTicketCutOffAfterLeavingSaysItMayBeARepeat()

@@ -22,13 +22,8 @@ class TestStations : public QObject
 
     void openParameters()
     {
-        QTest::keyClick(f->map, Qt::Key_F7);
-        frmFerramentas* tools = shownWindow<frmFerramentas>();
-        QVERIFY(tools);
-        QTest::keyClick(tools, Qt::Key_F3);
-        QTRY_VERIFY(shownWindow<frmParametros>());
-        screen = shownWindow<frmParametros>();
-        QVERIFY(QTest::qWaitForWindowActive(screen));
+        screen = f->openParameters();
+        QVERIFY(screen);
     }
     // Into the box as typed keys, then Enter moves on.
     void type(const QString& name, const QString& text)

@@ -5,8 +5,10 @@
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <memory>
 
@@ -75,9 +77,15 @@ void ReceiptListener::listen()
                         const QByteArray all = socket->property("all").toByteArray() + got;
                         socket->setProperty("all", all);
                         for (qsizetype at = seen.indexOf(query); at >= 0; at = seen.indexOf(query, at + 1)) {
-                            socket->write("\x12", 1); // online, no error
-                            QMutexLocker lock(&m_mutex);
-                            m_answered << all;
+                            const QPointer<QTcpSocket> alive(socket);
+                            QTimer::singleShot(m_answerDelayMs.loadRelaxed(), socket, [this, alive, all]() {
+                                if (!alive)
+                                    return;
+                                alive->write("\x12", 1); // online, no error
+                                alive->flush();
+                                QMutexLocker lock(&m_mutex);
+                                m_answered << all;
+                            });
                         }
                         socket->setProperty("tail", seen.right(query.size() - 1));
                     });

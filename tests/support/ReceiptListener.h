@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAtomicInt>
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
@@ -29,6 +30,8 @@ public:
     QString target() const;
     int port() const { return m_port; }
     void setMode(Mode mode);
+    // A printer busy printing answers the status query this much later.
+    void setAnswerDelay(int ms) { m_answerDelayMs.storeRelaxed(ms); }
 
     // Everything received, connection after connection.
     QByteArray bytes() const;
@@ -51,6 +54,7 @@ private:
     QByteArray m_bytes;
     QList<QByteArray> m_answered;
     int m_connections = 0;
+    QAtomicInt m_answerDelayMs = 0;
 };
 
 // What a receipt printer would make of the bytes, one entry per ticket (up
