@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 # print server the print tests run privately (its socket backend comes with
 # the package cups), the code's layout checker, and the package checker
 # with dpkg-shlibdeps for the Debian package.
-extra_packages=(xvfb xdotool openbox poppler-utils cups clang-format lintian dpkg-dev)
+extra_packages=(xvfb xdotool openbox poppler-utils cups clang-format lintian dpkg-dev python3)
 source scripts/packages.sh
 # One layout for the code, the one .clang-format gives (checked in a clone).
 if git rev-parse --git-dir > /dev/null 2>&1; then
