@@ -21,6 +21,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 Q_DECLARE_METATYPE(ReceiptListener::Mode)
 
 namespace {
@@ -351,6 +354,30 @@ private slots:
         QCOMPARE(queued(), 1);
     }
 
+    void twoTerminalsSendingAtOnceMakeOneTicket()
+    {
+        f->openAndRecord({{"201", "3"}});
+        f->kill();
+        std::atomic<int> queuedByThem{0};
+        std::atomic<int> failed{0};
+        auto terminal = [&]() {
+            try {
+                Database db;
+                f->env->openOther(db);
+                queuedByThem += Preparation(db, f->env->clock).send(QStringLiteral("012"));
+            } catch (const DbError&) {
+                ++failed;
+            }
+        };
+        std::thread first(terminal);
+        std::thread second(terminal);
+        first.join();
+        second.join();
+        QCOMPARE(failed.load(), 0);
+        QCOMPARE(queuedByThem.load(), 1);
+        QCOMPARE(queued(), 1);
+    }
+
     void aTicketCutOffAfterLeavingSaysItMayBeARepeat()
     {
         f->openAndRecord({{"201", "1"}});
@@ -417,9 +444,17 @@ private slots:
             QVERIFY2(line.size() <= 48, qPrintable(line));
     }
 
+    void theBillPrinterOffRefusesThePrint_data()
+    {
+        QTest::addColumn<ReceiptListener::Mode>("mode");
+        QTest::newRow("refused") << ReceiptListener::Mode::Refuse;
+        QTest::newRow("accepts, never reads") << ReceiptListener::Mode::NeverRead;
+    }
+
     void theBillPrinterOffRefusesThePrint()
     {
-        bar->setMode(ReceiptListener::Mode::Refuse);
+        QFETCH(ReceiptListener::Mode, mode);
+        bar->setMode(mode);
         app().config.billPrinter = bar->target();
         f->openAndRecord({{"101", "1"}});
         f->env->dialogs.answers << true;
