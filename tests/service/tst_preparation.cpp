@@ -65,9 +65,13 @@ class TestPreparation : public QObject
             sender.reset();
             return;
         }
-        const int before = sender->sweeps();
-        sender->wake();
-        QTRY_VERIFY_WITH_TIMEOUT(sender->sweeps() > before, 20000);
+        // Twice: a sweep asked for earlier may still be under way, and the
+        // one that ends second began after this call.
+        for (int i = 0; i < 2; ++i) {
+            const int before = sender->sweeps();
+            sender->wake();
+            QTRY_VERIFY_WITH_TIMEOUT(sender->sweeps() > before, 20000);
+        }
     }
 
     static QList<DecodedReceipt> tickets(const ReceiptListener& printer)
