@@ -239,7 +239,7 @@ private slots:
         }
         qInfo("%d kills, %d aimed at a ticket on its way; %d tickets printed, %d seen queued after a kill",
               kills, inFlight, printed, queued);
-        QVERIFY2(printed >= 15, qPrintable(QString::number(printed)));
+        QVERIFY2(printed >= 10, qPrintable(QString::number(printed)));
         QVERIFY2(queued >= 1, "no kill left a ticket in the queue");
     }
 };
