@@ -40,6 +40,7 @@ class TestPreparation : public QObject
     std::unique_ptr<ReceiptListener> kitchen;
     std::unique_ptr<ReceiptListener> bar;
     std::unique_ptr<PreparationSender> sender;
+    std::unique_ptr<PrintServer> printServer;
 
     int queued() { return PreparationStore(app().Database).queued(); }
 
@@ -259,6 +260,34 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QStringList words;
         for (const PdfPage& page : pdfPages(file.readAll(), pdf.path()))
+            for (const PdfWord& w : page.words)
+                words << w.text;
+        QVERIFY2(words.join(' ').contains(QStringLiteral("COZINHA MESA 012")), qPrintable(words.join(' ')));
+        QVERIFY2(words.join(' ').contains(QStringLiteral("2 PRATO 01")), qPrintable(words.join(' ')));
+    }
+
+    void aStationOnAQueueGetsAJob()
+    {
+        USE_PRINT_SERVER(printServer);
+        QString error;
+        QVERIFY2(printServer->addQueue(QStringLiteral("COZINHA"), PrintServer::Paper::Roll80, false, &error),
+                 qPrintable(error));
+        const int before = int(printServer->received(0).size());
+        PreparationStore(app().Database)
+            .writeStations({{1, QStringLiteral("COZINHA"), QStringLiteral("COZINHA")},
+                            {2, {}, {}},
+                            {3, {}, {}},
+                            {4, {}, {}}},
+                           {0, 0, 1, 0, 0, 0, 0, 0, 0, 0});
+        f->openAndRecord({{"201", "2"}});
+        leave();
+        deliver();
+        QCOMPARE(queued(), 0);
+        const QList<QByteArray> arrived = printServer->received(before + 1);
+        QCOMPARE(int(arrived.size()), before + 1);
+        QTemporaryDir scratch;
+        QStringList words;
+        for (const PdfPage& page : pdfPages(arrived.last(), scratch.path()))
             for (const PdfWord& w : page.words)
                 words << w.text;
         QVERIFY2(words.join(' ').contains(QStringLiteral("COZINHA MESA 012")), qPrintable(words.join(' ')));
