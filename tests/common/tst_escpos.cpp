@@ -8,9 +8,15 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <functional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Build = std::function<void(EscPos&)>;
 Q_DECLARE_METATYPE(Build)
@@ -37,6 +43,7 @@ private slots:
     void sendsToNetwork_data();
     void sendsToNetwork();
     void sendsToFile();
+    void sendsToDevice();
 };
 
 void TestEscPos::commands_data()
@@ -191,6 +198,49 @@ void TestEscPos::sendsToFile()
     QVERIFY(!sendRaw(ReceiptTarget::parse(QStringLiteral("file:") + dir.filePath(QStringLiteral("no/such"))),
                      "x", why));
     QVERIFY(why.contains(QStringLiteral("não pôde ser aberta")));
+}
+
+void TestEscPos::sendsToDevice()
+{
+    // A named pipe stands in for the printer's device.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lp0"));
+    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    const ReceiptTarget target = ReceiptTarget::parse(QStringLiteral("file:") + path);
+    const RawTimeouts shortWrite{1000, 300, 1000};
+    QString why;
+
+    // Nobody at the other end: refused at once, never waited on.
+    QVERIFY(!sendRaw(target, "x", why, shortWrite));
+    QVERIFY2(why.contains(QStringLiteral("não atende")), qPrintable(why));
+
+    // A printer taking everything.
+    QByteArray got;
+    {
+        std::thread printer([&]() {
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly))
+                got = f.readAll();
+        });
+        const QByteArray ticket = EscPos().initialise().line(QStringLiteral("1 PÃO")).cut().bytes();
+        // The reader opens the pipe in its own time.
+        bool sent = false;
+        for (int i = 0; i < 200 && !sent; ++i) {
+            sent = sendRaw(target, ticket, why, shortWrite);
+            if (!sent)
+                QThread::msleep(10);
+        }
+        printer.join();
+        QVERIFY(sent);
+        QCOMPARE(got, ticket);
+    }
+
+    // A printer that stopped taking anything: the ticket is not sent, and the wait ends.
+    const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    QVERIFY(!sendRaw(target, QByteArray(1 << 20, 'x'), why, shortWrite));
+    QVERIFY2(why.contains(QStringLiteral("parou de receber")), qPrintable(why));
+    ::close(reader);
 }
 
 QTEST_GUILESS_MAIN(TestEscPos)

@@ -7,6 +7,11 @@
 #include <QFileInfo>
 #include <QTcpSocket>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 ReceiptTarget ReceiptTarget::parse(const QString& text)
 {
     const QString t = text.trimmed();
@@ -42,12 +47,47 @@ QString named(const ReceiptTarget& t)
                                                   : QStringLiteral("file:") + t.path;
 }
 
-bool sendToFile(const ReceiptTarget& target, const QByteArray& bytes, QString& why)
+// A device (or a pipe) is written without ever blocking: one that takes
+// nothing within the write timeout has not printed the ticket.
+bool sendToDevice(const ReceiptTarget& target, const QByteArray& bytes, QString& why,
+                  const RawTimeouts& timeouts)
 {
+    const int fd = ::open(QFile::encodeName(target.path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = QStringLiteral("a impressora ") + named(target) + QStringLiteral(" não atende");
+        return false;
+    }
+    QElapsedTimer writing;
+    writing.start();
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + sent, size_t(bytes.size() - sent));
+        if (n > 0) {
+            sent += n;
+            continue;
+        }
+        const int left = timeouts.writeMs - int(writing.elapsed());
+        pollfd wait{fd, POLLOUT, 0};
+        if ((n < 0 && errno != EAGAIN && errno != EINTR) || left <= 0 || ::poll(&wait, 1, left) <= 0 ||
+            (wait.revents & (POLLERR | POLLHUP))) {
+            ::close(fd);
+            why = QStringLiteral("a impressora ") + named(target) + QStringLiteral(" parou de receber");
+            return false;
+        }
+    }
+    ::close(fd);
+    return true;
+}
+
+bool sendToFile(const ReceiptTarget& target, const QByteArray& bytes, QString& why,
+                const RawTimeouts& timeouts)
+{
+    const QFileInfo info(target.path);
+    if (info.exists() && !info.isFile())
+        return sendToDevice(target, bytes, why, timeouts);
+    // A plain file keeps every ticket.
     QFile file(target.path);
-    // A plain file keeps every ticket; a device takes them as they come.
-    const bool device = QFileInfo(target.path).exists() && !QFileInfo(target.path).isFile();
-    if (!file.open(device ? QIODevice::WriteOnly : QIODevice::Append)) {
+    if (!file.open(QIODevice::Append)) {
         why = QStringLiteral("a impressora ") + named(target) + QStringLiteral(" não pôde ser aberta");
         return false;
     }
@@ -99,7 +139,7 @@ bool sendRaw(const ReceiptTarget& target, const QByteArray& bytes, QString& why,
     case ReceiptTarget::Kind::Network:
         return sendToNetwork(target, bytes, why, timeouts);
     case ReceiptTarget::Kind::File:
-        return sendToFile(target, bytes, why);
+        return sendToFile(target, bytes, why, timeouts);
     case ReceiptTarget::Kind::Queue:
         break;
     }
