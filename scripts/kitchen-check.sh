@@ -47,11 +47,7 @@ xdotool key space
 focused 'Versão 2014'
 
 # Station 1, COZINHA, on the listener; groups 3 and 4 (starters, dishes) prepared there.
-xdotool key F7
-focused 'Ferramentas'
-xdotool key F3
-focused 'Parâmetros'
-xdotool key --delay 100 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
+stations_frame
 xdotool type --delay 40 cozinha
 xdotool key Return
 xdotool type --delay 20 "tcp://127.0.0.1:$port"

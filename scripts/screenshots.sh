@@ -34,11 +34,7 @@ for entry in "F2:garcons:Garçons" "F3:grupos:Grupos" "F4:produtos:Produtos" "F5
   focused 'Versão 2014'
 done
 # The parameters with two preparation stations typed into their frame.
-xdotool key F7
-focused 'Ferramentas'
-xdotool key F3
-focused 'Parâmetros'
-xdotool key --delay 100 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
+stations_frame
 xdotool type --delay 40 cozinha
 xdotool key Return
 xdotool type --delay 20 tcp://192.168.0.50:9100
