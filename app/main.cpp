@@ -1,6 +1,7 @@
 #include "AppState.h"
 #include "Screens.h"
 #include "Startup.h"
+#include "printer/PreparationSender.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -53,6 +54,15 @@ int main(int argc, char** argv)
     Startup::prepareApplication();
     registerAllScreens();
 
+    // Kitchen and bar tickets go out on a connection of their own, opened as the program's was.
+    PreparationSender preparation([](Database& db) {
+        const Config& c = app().config;
+        if (c.usesServer())
+            db.connect(c.databaseUrl);
+        else
+            db.open(app().DatabasePath.isEmpty() ? c.databasePath() : app().DatabasePath, c.databasePassword);
+    });
+
     switch (Startup::Begin(options.configFile)) {
     case Startup::Result::Failed:
         return 1;
@@ -65,5 +75,6 @@ int main(int argc, char** argv)
     qputenv(Config::FileEnvironment, QFileInfo(app().config.file).absoluteFilePath().toLocal8Bit());
     if (app().ProgramEnded)
         return 0;
+    preparation.start();
     return application.exec();
 }

@@ -34,6 +34,23 @@ for entry in "F2:garcons:Garçons" "F3:grupos:Grupos" "F4:produtos:Produtos" "F5
   xdotool key Escape
   focused 'Versão 2014'
 done
+# The parameters with two preparation stations typed into their frame.
+stations_frame
+xdotool type --delay 40 cozinha
+xdotool key Return
+xdotool type --delay 20 tcp://192.168.0.50:9100
+xdotool key Return
+xdotool type --delay 40 bar
+xdotool key Return
+xdotool type --delay 20 file:/dev/usb/lp0
+xdotool key --delay 150 Tab Tab Tab Tab Tab
+for station in 2 2 2 1 1 1; do
+  xdotool type --delay 40 "$station"
+  xdotool key Return
+done
+shot estacoes
+xdotool key Escape
+focused 'Versão 2014'
 xdotool type --delay 80 005
 focused 'Controle da Mesa n.º 005'
 xdotool type --delay 80 01

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 # dpkg-shlibdeps for the Debian package, and npm, which fetches the SQLCipher
 # 4 source the test of the next Debian's engine builds (Debian's own npm
 # only where no npm is installed: it conflicts with other Node.js builds).
-extra_packages=(xvfb xdotool openbox poppler-utils zbar-tools cups clang-format lintian dpkg-dev)
+extra_packages=(xvfb xdotool openbox poppler-utils zbar-tools cups clang-format lintian dpkg-dev python3)
 command -v npm > /dev/null || extra_packages+=(npm)
 source scripts/packages.sh
 # One layout for the code, the one .clang-format gives (checked in a clone).

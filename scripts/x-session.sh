@@ -39,3 +39,12 @@ focused() {
   done
   fail "the focus never came to a window named /$1/"
 }
+
+# From the map to the parameters screen, the focus on the first station's name.
+stations_frame() {
+  xdotool key F7
+  focused 'Ferramentas'
+  xdotool key F3
+  focused 'Parâmetros'
+  xdotool key --delay 100 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
+}

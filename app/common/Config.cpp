@@ -238,6 +238,9 @@ Config Config::loadFile(const QString& file, const QString& programFolder)
         c.pdfFolder = absoluteIn(home, c.pdfFolder);
     c.receiptPrinter = value("ReceiptPrinter");
     c.reportPrinter = value("ReportPrinter");
+    c.billPrinter = value("BillPrinter");
+    const QString drawer = value("CashDrawer").toLower();
+    c.cashDrawer = drawer == u"1" || drawer == u"sim" || drawer == u"true";
     return c;
 }
 

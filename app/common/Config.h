@@ -46,6 +46,11 @@ public:
     // receipt printer), and that of the reports; empty: its default queue.
     QString receiptPrinter;
     QString reportPrinter;
+    // BillPrinter: a receipt printer the bill goes to in its own language
+    // ("tcp://HOST[:PORT]" or "file:PATH"); empty: the bill is a document.
+    QString billPrinter;
+    // CashDrawer=1: a closing opens the drawer wired to that printer.
+    bool cashDrawer = false;
     // DatabaseUrl: a libpq connection string naming a PostgreSQL server that
     // several terminals share; empty: the Dados.mdb file of the data folder.
     QString databaseUrl;

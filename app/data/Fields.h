@@ -154,6 +154,14 @@ namespace Tbl {
 inline const QString T_FalhasLogin = QStringLiteral("T_FalhasLogin");
 inline const QString T_Pagamentos = QStringLiteral("T_Pagamentos");
 inline const QString T_Pix = QStringLiteral("T_Pix");
+// The preparation stations (kitchen, bar), the station of each product
+// group, what each station has received of an order, the tickets waiting
+// for their printer and the last ticket each station got of an order.
+inline const QString T_Estacoes = QStringLiteral("T_Estacoes");
+inline const QString T_GrupoEstacao = QStringLiteral("T_GrupoEstacao");
+inline const QString T_Preparo = QStringLiteral("T_Preparo");
+inline const QString T_FilaPreparo = QStringLiteral("T_FilaPreparo");
+inline const QString T_UltimoPreparo = QStringLiteral("T_UltimoPreparo");
 } // namespace Tbl
 
 namespace Fld {
@@ -193,4 +201,15 @@ inline const QString ValorDepois = QStringLiteral("ValorDepois");
 inline const QString Texto = QStringLiteral("Texto");
 inline const QString Cadeia = QStringLiteral("Cadeia");
 inline const QString IdTopo = QStringLiteral("IdTopo");
+inline const QString IdEstacao = QStringLiteral("IdEstacao");
+inline const QString Impressora = QStringLiteral("Impressora");
+// The opening of the order (date and time), so a number used again is another order.
+inline const QString Abertura = QStringLiteral("Abertura");
+inline const QString Conteudo = QStringLiteral("Conteudo");
+inline const QString Reserva = QStringLiteral("Reserva");
+inline const QString ReservaEm = QStringLiteral("ReservaEm");
+// The ticket went out to its printer, whose answer never came back.
+inline const QString Enviando = QStringLiteral("Enviando");
+// How many tickets a station has had of an order: the last one's number.
+inline const QString Envios = QStringLiteral("Envios");
 } // namespace Fld

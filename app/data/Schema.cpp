@@ -118,6 +118,24 @@ std::vector<Table> buildAdded()
     t.push_back({Tbl::T_AuditoriaTopo,
                  {of(Fld::IdTopo, T::Integer), of(Fld::Sequencia, T::Integer), text(Fld::Cadeia, 64)},
                  {on({Fld::IdTopo}, true)}});
+    t.push_back({Tbl::T_Estacoes,
+                 {of(Fld::IdEstacao, T::Integer), words(Fld::Nome, 20), text(Fld::Impressora)},
+                 {on({Fld::IdEstacao}, true)}});
+    t.push_back({Tbl::T_GrupoEstacao,
+                 {of(Fld::Digito, T::Integer), of(Fld::IdEstacao, T::Integer)},
+                 {on({Fld::Digito}, true)}});
+    t.push_back({Tbl::T_Preparo,
+                 {text(Fld::IdPedido, 6), text(Fld::Abertura), text(Fld::IdProduto, 3),
+                  of(Fld::IdEstacao, T::Integer), of(Fld::Qtde, T::Number)},
+                 {on({Fld::IdPedido, Fld::IdProduto, Fld::IdEstacao})}});
+    t.push_back({Tbl::T_FilaPreparo,
+                 {of(Fld::IdEstacao, T::Integer), text(Fld::IdPedido, 6), text(Fld::Conteudo), text(Fld::Reserva),
+                  text(Fld::ReservaEm), of(Fld::Enviando, T::YesNo)},
+                 {}});
+    t.push_back({Tbl::T_UltimoPreparo,
+                 {text(Fld::IdPedido, 6), of(Fld::IdEstacao, T::Integer), text(Fld::Conteudo),
+                  of(Fld::Envios, T::Integer)},
+                 {on({Fld::IdPedido, Fld::IdEstacao})}});
     return t;
 }
 

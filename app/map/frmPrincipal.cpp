@@ -1,5 +1,7 @@
 #include "frmPrincipal.h"
 #include "AuditWatcher.h"
+
+#include "PreparationWarning.h"
 #include "WidgetLook.h"
 
 #include "AppState.h"
@@ -112,6 +114,8 @@ void frmPrincipal::buildWidgets()
     m_lblAuditoria->setStyleSheet(QStringLiteral("color: #ffffff; background: #c62828; padding: 4px;"));
     m_lblAuditoria->hide();
     bar->addWidget(m_lblAuditoria);
+    bar->addSpacing(20);
+    bar->addWidget(new PreparationWarning(this));
     bar->addStretch();
     // Small and out of the way: the map stays usable while the feed tries again.
     m_lblConexao = label(QStringLiteral("sem conexão com o servidor — tentando novamente"), this, 10, true);

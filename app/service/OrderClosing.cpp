@@ -3,6 +3,7 @@
 #include "OrderSession.h"
 
 #include "AppState.h"
+#include "BillReceipt.h"
 #include "Clock.h"
 #include "Code.h"
 #include "Database.h"
@@ -169,7 +170,7 @@ Outcome OrderSession::checkPrint() const
         return Outcome::refused(Notice::Kind::Information, QStringLiteral("Não há itens a Imprimir."),
                                 ImprimirTitle);
     QString why;
-    if (!Printers::ready(QStringLiteral("Nota"), &why))
+    if (!BillReceipt::target(m_house.configuration()) && !Printers::ready(QStringLiteral("Nota"), &why))
         return printFailure(why);
     if (!m_user.allows(Right::ImprimirNota))
         return Outcome::denied();
@@ -218,9 +219,13 @@ BillFacts OrderSession::billFacts() const
 Outcome OrderSession::printBill()
 {
     QString why;
-    std::unique_ptr<Printer> printer = Printers::open(QStringLiteral("Nota"), &why);
-    if (!printer)
-        return printFailure(why);
+    const std::optional<ReceiptTarget> receiptPrinter = BillReceipt::target(m_house.configuration());
+    std::unique_ptr<Printer> printer;
+    if (!receiptPrinter) {
+        printer = Printers::open(QStringLiteral("Nota"), &why);
+        if (!printer)
+            return printFailure(why);
+    }
     try {
         BillFacts facts = billFacts();
         const PixReceiver pix = PixStore(m_db).read();
@@ -242,6 +247,11 @@ Outcome OrderSession::printBill()
             transaction.commit();
         }
         const QList<BillLine> lines = BillLayout::lines(facts);
+        if (receiptPrinter) {
+            if (!sendRaw(*receiptPrinter, BillReceipt::bytes(lines), why))
+                return printFailure(why);
+            return markPrinted();
+        }
         // A margin pushes the widest lines past 48 columns: the paper must take them whole.
         for (const BillLine& line : lines) {
             int used = int(line.text.size());
@@ -266,36 +276,42 @@ Outcome OrderSession::printBill()
             printer->killDocument();
             return printFailure(printer->errorString());
         }
-        try {
-            Transaction transaction(m_db);
-            const std::optional<TableRow> held = m_tables.holdTable(m_tableCode);
-            const bool again = held ? held->printed : m_row.printed;
-            m_tables.markPrinted(m_row.orderNumber);
-            audit({again ? AuditAction::BillReprinted : AuditAction::BillPrinted,
-                   {},
-                   {},
-                   {},
-                   0,
-                   m_bill.subTotal.rounded(2),
-                   m_bill.total.rounded(2),
-                   {}});
-            nota.clear();
-            transaction.commit();
-        } catch (const DbError& e) {
-            // The paper is out already: cancelling it now would be a false word.
-            return Outcome::refused(
-                Notice::Kind::Warning,
-                QStringLiteral("A nota foi impressa, mas não foi possível registrar a impressão "
-                               "no banco de dados; a mesa continua como não impressa.\n\n") +
-                    e.numbered(),
-                QStringLiteral("Imprimir Nota"));
-        }
-        m_row.printed = true;
-        return {};
+        return markPrinted();
     } catch (const DbError&) {
-        printer->killDocument();
+        if (printer)
+            printer->killDocument();
         return printFailure();
     }
+}
+
+Outcome OrderSession::markPrinted()
+{
+    try {
+        Transaction transaction(m_db);
+        const std::optional<TableRow> held = m_tables.holdTable(m_tableCode);
+        const bool again = held ? held->printed : m_row.printed;
+        m_tables.markPrinted(m_row.orderNumber);
+        audit({again ? AuditAction::BillReprinted : AuditAction::BillPrinted,
+               {},
+               {},
+               {},
+               0,
+               m_bill.subTotal.rounded(2),
+               m_bill.total.rounded(2),
+               {}});
+        NotaStore(m_db).clear();
+        transaction.commit();
+    } catch (const DbError& e) {
+        // The paper is out already: cancelling it now would be a false word.
+        return Outcome::refused(
+            Notice::Kind::Warning,
+            QStringLiteral("A nota foi impressa, mas não foi possível registrar a impressão "
+                           "no banco de dados; a mesa continua como não impressa.\n\n") +
+                e.numbered(),
+            QStringLiteral("Imprimir Nota"));
+    }
+    m_row.printed = true;
+    return {};
 }
 
 Outcome OrderSession::checkTransfer() const

@@ -210,6 +210,8 @@ public:
     // table's bill printed. Any failure cancels the document and is told by
     // the failure notice; the mark stays as it was.
     Outcome printBill();
+    // The bill is out: the table's row says so.
+    Outcome markPrinted();
     // What the bill prints now, its products in the order of the lines.
     BillFacts billFacts() const;
     bool printed() const { return m_row.printed; }

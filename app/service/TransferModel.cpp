@@ -1,5 +1,8 @@
 #include "TransferModel.h"
 
+#include "Preparation.h"
+#include "Transaction.h"
+
 #include "Bill.h"
 #include "Format.h"
 #include "OrderLines.h"
@@ -169,10 +172,14 @@ Outcome TransferModel::transfer()
     if (!m_target)
         return Outcome::nothing();
     const ShownTarget shownTarget{m_target->open, m_target->orderNumber, leadingNumber(m_target->waiter)};
+    // What the stations had of a merged order stays theirs, and the trail
+    // records the move, in the same transaction.
     Transaction transaction(m_db);
     const TransferResult result = TablesStore(m_db).transfer(
         m_sourceTable, m_target->table, chosenWaiter(), {&m_shown, &shownTarget, &OrderLines::mergeRefusal});
     const TransferDone done = result.done;
+    if (done == TransferDone::Merged)
+        Preparation::merged(m_db, m_shown.orderNumber, m_target->table);
     if (done == TransferDone::Moved || done == TransferDone::Merged)
         m_audit.record({done == TransferDone::Merged ? AuditAction::Merge : AuditAction::Transfer,
                         m_sourceTable,

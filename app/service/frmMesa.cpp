@@ -1,18 +1,23 @@
 #include "frmMesa.h"
 
 #include "AppState.h"
+#include "BillReceipt.h"
 #include "Format.h"
 #include "Guarded.h"
 #include "KeyFilters.h"
 #include "MesaLook.h"
 #include "Navigator.h"
 #include "Platform.h"
+#include "Preparation.h"
 #include "Rights.h"
 #include "TextFunctions.h"
 #include "TypingLimit.h"
 #include "frmPagamento.h"
+#include "printer/PreparationSender.h"
+#include "printer/Printers.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -581,6 +586,12 @@ bool frmMesa::handleKey(QKeyEvent* event)
     case Qt::Key_F4:
         TransferirMesa();
         return true;
+    case Qt::Key_F5:
+        EnviarPedido();
+        return true;
+    case Qt::Key_F6:
+        Reimprimir();
+        return true;
     case Qt::Key_Up:
         arrow(0);
         return true;
@@ -638,6 +649,8 @@ void frmMesa::EncerrarMesa()
 
 void frmMesa::closeTable(const std::vector<Payment>& payments)
 {
+    // The stations hear of the last changes before the lines go.
+    EnviarPedido();
     Outcome outcome;
     if (!guarded([&]() { outcome = m_session.close(payments); }))
         return;
@@ -651,6 +664,14 @@ void frmMesa::closeTable(const std::vector<Payment>& payments)
     if (settle(outcome)) {
         if (TableMap* map = TableMap::current())
             map->ShowTableFree(m_table);
+        // A closing paid in cash opens the drawer, when the printer has one.
+        const bool cash = std::any_of(payments.begin(), payments.end(),
+                                      [](const Payment& p) { return p.type == PaymentType::Cash; });
+        QString why;
+        if (cash && !BillReceipt::openDrawer(app().config, why))
+            tell(Notice{Notice::Kind::Information,
+                        Printers::explained(QStringLiteral("A gaveta do caixa não abriu."), why),
+                        QStringLiteral("Encerrar Mesa")});
     } else if (m_session.isOpen()) {
         // Refused with the order still here (not paid in full): it stays to be closed again.
         return;
@@ -683,6 +704,33 @@ void frmMesa::TransferirMesa()
     close();
 }
 
+void frmMesa::EnviarPedido()
+{
+    if (!m_session.isOpen())
+        return;
+    int queued = 0;
+    if (guarded(
+            [&]() { queued = Preparation(app().Database, Platform::clock()).send(m_session.tableCode()); }) &&
+        queued > 0)
+        PreparationSender::wakeCurrent();
+}
+
+void frmMesa::Reimprimir()
+{
+    int queued = 0;
+    if (!guarded([&]() {
+            queued = Preparation(app().Database, Platform::clock()).reprint(m_session.tableCode());
+        }))
+        return;
+    if (queued == 0) {
+        tell(Notice{Notice::Kind::Information,
+                    QStringLiteral("Nenhum pedido desta mesa foi enviado ao preparo."),
+                    QStringLiteral("Reimprimir")});
+        return;
+    }
+    PreparationSender::wakeCurrent();
+}
+
 bool frmMesa::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
@@ -700,6 +748,7 @@ void frmMesa::closeEvent(QCloseEvent* event)
     if (!m_closing) {
         m_closing = true;
         guarded([this]() { m_session.store(); });
+        EnviarPedido();
     }
     Form::closeEvent(event);
 }

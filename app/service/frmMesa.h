@@ -109,6 +109,10 @@ private:
     void ImprimirNota();
     void AbaterConta();
     void TransferirMesa();
+    // The stations get what is new on the order (leaving the screen, F5);
+    // a failure is told, and what was not queued goes with the next send.
+    void EnviarPedido();
+    void Reimprimir();
 
     void blankList();
     void drawPageMode();

@@ -8,6 +8,7 @@
 #include "PixFrame.h"
 #include "PixSettings.h"
 #include "SettingsPictures.h"
+#include "StationsFrame.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -120,6 +121,9 @@ void frmParametros::buildWidgets()
     m_pix = new PixFrame(*this);
     root->addWidget(m_pix);
 
+    m_stations = new StationsFrame(*this);
+    root->addWidget(m_stations);
+
     imgBotao0 = SettingsPictures::pictureButton(this, 0, SettingsPictures::Picture::Close,
                                                 QStringLiteral("FECHAR TELA"));
     connect(imgBotao0, &PictureButton::clicked, this, &QWidget::close);
@@ -159,6 +163,7 @@ void frmParametros::LoadParameters()
 {
     showBoxes(ParametersModel::LoadParameters(app().Database, app()));
     m_pix->showReceiver(PixSettings::load(app().Database));
+    m_stations->show(StationsModel::load(app().Database));
 }
 
 void frmParametros::showBoxes(const ParameterBoxes& b)
@@ -218,6 +223,7 @@ void frmParametros::SaveParameters()
         ParametersModel::SaveParameters(app().Database, app(), boxes());
         PixSettings::save(app().Database, m_pix->boxes());
     });
+    guarded([this]() { StationsModel::save(app().Database, m_stations->boxes()); });
 }
 
 void frmParametros::closeEvent(QCloseEvent* event)

@@ -10,6 +10,8 @@ class QRadioButton;
 class PictureButton;
 class PixFrame;
 
+class StationsFrame;
+
 // The business settings: the bill's name, address and phrases, its margin
 // and blank lines, the service and cover charges and the map's picture set.
 // Every way of closing saves; there is no cancel.
@@ -22,6 +24,7 @@ public:
     void load();
     // The boxes as they are now.
     ParameterBoxes boxes() const;
+    const StationsFrame* stations() const { return m_stations; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -47,5 +50,6 @@ private:
     std::array<QRadioButton*, 2> opt{};
     PixFrame* m_pix = nullptr;
     PictureButton* imgBotao0 = nullptr;
+    StationsFrame* m_stations = nullptr;
     bool m_saved = false;
 };

@@ -7,6 +7,8 @@
 #include "TestEnvironment.h"
 #include "Windows.h"
 #include "frmAreaRestrita.h"
+#include "frmFerramentas.h"
+#include "frmParametros.h"
 #include "frmPrincipal.h"
 
 #include <QApplication>
@@ -66,6 +68,21 @@ struct SettingsFixture
     {
         map = qobject_cast<frmPrincipal*>(Navigator::open(Screen::Map));
         return map && QTest::qWaitForWindowExposed(map);
+    }
+
+    // The road a user takes to the parameters: F7 on the map, then F3 in the
+    // tools window. Null when the screen did not come up active.
+    frmParametros* openParameters()
+    {
+        QTest::keyClick(map, Qt::Key_F7);
+        frmFerramentas* tools = shownWindow<frmFerramentas>();
+        if (!tools)
+            return nullptr;
+        QTest::keyClick(tools, Qt::Key_F3);
+        if (!QTest::qWaitFor([] { return shownWindow<frmParametros>() != nullptr; }))
+            return nullptr;
+        frmParametros* screen = shownWindow<frmParametros>();
+        return QTest::qWaitForWindowActive(screen) ? screen : nullptr;
     }
 
     // Users 0 and 1 with passwords, so that security is on; user 1 gets rights.

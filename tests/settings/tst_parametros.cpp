@@ -60,16 +60,10 @@ class TestParametros : public QObject
 
     QLineEdit* box(const QString& name) { return screen->findChild<QLineEdit*>(name); }
 
-    // The road a user takes: F7 on the map, then F3 in the tools window.
     void openParameters()
     {
-        QTest::keyClick(f->map, Qt::Key_F7);
-        frmFerramentas* tools = shownWindow<frmFerramentas>();
-        QVERIFY(tools);
-        QTest::keyClick(tools, Qt::Key_F3);
-        QTRY_VERIFY(shownWindow<frmParametros>());
-        screen = shownWindow<frmParametros>();
-        QVERIFY(QTest::qWaitForWindowActive(screen));
+        screen = f->openParameters();
+        QVERIFY(screen);
     }
     // Replaces the box's text as typed keys would, then leaves it with Tab.
     void type(const QString& name, const QString& text, bool leave = true)

@@ -336,7 +336,8 @@ QList<PdfPage> pdfPages(const QByteArray& pdf, const QString& folder)
         return {};
     const QString html = QString::fromUtf8(reader.readAllStandardOutput());
     static const QRegularExpression tag(QStringLiteral(
-        R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"));
+        // A word reaching past the top of the page has a negative yMin.
+        R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="(-?[\d.]+)" yMin="-?[\d.]+" xMax="(-?[\d.]+)" yMax="-?[\d.]+">([^<]*)</word>)re"));
     QList<PdfPage> pages;
     for (const QRegularExpressionMatch& m : tag.globalMatch(html)) {
         if (!m.captured(1).isEmpty())

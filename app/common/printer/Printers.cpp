@@ -39,6 +39,11 @@ int Printers::count()
 
 std::unique_ptr<Printer> Printers::open(const QString& kind, QString* error)
 {
+    return openOn(queueFor(kind), kind, error);
+}
+
+std::unique_ptr<Printer> Printers::openOn(const QString& queue, const QString& kind, QString* error)
+{
     const auto& r = registry();
     QString why;
     std::unique_ptr<Printer> printer;
@@ -47,7 +52,7 @@ std::unique_ptr<Printer> Printers::open(const QString& kind, QString* error)
     else if (!r.pdfFolder.isEmpty())
         printer = PdfPrinter::open(r.pdfFolder, kind, r.pdfLayout, why);
     else
-        printer = SystemPrinter::open(queueFor(kind), kind, why);
+        printer = SystemPrinter::open(queue, kind, why);
     if (!printer && error)
         *error = why;
     return printer;

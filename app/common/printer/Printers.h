@@ -18,6 +18,9 @@ public:
     // A new document of the given kind ("Nota", "Caixa"...), which names the
     // job or the PDF file. Null, with the error, when the printer cannot be used.
     static std::unique_ptr<Printer> open(const QString& kind, QString* error = nullptr);
+    // The same on the queue named (a station's), the default one when empty.
+    static std::unique_ptr<Printer> openOn(const QString& queue, const QString& kind,
+                                           QString* error = nullptr);
     // Whether a document of the kind would go out now, asked without drawing
     // one: false, with the reason, when its queue is missing, paused or
     // refuses jobs.
