@@ -129,8 +129,8 @@ std::vector<Table> buildAdded()
                   of(Fld::IdEstacao, T::Integer), of(Fld::Qtde, T::Number)},
                  {on({Fld::IdPedido, Fld::IdProduto, Fld::IdEstacao})}});
     t.push_back({Tbl::T_FilaPreparo,
-                 {of(Fld::IdEstacao, T::Integer), text(Fld::IdPedido, 6), text(Fld::Conteudo), text(Fld::Reserva),
-                  text(Fld::ReservaEm), of(Fld::Enviando, T::YesNo)},
+                 {of(Fld::IdEstacao, T::Integer), text(Fld::IdPedido, 6), text(Fld::Conteudo),
+                  text(Fld::Reserva), text(Fld::ReservaEm), of(Fld::Enviando, T::YesNo)},
                  {}});
     t.push_back({Tbl::T_UltimoPreparo,
                  {text(Fld::IdPedido, 6), of(Fld::IdEstacao, T::Integer), text(Fld::Conteudo),

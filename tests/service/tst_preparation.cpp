@@ -1,6 +1,7 @@
 // Tickets for the kitchen and the bar, typed on the table screen and
 // printed by the background sender on receipt printers standing in on
 // 127.0.0.1; and the bill and the cash drawer on such a printer.
+#include "Audit.h"
 #include "BillLayout.h"
 #include "Database.h"
 #include "MesaFixture.h"
@@ -230,7 +231,8 @@ private slots:
         f->press(Qt::Key_Return);
         f->record(QStringLiteral("202"), QStringLiteral("1"));
         leave();
-        TransferModel transfer(app().Database, request, app().ServicePercent, app().Requests);
+        TransferModel transfer(app().Database, request, app().ServicePercent, app().Requests,
+                               Audit(app().Database, f->env->clock, app()));
         QVERIFY(transfer.checkConfirm(QStringLiteral("013")).done());
         QVERIFY(transfer.transfer().done());
         QVERIFY(f->open(13));
