@@ -46,5 +46,5 @@ stations_frame() {
   focused 'Ferramentas'
   xdotool key F3
   focused 'Parâmetros'
-  xdotool key --delay 100 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
+  xdotool key --delay 100 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab # past the Pix frame
 }

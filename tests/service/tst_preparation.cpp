@@ -201,6 +201,7 @@ private slots:
         f->openAndRecord({{"201", "1"}});
         f->env->dialogs.answers << true;
         f->press(Qt::Key_F1);
+        f->press(Qt::Key_Return); // paid in cash
         QVERIFY(f->closed());
         deliver();
         QCOMPARE(tickets(*kitchen).value(0).texts().mid(6), QStringList{"1 PRATO 01"});
@@ -502,13 +503,16 @@ private slots:
     void aCashCloseOpensTheDrawer_data()
     {
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("enabled") << true;
-        QTest::newRow("not enabled") << false;
+        QTest::addColumn<bool>("cash");
+        QTest::newRow("enabled") << true << true;
+        QTest::newRow("not enabled") << false << true;
+        QTest::newRow("paid by card") << true << false;
     }
 
     void aCashCloseOpensTheDrawer()
     {
         QFETCH(bool, enabled);
+        QFETCH(bool, cash);
         app().config.billPrinter = bar->target();
         app().config.cashDrawer = enabled;
         PreparationStore(app().Database)
@@ -516,10 +520,13 @@ private slots:
         f->openAndRecord({{"101", "1"}});
         f->env->dialogs.answers << true;
         f->press(Qt::Key_F1);
+        if (!cash)
+            f->press(Qt::Key_F2); // the debit card takes the whole total
+        f->press(Qt::Key_Return);
         QVERIFY(f->closed());
         const QList<DecodedReceipt> r = tickets(*bar);
-        QCOMPARE(r.size(), enabled ? 1 : 0);
-        if (enabled)
+        QCOMPARE(r.size(), enabled && cash ? 1 : 0);
+        if (enabled && cash)
             QCOMPARE(r[0].drawerPulses, 1);
     }
 };
