@@ -71,6 +71,29 @@ bill=$(ls "$work/pdf"/*Nota.pdf 2> /dev/null | head -n1)
 pdftoppm -r 150 -x 0 -y 0 -W 540 -H 500 -png -singlefile "$bill" "$shots/conta"
 echo "screenshots: conta.png"
 focused 'Controle da Mesa n.º 005'
+# The payment step, the bill split in two, the first part in cash.
+xdotool key F1
+focused '^Encerrar Mesa$'
+xdotool key s
+focused 'Pagamento da Mesa 005'
+xdotool key F6
+focused '^Dividir Conta$'
+xdotool type --delay 80 2
+xdotool key Return
+focused 'Pagamento da Mesa 005'
+shot pagamento
+xdotool key Escape
+focused 'Controle da Mesa n.º 005'
+xdotool key Escape
+focused 'Versão 2014'
+# The audit trail, from the till (security off: the house's administrator).
+xdotool key F5
+focused 'Controle do Caixa'
+xdotool key F9
+focused 'Registro de Auditoria'
+shot auditoria
+xdotool key Escape
+focused 'Controle do Caixa'
 xdotool key Escape
 focused 'Versão 2014'
 xdotool key Escape
