@@ -3,6 +3,7 @@
 #include "Navigator.h"
 #include "Platform.h"
 #include "Recordset.h"
+#include "Schema.h"
 #include "SmallDisk.h"
 #include "Snapshot.h"
 #include "Startup.h"
@@ -570,6 +571,25 @@ private slots:
         QCOMPARE(count("T_Garcons"), 2);
         QCOMPARE(app().Database.scalar(Sql("SELECT Nome FROM T_Garcons WHERE IdGarcom = 1;")).toString(),
                  QStringLiteral("ÉDER"));
+    }
+
+    // A file of a build before the later tables (payments, Pix, stations,
+    // audit trail, login failures) gets them all at its first start, before
+    // any screen reads or writes them.
+    void olderFileGetsTheLaterTablesAtStart()
+    {
+        TestEnvironment env;
+        Database& db = env.open();
+        for (const Schema::Table& t : Schema::added())
+            db.execute(Sql(QStringLiteral("DROP TABLE ") + t.name + QLatin1Char(';')));
+        env.start();
+        for (const Schema::Table& t : Schema::added())
+            QVERIFY2(app().Database
+                             .scalar(Sql(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE "
+                                                        "type = 'table' AND name = ?;"),
+                                         {t.name}))
+                             .toLongLong() == 1,
+                     qPrintable(t.name));
     }
 
     // One running program per data folder: a second start is refused while

@@ -27,8 +27,6 @@ OrderSession::OrderSession(Database& db, const Clock& clock, int table, const Us
 
 void OrderSession::load()
 {
-    // Closing writes the payments inside its transaction: their table is made here, before it.
-    PaymentsStore(m_db).ensureTable();
     m_waiters.clear();
     for (const WaiterRow& w : WaitersStore(m_db).named())
         m_waiters.append(

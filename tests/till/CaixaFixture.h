@@ -80,7 +80,6 @@ struct CaixaFixture
     // The order's payments, as its closing writes them.
     void paid(const QString& order, const std::vector<Payment>& payments)
     {
-        PaymentsStore(db()).ensureTable();
         PaymentsStore(db()).add(order, payments, Today, QTime(20, 0));
     }
     int cashCount() { return int(db().scalar(Sql("SELECT COUNT(*) FROM T_Caixa;")).toLongLong()); }

@@ -3,7 +3,6 @@
 #include "Database.h"
 #include "Fields.h"
 #include "Query.h"
-#include "Schema.h"
 
 namespace {
 
@@ -55,11 +54,6 @@ QString label(PaymentType type)
 
 } // namespace PaymentTypes
 
-void PaymentsStore::ensureTable()
-{
-    Schema::addMissing(m_db);
-}
-
 void PaymentsStore::add(const QString& orderNumber, const std::vector<Payment>& payments, QDate day,
                         QTime time)
 {
@@ -73,7 +67,6 @@ void PaymentsStore::add(const QString& orderNumber, const std::vector<Payment>& 
 
 std::vector<Payment> PaymentsStore::forOrder(const QString& orderNumber)
 {
-    ensureTable();
     const Query q = m_db.query(
         Sql(QStringLiteral("SELECT Tipo, Valor, Troco FROM T_Pagamentos WHERE IdPedido = ? ORDER BY Seq;"),
             {orderNumber}));
@@ -86,7 +79,6 @@ std::vector<Payment> PaymentsStore::forOrder(const QString& orderNumber)
 
 PaymentSums PaymentsStore::sums(const Sql& cashCondition)
 {
-    ensureTable();
     const Query q = m_db.query(ofOrders(QStringLiteral("SELECT Tipo, SUM(Valor) AS Recebido, SUM(Troco) AS "
                                                        "Devolvido FROM T_Pagamentos"),
                                         cashCondition, QStringLiteral(" GROUP BY Tipo;")));

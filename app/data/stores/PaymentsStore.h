@@ -72,11 +72,7 @@ class PaymentsStore
 public:
     explicit PaymentsStore(Database& db) : m_db(db) {}
 
-    // Makes the table in a file from before it. Outside any transaction: on
-    // a server the schema's locks would be held to its end.
-    void ensureTable();
-    // Inside the caller's transaction, beside the order's cash record; the
-    // table made already.
+    // Inside the caller's transaction, beside the order's cash record.
     void add(const QString& orderNumber, const std::vector<Payment>& payments, QDate day, QTime time);
     std::vector<Payment> forOrder(const QString& orderNumber);
     // Over the orders of the cash records a till condition ("WHERE ...") selects.

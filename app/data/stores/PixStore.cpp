@@ -3,12 +3,10 @@
 #include "Database.h"
 #include "Fields.h"
 #include "Query.h"
-#include "Schema.h"
 #include "Transaction.h"
 
 PixReceiver PixStore::read()
 {
-    Schema::addMissing(m_db);
     const Query q = m_db.query(Sql("SELECT Chave, Nome, Cidade FROM T_Pix;"));
     if (q.isEmpty())
         return {};
@@ -17,7 +15,6 @@ PixReceiver PixStore::read()
 
 void PixStore::write(const PixReceiver& r)
 {
-    Schema::addMissing(m_db);
     Transaction transaction(m_db);
     m_db.execute(Sql("DELETE FROM T_Pix;"));
     m_db.execute(Sql(QStringLiteral("INSERT INTO T_Pix (Chave, Nome, Cidade) VALUES (?, ?, ?);"),

@@ -3,15 +3,9 @@
 #include "Database.h"
 #include "Fields.h"
 #include "Query.h"
-#include "Schema.h"
 #include "Transaction.h"
 
 #include <QHash>
-
-PreparationStore::PreparationStore(Database& db) : m_db(db)
-{
-    Schema::addMissing(m_db);
-}
 
 QList<Station> PreparationStore::stations()
 {

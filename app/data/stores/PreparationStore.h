@@ -53,7 +53,7 @@ class PreparationStore
 public:
     static constexpr int MaxStations = 4;
 
-    explicit PreparationStore(Database& db);
+    explicit PreparationStore(Database& db) : m_db(db) {}
 
     // The four slots, in order; a missing row reads as an empty slot.
     QList<Station> stations();

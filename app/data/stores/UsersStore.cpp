@@ -4,7 +4,6 @@
 #include "Fields.h"
 #include "Query.h"
 #include "Recordset.h"
-#include "Schema.h"
 #include "Transaction.h"
 
 std::vector<UserSlot> UsersStore::read()
@@ -43,7 +42,6 @@ bool UsersStore::storeRights(const QString& userId, const QString& rights)
 
 FailedLogins UsersStore::failedLogins()
 {
-    Schema::addMissing(m_db);
     const Query rows(m_db, Sql("SELECT Falhas, DataFalha, HoraFalha FROM T_FalhasLogin;"));
     if (rows.isEmpty())
         return {};
@@ -53,7 +51,6 @@ FailedLogins UsersStore::failedLogins()
 
 void UsersStore::storeFailedLogins(const FailedLogins& failed)
 {
-    Schema::addMissing(m_db);
     Transaction transaction(m_db);
     m_db.execute(Sql("DELETE FROM T_FalhasLogin;"));
     if (failed.count > 0)
