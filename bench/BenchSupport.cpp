@@ -5,10 +5,12 @@
 #include "FileEngine.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -188,13 +190,47 @@ QWidget* topLevel(const QString& objectName)
     return nullptr;
 }
 
+namespace {
+
+// Notes the window's first paint; QTest's own waits sleep 10 ms between
+// looks, which would be timed with the window.
+class PaintWatch : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+} // namespace
+
 void shown(QWidget* window)
 {
     if (!window)
         return;
-    if (!QTest::qWaitForWindowExposed(window))
-        std::fprintf(stderr, "%s was never exposed\n", qPrintable(window->objectName()));
-    QCoreApplication::processEvents();
+    PaintWatch watch;
+    window->installEventFilter(&watch);
+    QDeadlineTimer deadline(10000);
+    QDeadlineTimer exposedFor(1000);
+    // The paint is handled, and its frame sent to the server, before
+    // processEvents returns; the loop spins rather than sleeps.
+    while (!watch.painted && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        const bool exposed = window->windowHandle() && window->windowHandle()->isExposed();
+        if (!exposed)
+            exposedFor = QDeadlineTimer(1000);
+        else if (exposedFor.hasExpired())
+            break; // painted before the watch began
+    }
+    window->removeEventFilter(&watch);
+    if (!watch.painted)
+        std::fprintf(stderr, "%s was never painted while timed\n", qPrintable(window->objectName()));
 }
 
 void closeScreen(QWidget* screen)

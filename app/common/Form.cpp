@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -42,7 +43,7 @@ Form::~Form()
 void Form::showScreen()
 {
     if (m_opener)
-        m_opener->setEnabled(false);
+        holdBehind(m_opener);
     showPlainText(this);
     // Screens open in the middle of the screen, whatever the window manager does.
     adjustSize();
@@ -518,6 +519,9 @@ void Form::showPlainText(QWidget* root)
 void Form::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    // However it was enabled again, it paints again.
+    if (event->type() == QEvent::EnabledChange && isEnabled() && !updatesEnabled())
+        setUpdatesEnabled(true);
     if (event->type() == QEvent::EnabledChange && isEnabled() && isVisible() && !m_closed) {
         activated();
         emit becameActive();
@@ -534,7 +538,7 @@ void Form::closeEvent(QCloseEvent* event)
     qApp->removeEventFilter(this);
     TypeAhead::instance().setBusy(this, false);
     if (m_opener)
-        m_opener->setEnabled(true);
+        releaseHeld(m_opener);
     // The window below takes the keyboard before this one is hidden.
     TypeAhead::instance().handOver(this);
 }
@@ -543,6 +547,53 @@ void centreOnScreen(QWidget* window)
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window->move(screen->availableGeometry().center() - window->rect().center());
+}
+
+namespace {
+
+// A held window uncovered (a screen over it moved, a tip went away) paints
+// again: what the server shows there would otherwise be stale.
+class HeldWindow : public QObject
+{
+public:
+    static constexpr QLatin1StringView Name{"heldWindow"};
+
+    explicit HeldWindow(QWidget* window) : QObject(window), m_window(window)
+    {
+        setObjectName(Name);
+        if (QWindow* handle = window->windowHandle())
+            handle->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose)
+            m_window->setUpdatesEnabled(true);
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+} // namespace
+
+void holdBehind(QWidget* window)
+{
+    if (!window->isEnabled())
+        return;
+    if (!window->findChild<QObject*>(HeldWindow::Name, Qt::FindDirectChildrenOnly))
+        new HeldWindow(window);
+    window->setUpdatesEnabled(false);
+    window->setEnabled(false);
+}
+
+void releaseHeld(QWidget* window)
+{
+    window->setEnabled(true);
+    window->setUpdatesEnabled(true);
+    delete window->findChild<QObject*>(HeldWindow::Name, Qt::FindDirectChildrenOnly);
 }
 
 WaitCursor::WaitCursor()

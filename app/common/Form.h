@@ -156,6 +156,13 @@ private:
 // Puts a window in the middle of the primary screen.
 void centreOnScreen(QWidget* window);
 
+// A window under a screen is disabled, so that no key or click reaches it,
+// and keeps its last frame: drawn again disabled, every widget and picture
+// of it would be repainted (the pictures greyed) for nothing. Enabled again
+// it is drawn as it is now.
+void holdBehind(QWidget* window);
+void releaseHeld(QWidget* window);
+
 // The hourglass for the life of a scope (loading a screen).
 class WaitCursor
 {

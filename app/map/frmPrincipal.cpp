@@ -396,9 +396,9 @@ void frmPrincipal::openScreen(Screen screen)
 {
     if (!Navigator::has(screen))
         return;
-    setEnabled(false);
+    holdBehind(this);
     if (!Navigator::open(screen, this))
-        setEnabled(true);
+        releaseHeld(this);
 }
 
 void frmPrincipal::toolbarButton(int i)

@@ -39,7 +39,7 @@ void ShowAccessDenied(DeniedReturn to, QWidget* tableScreen)
     QWidget* window =
         to == DeniedReturn::TableMap ? dynamic_cast<QWidget*>(TableMap::current()) : tableScreen;
     if (window)
-        window->setEnabled(false);
+        holdBehind(window);
     Navigator::open(Screen::AccessDenied, window);
 }
 

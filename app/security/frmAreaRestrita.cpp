@@ -50,7 +50,7 @@ void frmAreaRestrita::closeEvent(QCloseEvent* event)
     m_timer.stop();
     // However it goes, the refusing window must not stay disabled.
     if (QWidget* window = returnWindow())
-        window->setEnabled(true);
+        releaseHeld(window);
 }
 
 void frmAreaRestrita::paintEvent(QPaintEvent*)

@@ -49,6 +49,20 @@ public:
     static inline int alive = 0;
 };
 
+struct PaintCount : QObject
+{
+    int count = 0;
+    QSet<QObject*> painted;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++count;
+            painted.insert(watched);
+        }
+        return false;
+    }
+};
+
 // A rights string with right n (1-15) set to present, every other one to absent.
 QString rightsWith(int n, bool present)
 {
@@ -231,6 +245,33 @@ private slots:
         QVERIFY(!map->isEnabled());
         mesa.last->close();
         QVERIFY(map->isEnabled());
+    }
+
+    // The map under a screen keeps its frame (nothing of it is drawn again,
+    // greyed or not) and shows what changed meanwhile once it is back.
+    void mapKeepsItsFrameUnderAScreen()
+    {
+        QTRY_VERIFY(map->windowHandle()->isExposed());
+        QCoreApplication::processEvents();
+        PaintCount paints;
+        for (QWidget* w : map->findChildren<QWidget*>())
+            w->installEventFilter(&paints);
+        map->installEventFilter(&paints);
+        QTest::mouseClick(child(QStringLiteral("imgMesa(27)")), Qt::LeftButton);
+        QCOMPARE(mesa.tables, QList<int>{27});
+        map->ShowTableOpen(27);
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.count, 0);
+        // Uncovered meanwhile (the screen moved), it paints at once.
+        QExposeEvent uncovered(QRegion(0, 0, 200, 200));
+        QCoreApplication::sendEvent(map->windowHandle(), &uncovered);
+        QVERIFY(map->updatesEnabled());
+        QTRY_VERIFY(paints.painted.contains(child(QStringLiteral("imgMesa(1)"))));
+        mesa.last->close();
+        QVERIFY(map->isEnabled());
+        QVERIFY(map->updatesEnabled());
+        QTRY_VERIFY(paints.count > 0);
+        QVERIFY(paints.painted.contains(child(QStringLiteral("imgMesa(27)"))));
     }
 
     void countersFollowTheTableScreen()
@@ -444,6 +485,7 @@ private slots:
         QCOMPARE(env->dialogs.lastText(),
                  QStringLiteral("Ocorreram erros, confira os dados solicitados\n\n1001 - sem banco"));
         QVERIFY(map->isEnabled());
+        QVERIFY(map->updatesEnabled());
     }
 
     void failedActivationShowsTheFailureAndKeepsTheMap()
