@@ -8,9 +8,9 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QTest>
 #include <QWidget>
-#include <QWindow>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -192,45 +192,56 @@ QWidget* topLevel(const QString& objectName)
 
 namespace {
 
-// Notes the window's first paint; QTest's own waits sleep 10 ms between
-// looks, which would be timed with the window.
+// When each top-level window was last shown and last painted, watched from
+// the application's start: a window may paint before anyone waits for it.
+// (QTest's own waits sleep 10 ms between looks, which would be timed.)
 class PaintWatch : public QObject
 {
 public:
-    bool painted = false;
+    QHash<const QObject*, quint64> shownAt;
+    QHash<const QObject*, quint64> paintedAt;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
-            painted = true;
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Show || type == QEvent::Paint) && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow())
+            (type == QEvent::Show ? shownAt : paintedAt)[watched] = ++m_tick;
         return false;
     }
+
+private:
+    quint64 m_tick = 0;
 };
+
+PaintWatch* paintWatch = nullptr;
+
+void watchPaints()
+{
+    paintWatch = new PaintWatch;
+    paintWatch->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(paintWatch);
+}
 
 } // namespace
 
+Q_COREAPP_STARTUP_FUNCTION(watchPaints)
+
 void shown(QWidget* window)
 {
-    if (!window)
+    if (!window || !paintWatch)
         return;
-    PaintWatch watch;
-    window->installEventFilter(&watch);
+    auto painted = [window]() {
+        return paintWatch->paintedAt.value(window) > paintWatch->shownAt.value(window);
+    };
     QDeadlineTimer deadline(10000);
-    QDeadlineTimer exposedFor(1000);
     // The paint is handled, and its frame sent to the server, before
     // processEvents returns; the loop spins rather than sleeps.
-    while (!watch.painted && !deadline.hasExpired()) {
+    while (!painted() && !deadline.hasExpired())
         QCoreApplication::processEvents();
-        const bool exposed = window->windowHandle() && window->windowHandle()->isExposed();
-        if (!exposed)
-            exposedFor = QDeadlineTimer(1000);
-        else if (exposedFor.hasExpired())
-            break; // painted before the watch began
-    }
-    window->removeEventFilter(&watch);
-    if (!watch.painted)
-        std::fprintf(stderr, "%s was never painted while timed\n", qPrintable(window->objectName()));
+    if (!painted())
+        std::fprintf(stderr, "%s was never painted\n", qPrintable(window->objectName()));
 }
 
 void closeScreen(QWidget* screen)
