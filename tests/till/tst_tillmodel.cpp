@@ -271,44 +271,85 @@ private slots:
         QCOMPARE(TillModel::normalised(TillModel::Box(box), typed), shown);
     }
 
-    // The sums by payment type follow the list's condition, and the cash
-    // the drawer should hold is the cash received less the change.
+    // The sums by payment type follow the list's condition, every box and
+    // the hours included (the order's number and a time are also the
+    // payments' own fields), and the cash the drawer should hold is the cash
+    // received less the change.
     void paymentSums_data()
     {
-        QTest::addColumn<QString>("waiter");
+        QTest::addColumn<int>("box");             // a TillModel::Box; -1: none
+        QTest::addColumn<QString>("typed");       // into the box
         QTest::addColumn<QString>("from");        // yyyy-MM-dd; empty: today alone
+        QTest::addColumn<QString>("hours");       // "hh:mm hh:mm" on each day; empty: none
         QTest::addColumn<QList<qint64>>("cents"); // cash, debit, credit, Pix, other, change, drawer
-        QTest::newRow("today") << ""
+        const int waiter = int(TillModel::Box::Waiter);
+        QTest::newRow("today") << -1 << ""
+                               << ""
                                << "" << QList<qint64>{10000, 3000, 0, 5000, 0, 2000, 8000};
-        QTest::newRow("today, waiter 03") << "03"
+        QTest::newRow("today, waiter 03") << waiter << "03"
+                                          << ""
                                           << "" << QList<qint64>{10000, 3000, 0, 0, 0, 2000, 8000};
-        QTest::newRow("today, waiter 05") << "05"
+        QTest::newRow("today, waiter 05") << waiter << "05"
+                                          << ""
                                           << "" << QList<qint64>{0, 0, 0, 5000, 0, 0, 0};
-        QTest::newRow("since yesterday")
-            << ""
-            << "2024-03-04" << QList<qint64>{10000, 3000, 7000, 5000, 1500, 2000, 8000};
-        QTest::newRow("a waiter without records") << "09"
+        QTest::newRow("since yesterday") << -1 << ""
+                                         << "2024-03-04"
+                                         << "" << QList<qint64>{10000, 3000, 7000, 5000, 1500, 2000, 8000};
+        QTest::newRow("a waiter without records") << waiter << "09"
+                                                  << ""
                                                   << "" << QList<qint64>{0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("order 000002") << int(TillModel::Box::Order) << "000002"
+                                      << "2024-03-04"
+                                      << "" << QList<qint64>{0, 0, 0, 5000, 0, 0, 0};
+        QTest::newRow("the order paid without a record") << int(TillModel::Box::Order) << "000004"
+                                                         << "2024-03-04"
+                                                         << "" << QList<qint64>{0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("table 021") << int(TillModel::Box::Table) << "021"
+                                   << "2024-03-04"
+                                   << "" << QList<qint64>{0, 0, 7000, 5000, 1500, 0, 0};
+        QTest::newRow("user 05") << int(TillModel::Box::User) << "05"
+                                 << "2024-03-04"
+                                 << "" << QList<qint64>{0, 0, 7000, 0, 1500, 0, 0};
+        QTest::newRow("closed 19:15 to 20:00") << -1 << ""
+                                               << "2024-03-04"
+                                               << "19:15 20:00" << QList<qint64>{0, 0, 0, 5000, 0, 0, 0};
+        QTest::newRow("closed 18:00 to 19:00")
+            << -1 << ""
+            << "2024-03-04"
+            << "18:00 19:00" << QList<qint64>{10000, 3000, 7000, 0, 1500, 2000, 8000};
     }
     void paymentSums()
     {
-        QFETCH(QString, waiter);
+        QFETCH(int, box);
+        QFETCH(QString, typed);
         QFETCH(QString, from);
+        QFETCH(QString, hours);
         QFETCH(QList<qint64>, cents);
-        f->cash({"000001", CaixaFixture::Today, QTime(19, 0), "03"});
+        CaixaFixture::Cash first{"000001", CaixaFixture::Today, QTime(19, 0), "03"};
+        f->cash(first);
         f->paid("000001", {{PaymentType::Cash, Money::fromCents(10000), Money::fromCents(2000)},
                            {PaymentType::Debit, Money::fromCents(3000), Money()}});
-        f->cash({"000002", CaixaFixture::Today, QTime(19, 30), "05"});
+        CaixaFixture::Cash second{"000002", CaixaFixture::Today, QTime(19, 30), "05"};
+        second.table = QStringLiteral("021");
+        f->cash(second);
         f->paid("000002", {{PaymentType::Pix, Money::fromCents(5000), Money()}});
-        f->cash({"000003", QDate(2024, 3, 4), QTime(19, 0), "03"});
+        CaixaFixture::Cash third{"000003", QDate(2024, 3, 4), QTime(19, 0), "03"};
+        third.table = QStringLiteral("021");
+        third.user = QStringLiteral("05");
+        f->cash(third);
         f->paid("000003", {{PaymentType::Credit, Money::fromCents(7000), Money()},
                            {PaymentType::Other, Money::fromCents(1500), Money()}});
         // Payments of an order with no cash record are no one's.
         f->paid("000004", {{PaymentType::Cash, Money::fromCents(99900), Money()}});
         if (!from.isEmpty())
             m->setCashDate(0, QDate::fromString(from, Qt::ISODate));
-        m->typeBox(TillModel::Box::Waiter, waiter);
-        m->refreshCashMovement();
+        if (!hours.isEmpty()) {
+            m->typeHour(TillModel::Hour::CashStart, hours.section(QLatin1Char(' '), 0, 0));
+            m->typeHour(TillModel::Hour::CashEnd, hours.section(QLatin1Char(' '), 1, 1));
+        }
+        if (box >= 0)
+            m->typeBox(TillModel::Box(box), typed);
+        QVERIFY(m->refreshCashMovement().empty());
         QList<qint64> got;
         for (const TillModel::PaymentLine& l : m->paymentLines())
             got << l.amount.raw() / 100;
