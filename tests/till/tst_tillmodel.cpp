@@ -497,7 +497,6 @@ private slots:
         QCOMPARE(m->productText(1, 1), QStringLiteral("CERVEJA"));
         QCOMPARE(m->productCount(), 2);
         QCOMPARE(m->productCaption(), QStringLiteral("Vendas de Produtos de 01/03/2024 até 05/03/2024"));
-        QCOMPARE(f->count(Tbl::T_Vendas2), 2);
         m->setByGroup(false);
         QCOMPARE(listedProducts(*m), QStringList({"010 12", "020 2"}));
         m->setProductDate(0, CaixaFixture::Today);
@@ -537,7 +536,7 @@ private slots:
         f->sale(QStringLiteral("006"), QDate(2024, 3, 3), QTime(19, 0), 9, 3);
         m->setProductDate(0, QDate(2024, 3, 1));
         QCOMPARE(listedProducts(*m), QStringList({"005 2", "006 9"}));
-        QCOMPARE(m->productRow(0).integer(Fld::Digito), 1);
+        QCOMPARE(m->productRow(0).digit, qint64(1));
     }
 
     // A product whose slot reads "z": every one of its sales records goes,
@@ -566,28 +565,30 @@ private slots:
         f->product(QStringLiteral("008"), QStringLiteral("PASTEL"));
         f->sale(QStringLiteral("008"), CaixaFixture::Today, QTime(19, 0), 1);
         m->buildProductSales();
-        QCOMPARE(f->count(Tbl::T_Vendas2), 1);
+        QCOMPARE(listedProducts(*m), QStringList{"008 1"});
         f->db().execute(Sql("ALTER TABLE T_Produtos RENAME TO T_ProdutosFora;"));
         const TillModel::Notices notices = m->buildProductSales();
         f->db().execute(Sql("ALTER TABLE T_ProdutosFora RENAME TO T_Produtos;"));
         QCOMPARE(notices.size(), size_t(1));
         QCOMPARE(notices[0].title, QStringLiteral("Aviso"));
-        QCOMPARE(f->count(Tbl::T_Vendas2), 1);
+        QCOMPARE(listedProducts(*m), QStringList{"008 1"});
+        QCOMPARE(m->productCount(), 1);
     }
 
     void sortOrders_data()
     {
         QTest::addColumn<bool>("byGroup");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("by group") << true << QStringList({"013 5", "011 1", "012 9", "014 2"});
-        QTest::newRow("by units") << false << QStringList({"012 9", "013 5", "014 2", "011 1"});
+        // Equal units go by code.
+        QTest::newRow("by group") << true << QStringList({"013 5", "015 5", "011 1", "012 9", "014 2"});
+        QTest::newRow("by units") << false << QStringList({"012 9", "013 5", "015 5", "014 2", "011 1"});
     }
     void sortOrders()
     {
         QFETCH(bool, byGroup);
         QFETCH(QStringList, rows);
         const std::pair<const char*, std::pair<int, int>> sales[] = {
-            {"011", {1, 1}}, {"012", {2, 9}}, {"013", {1, 5}}, {"014", {2, 2}}};
+            {"015", {1, 5}}, {"011", {1, 1}}, {"012", {2, 9}}, {"013", {1, 5}}, {"014", {2, 2}}};
         for (const auto& [code, s] : sales) {
             f->product(QString::fromLatin1(code), QStringLiteral("P") + QString::fromLatin1(code), s.first);
             f->sale(QString::fromLatin1(code), CaixaFixture::Today, QTime(19, 0), s.second, s.first);
