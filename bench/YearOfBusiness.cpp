@@ -10,6 +10,7 @@
 #include "FakePlatform.h"
 #include "GroupsStore.h"
 #include "OrderSession.h"
+#include "PaymentsStore.h"
 #include "ProductsStore.h"
 #include "TestEnvironment.h"
 #include "Transaction.h"
@@ -172,9 +173,38 @@ struct Day
 {
     QDate date;
     std::vector<CashRecord> closed;
+    // Beside each closed record, how its bill was paid.
+    std::vector<std::vector<Payment>> paid;
     // By product code, those sold that day.
     std::vector<std::pair<int, DaySale>> sales;
 };
+
+// How a bill of the amount is paid: mostly cash handed over in notes, with
+// its change, else a card or Pix, now and then half in cash and half by card.
+std::vector<Payment> payments(Random& random, Money due)
+{
+    auto inNotes = [&random](Money amount) {
+        constexpr qint64 Notes[] = {2, 5, 10, 20, 50, 100};
+        const qint64 note = Notes[random.below(6)] * Money::Scale;
+        return Money::fromRaw((amount.raw() + note - 1) / note * note);
+    };
+    const int roll = random.below(100);
+    if (roll < 50) {
+        const Money handed = inNotes(due);
+        return {{PaymentType::Cash, handed, handed - due}};
+    }
+    if (roll < 65)
+        return {{PaymentType::Debit, due, Money()}};
+    if (roll < 80)
+        return {{PaymentType::Credit, due, Money()}};
+    if (roll < 93)
+        return {{PaymentType::Pix, due, Money()}};
+    if (roll < 98) {
+        const Money cash = due.scaled(1, 2).rounded(0);
+        return {{PaymentType::Cash, cash, Money()}, {PaymentType::Credit, due - cash, Money()}};
+    }
+    return {{PaymentType::Other, due, Money()}};
+}
 
 // The closed orders of the year with their sales, in memory, so that the
 // stock written first covers what the year sells.
@@ -188,6 +218,9 @@ std::vector<Day> closedYear(Random& random, const std::array<Money, Products>& p
     const std::vector<int> favourites(all.begin(), all.begin() + Favourites);
     const std::vector<int> others(all.begin() + Favourites, all.end());
 
+    // The payments draw on their own numbers: the rest of the year is the
+    // same as it was before they were written.
+    Random paying(Seed + 2);
     std::vector<Day> year;
     year.reserve(size_t(daysOf(years)));
     qint64 order = 0;
@@ -234,8 +267,9 @@ std::vector<Day> closedYear(Random& random, const std::array<Money, Products>& p
             r.waiter = zeroPadded(waiter, 2);
             r.user = QStringLiteral("--");
             r.consumption = consumption;
-            r.service =
-                Bill::compute(lines, consumption, waiter, servicePercent, Money(), Money(), Money()).service;
+            const Bill bill =
+                Bill::compute(lines, consumption, waiter, servicePercent, Money(), Money(), Money());
+            r.service = bill.service;
             const bool paid = day.date.daysTo(today) >= UnpaidDays;
             r.serviceStatus = paid ? QStringLiteral("X") : QStringLiteral("-");
             r.coverStatus = r.serviceStatus;
@@ -244,6 +278,7 @@ std::vector<Day> closedYear(Random& random, const std::array<Money, Products>& p
             r.closedOn = day.date;
             r.closedAt = QTime(0, 0).addSecs(qint64(closed) * 60 + random.below(60));
             day.closed.push_back(r);
+            day.paid.push_back(payments(paying, bill.total.rounded(2)));
         }
         for (int p = 0; p < Products; ++p)
             if (sold[size_t(p)].quantity > 0)
@@ -350,11 +385,15 @@ void write(Database& db, FixedClock& clock, int years)
     ProductsStore(db).writeSlots(catalogue);
 
     CashStore cash(db);
+    PaymentsStore paid(db);
     ProductsStore products(db);
     qint64 orders = 0;
     for (const Day& day : year) {
-        for (const CashRecord& r : day.closed)
+        for (size_t i = 0; i < day.closed.size(); ++i) {
+            const CashRecord& r = day.closed[i];
             cash.add(r);
+            paid.add(r.orderNumber, day.paid[i], r.closedOn, r.closedAt);
+        }
         orders += qint64(day.closed.size());
         for (const auto& [p, sale] : day.sales)
             if (!products.sell(zeroPadded(p, 3), sale.quantity, day.date, sale.first))

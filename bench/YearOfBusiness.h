@@ -10,13 +10,14 @@ class TestEnvironment;
 // A restaurant after one year of business, the same from the same seed:
 // 1000 named products in ten groups, 24 waiters besides the house, about 150
 // closed orders a day of about six lines each over the 365 days ending on the
-// clock's day (T_Caixa), their day's sales (T_Vendas1) with the products'
-// stock and sales counters to match, and 30 tables open now, most with the
-// name of the person responsible, among them one order of 50 lines and one of 500.
+// clock's day (T_Caixa) with how each was paid (T_Pagamentos), their day's
+// sales (T_Vendas1) with the products' stock and sales counters to match,
+// and 30 tables open now, most with the name of the person responsible,
+// among them one order of 50 lines and one of 500.
 namespace YearOfBusiness {
 
 // Raised whenever what is written changes, so an older cached file is not used.
-inline constexpr int Version = 2;
+inline constexpr int Version = 3;
 inline constexpr unsigned Seed = 20261231;
 
 inline constexpr int Days = 365;

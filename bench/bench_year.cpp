@@ -461,6 +461,11 @@ int main(int argc, char** argv)
                     db, Sql(QStringLiteral("SELECT SUM(Consumo), SUM(ValorGarcom), SUM(ValorCover), "
                                            "COUNT(*) FROM T_Caixa WHERE DataEncerramento BETWEEN ? AND ?;"),
                             {first, last}));
+                Bench::plainQuery(
+                    db, Sql(QStringLiteral("SELECT p.Tipo, SUM(p.Valor), SUM(p.Troco) FROM T_Caixa c "
+                                           "JOIN T_Pagamentos p ON p.IdPedido = c.IdPedido "
+                                           "WHERE c.DataEncerramento BETWEEN ? AND ? GROUP BY p.Tipo;"),
+                            {first, last}));
             },
             YearRuns);
         table.row(QStringLiteral("till refresh, %1 cash records").arg(till.cashRowCount()), refresh.figure,

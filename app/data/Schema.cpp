@@ -237,14 +237,6 @@ void createTable(Database& db, const Table& t, bool ifMissing)
 
 } // namespace
 
-void createOwnCopy(Database& db, const QString& name)
-{
-    const Table* t = table(name);
-    if (!t)
-        return;
-    db.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + definition(db, *t) + QLatin1Char(';'));
-}
-
 void create(Database& db)
 {
     Transaction transaction(db);

@@ -67,11 +67,6 @@ void create(Database& db);
 // The tables of ours a database (a server's) does not have.
 QStringList missingTables(Database& db);
 
-// The connection's own copy of a scratch table, made when it has none: it
-// hides the shared one from this connection, and writing it costs no durable
-// commit nor meets another terminal's build.
-void createOwnCopy(Database& db, const QString& name);
-
 // Creates those of the added tables the file lacks.
 void addMissing(Database& db);
 

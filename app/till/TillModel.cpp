@@ -367,17 +367,20 @@ TillModel::Notices TillModel::setProductDate(int which, QDate date)
 TillModel::Notices TillModel::setByGroup(bool byGroup)
 {
     m_products.byGroup = byGroup;
-    return resort();
+    if (m_productRows)
+        sortProductSales(*m_productRows, byGroup);
+    return {};
 }
 
-TillModel::Notices TillModel::resort()
+void TillModel::sortProductSales(std::vector<ProductSale>& rows, bool byGroup)
 {
-    try {
-        m_productRows = TillStore(m_db).productSales(m_products.byGroup);
-    } catch (const DbError& e) {
-        return {failure(e.number(), e.description())};
-    }
-    return {};
+    std::sort(rows.begin(), rows.end(), [byGroup](const ProductSale& a, const ProductSale& b) {
+        if (byGroup && a.digit != b.digit)
+            return a.digit < b.digit;
+        if (a.units != b.units)
+            return a.units > b.units;
+        return a.code < b.code;
+    });
 }
 
 TillModel::Notices TillModel::buildProductSales()
@@ -388,26 +391,33 @@ TillModel::Notices TillModel::buildProductSales()
     try {
         m_salesWhere = TillStore::salesCondition(m_products.from, m_products.to,
                                                  hoursOf(m_products.startHour, m_products.endHour));
-        TillStore store(m_db);
-        store.buildProductSales(m_products.from, m_products.to, m_salesWhere);
-        m_productRows = store.productSales(m_products.byGroup);
-        m_productCount = store.productSalesCount();
+        std::vector<ProductSale> rows =
+            TillStore(m_db).productSales(m_products.from, m_products.to, m_salesWhere);
+        sortProductSales(rows, m_products.byGroup);
+        m_productCount = int(rows.size());
+        m_productRows = std::move(rows);
     } catch (const DbError& e) {
         return {failure(e.number(), e.description())};
     }
     return {};
 }
 
-const QueryRow& TillModel::productRow(int row) const
+const ProductSale& TillModel::productRow(int row) const
 {
-    if (!m_productRows)
+    if (!m_productRows || row < 0 || row >= int(m_productRows->size()))
         throw DbError(DbError::NoCurrentRecord, QStringLiteral("Não há registro atual"));
-    return (*m_productRows)[row];
+    return (*m_productRows)[size_t(row)];
 }
 
 QString TillModel::productText(int row, int column) const
 {
-    return productRow(row).text(productColumns().at(size_t(column)).field);
+    const ProductSale& r = productRow(row);
+    const QString& field = productColumns().at(size_t(column)).field;
+    if (field == Fld::IdProduto)
+        return r.code;
+    if (field == Fld::Descricao)
+        return r.description;
+    return Stored::text(QVariant(r.units));
 }
 
 // ---- Deleting ----------------------------------------------------------------

@@ -157,13 +157,14 @@ public:
     Notices setProductDate(int which, QDate date);
     // Re-sorts the list; nothing is built again.
     Notices setByGroup(bool byGroup);
-    // T_Vendas2 afresh for the product period, then the list and its count.
-    // A failure stops it where it happened and is the "Aviso" notice.
+    // The list of the product period afresh, in the grid's order, and its
+    // count. A failure keeps the last list and is the "Aviso" notice.
     Notices buildProductSales();
     QString productCaption() const { return m_productCaption; }
-    int productRowCount() const { return m_productRows ? m_productRows->size() : 0; }
+    int productRowCount() const { return m_productRows ? int(m_productRows->size()) : 0; }
     QString productText(int row, int column) const;
-    const QueryRow& productRow(int row) const;
+    // Out of range raises DbError(NoCurrentRecord).
+    const ProductSale& productRow(int row) const;
     int productCount() const { return m_productCount; }
     const Sql& salesCondition() const { return m_salesWhere; }
 
@@ -184,7 +185,8 @@ private:
     // The hour limits of two boxes: none when their texts are equal.
     static std::optional<HourSpan> hoursOf(const QString& start, const QString& end);
     static QString periodCaption(const QString& same, const QString& from, QDate a, QDate b);
-    Notices resort();
+    // By group digit then most units, or by most units alone; then by code.
+    static void sortProductSales(std::vector<ProductSale>& rows, bool byGroup);
 
     Database& m_db;
     const Clock& m_clock;
@@ -203,6 +205,6 @@ private:
     ProductInputs m_products;
     QString m_productCaption;
     Sql m_salesWhere;
-    std::optional<Query> m_productRows;
+    std::optional<std::vector<ProductSale>> m_productRows;
     int m_productCount = 0;
 };

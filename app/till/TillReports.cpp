@@ -1,7 +1,6 @@
 #include "TillReports.h"
 
 #include "DbError.h"
-#include "Fields.h"
 #include "Format.h"
 #include "printer/Printers.h"
 
@@ -200,11 +199,9 @@ TillModel::Notices PrintProductSalesReport(TillModel& model, const HouseSettings
                                 Tab(75, QStringLiteral("QTD"))};
         pageHead(p, house.businessTitle(), QStringLiteral("VENDAS DE PRODUTOS"), headings);
         RowWriter rows(p, headings);
-        for (int i = 0; i < model.productRowCount(); ++i) {
-            const QueryRow& r = model.productRow(i);
-            rows.row({Tab(2, r.text(Fld::IdProduto)), Tab(16, r.text(Fld::Descricao)),
-                      Tab(80, r.text(Fld::Qtde))});
-        }
+        for (int i = 0; i < model.productRowCount(); ++i)
+            rows.row({Tab(2, model.productText(i, 0)), Tab(16, model.productText(i, 1)),
+                      Tab(80, model.productText(i, 2))});
         const TillModel::ProductInputs& in = model.productInputs();
         pageFoot(
             p, rows,

@@ -394,7 +394,7 @@ private slots:
         f->product(QStringLiteral("010"), QStringLiteral("CERVEJA"));
         f->sale(QStringLiteral("010"), CaixaFixture::Today, QTime(19, 0), 2);
         QVERIFY(f->open());
-        QCOMPARE(f->count(Tbl::T_Vendas2), 1);
+        QCOMPARE(grid("dbgProdutos")->model()->rowCount(), 1);
         if (how)
             key(Qt::Key(how));
         else

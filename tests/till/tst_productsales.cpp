@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -63,8 +64,8 @@ QStringList rowsOf(Database& db, const QString& select)
 
 } // namespace
 
-// The product sales list built from the period's rows read once gives, row
-// for row, what the correlated build gave, and purges the same records.
+// The product sales read from the period's rows once give, row for row,
+// what the correlated build gave, and purge the same records.
 class TestProductSales : public QObject
 {
     Q_OBJECT
@@ -138,27 +139,17 @@ private slots:
             expectedKept = rowsOf(db, kept);
         }
         QCOMPARE(f->count(Tbl::T_Vendas2), 0);
-        TillStore(db).buildProductSales(from, to, condition);
-        QCOMPARE(rowsOf(db, listed), expected);
+        std::vector<ProductSale> sales = TillStore(db).productSales(from, to, condition);
+        std::sort(sales.begin(), sales.end(),
+                  [](const ProductSale& a, const ProductSale& b) { return a.code < b.code; });
+        QStringList got;
+        for (const ProductSale& s : sales)
+            got << QStringList{s.code, QString::number(s.digit), s.description, QVariant(s.units).toString()}
+                       .join(QLatin1Char('|'));
+        QCOMPARE(got, expected);
         QCOMPARE(rowsOf(db, kept), expectedKept);
         if (from.year() == 2024 && start.isEmpty())
             QVERIFY(expected.size() > 10);
-    }
-
-    // Two terminals building at once each keep the list they built.
-    void eachTerminalKeepsItsOwnList()
-    {
-        Database other;
-        f->env->openOther(other);
-        TillStore(f->db()).buildProductSales(First, Last, TillStore::salesCondition(First, Last, {}));
-        const int listed = TillStore(f->db()).productSalesCount();
-        QVERIFY(listed > 10);
-        const QDate day(2024, 3, 1);
-        TillStore(other).buildProductSales(day, day, TillStore::salesCondition(day, day, {}));
-        QVERIFY(TillStore(other).productSalesCount() < listed);
-        QCOMPARE(TillStore(f->db()).productSalesCount(), listed);
-        TillStore(other).clearProductSales();
-        QCOMPARE(TillStore(f->db()).productSalesCount(), listed);
     }
 };
 

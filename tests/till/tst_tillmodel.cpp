@@ -271,44 +271,85 @@ private slots:
         QCOMPARE(TillModel::normalised(TillModel::Box(box), typed), shown);
     }
 
-    // The sums by payment type follow the list's condition, and the cash
-    // the drawer should hold is the cash received less the change.
+    // The sums by payment type follow the list's condition, every box and
+    // the hours included (the order's number and a time are also the
+    // payments' own fields), and the cash the drawer should hold is the cash
+    // received less the change.
     void paymentSums_data()
     {
-        QTest::addColumn<QString>("waiter");
+        QTest::addColumn<int>("box");             // a TillModel::Box; -1: none
+        QTest::addColumn<QString>("typed");       // into the box
         QTest::addColumn<QString>("from");        // yyyy-MM-dd; empty: today alone
+        QTest::addColumn<QString>("hours");       // "hh:mm hh:mm" on each day; empty: none
         QTest::addColumn<QList<qint64>>("cents"); // cash, debit, credit, Pix, other, change, drawer
-        QTest::newRow("today") << ""
+        const int waiter = int(TillModel::Box::Waiter);
+        QTest::newRow("today") << -1 << ""
+                               << ""
                                << "" << QList<qint64>{10000, 3000, 0, 5000, 0, 2000, 8000};
-        QTest::newRow("today, waiter 03") << "03"
+        QTest::newRow("today, waiter 03") << waiter << "03"
+                                          << ""
                                           << "" << QList<qint64>{10000, 3000, 0, 0, 0, 2000, 8000};
-        QTest::newRow("today, waiter 05") << "05"
+        QTest::newRow("today, waiter 05") << waiter << "05"
+                                          << ""
                                           << "" << QList<qint64>{0, 0, 0, 5000, 0, 0, 0};
-        QTest::newRow("since yesterday")
-            << ""
-            << "2024-03-04" << QList<qint64>{10000, 3000, 7000, 5000, 1500, 2000, 8000};
-        QTest::newRow("a waiter without records") << "09"
+        QTest::newRow("since yesterday") << -1 << ""
+                                         << "2024-03-04"
+                                         << "" << QList<qint64>{10000, 3000, 7000, 5000, 1500, 2000, 8000};
+        QTest::newRow("a waiter without records") << waiter << "09"
+                                                  << ""
                                                   << "" << QList<qint64>{0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("order 000002") << int(TillModel::Box::Order) << "000002"
+                                      << "2024-03-04"
+                                      << "" << QList<qint64>{0, 0, 0, 5000, 0, 0, 0};
+        QTest::newRow("the order paid without a record") << int(TillModel::Box::Order) << "000004"
+                                                         << "2024-03-04"
+                                                         << "" << QList<qint64>{0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("table 021") << int(TillModel::Box::Table) << "021"
+                                   << "2024-03-04"
+                                   << "" << QList<qint64>{0, 0, 7000, 5000, 1500, 0, 0};
+        QTest::newRow("user 05") << int(TillModel::Box::User) << "05"
+                                 << "2024-03-04"
+                                 << "" << QList<qint64>{0, 0, 7000, 0, 1500, 0, 0};
+        QTest::newRow("closed 19:15 to 20:00") << -1 << ""
+                                               << "2024-03-04"
+                                               << "19:15 20:00" << QList<qint64>{0, 0, 0, 5000, 0, 0, 0};
+        QTest::newRow("closed 18:00 to 19:00")
+            << -1 << ""
+            << "2024-03-04"
+            << "18:00 19:00" << QList<qint64>{10000, 3000, 7000, 0, 1500, 2000, 8000};
     }
     void paymentSums()
     {
-        QFETCH(QString, waiter);
+        QFETCH(int, box);
+        QFETCH(QString, typed);
         QFETCH(QString, from);
+        QFETCH(QString, hours);
         QFETCH(QList<qint64>, cents);
-        f->cash({"000001", CaixaFixture::Today, QTime(19, 0), "03"});
+        CaixaFixture::Cash first{"000001", CaixaFixture::Today, QTime(19, 0), "03"};
+        f->cash(first);
         f->paid("000001", {{PaymentType::Cash, Money::fromCents(10000), Money::fromCents(2000)},
                            {PaymentType::Debit, Money::fromCents(3000), Money()}});
-        f->cash({"000002", CaixaFixture::Today, QTime(19, 30), "05"});
+        CaixaFixture::Cash second{"000002", CaixaFixture::Today, QTime(19, 30), "05"};
+        second.table = QStringLiteral("021");
+        f->cash(second);
         f->paid("000002", {{PaymentType::Pix, Money::fromCents(5000), Money()}});
-        f->cash({"000003", QDate(2024, 3, 4), QTime(19, 0), "03"});
+        CaixaFixture::Cash third{"000003", QDate(2024, 3, 4), QTime(19, 0), "03"};
+        third.table = QStringLiteral("021");
+        third.user = QStringLiteral("05");
+        f->cash(third);
         f->paid("000003", {{PaymentType::Credit, Money::fromCents(7000), Money()},
                            {PaymentType::Other, Money::fromCents(1500), Money()}});
         // Payments of an order with no cash record are no one's.
         f->paid("000004", {{PaymentType::Cash, Money::fromCents(99900), Money()}});
         if (!from.isEmpty())
             m->setCashDate(0, QDate::fromString(from, Qt::ISODate));
-        m->typeBox(TillModel::Box::Waiter, waiter);
-        m->refreshCashMovement();
+        if (!hours.isEmpty()) {
+            m->typeHour(TillModel::Hour::CashStart, hours.section(QLatin1Char(' '), 0, 0));
+            m->typeHour(TillModel::Hour::CashEnd, hours.section(QLatin1Char(' '), 1, 1));
+        }
+        if (box >= 0)
+            m->typeBox(TillModel::Box(box), typed);
+        QVERIFY(m->refreshCashMovement().empty());
         QList<qint64> got;
         for (const TillModel::PaymentLine& l : m->paymentLines())
             got << l.amount.raw() / 100;
@@ -456,7 +497,6 @@ private slots:
         QCOMPARE(m->productText(1, 1), QStringLiteral("CERVEJA"));
         QCOMPARE(m->productCount(), 2);
         QCOMPARE(m->productCaption(), QStringLiteral("Vendas de Produtos de 01/03/2024 até 05/03/2024"));
-        QCOMPARE(f->count(Tbl::T_Vendas2), 2);
         m->setByGroup(false);
         QCOMPARE(listedProducts(*m), QStringList({"010 12", "020 2"}));
         m->setProductDate(0, CaixaFixture::Today);
@@ -496,7 +536,7 @@ private slots:
         f->sale(QStringLiteral("006"), QDate(2024, 3, 3), QTime(19, 0), 9, 3);
         m->setProductDate(0, QDate(2024, 3, 1));
         QCOMPARE(listedProducts(*m), QStringList({"005 2", "006 9"}));
-        QCOMPARE(m->productRow(0).integer(Fld::Digito), 1);
+        QCOMPARE(m->productRow(0).digit, qint64(1));
     }
 
     // A product whose slot reads "z": every one of its sales records goes,
@@ -525,28 +565,30 @@ private slots:
         f->product(QStringLiteral("008"), QStringLiteral("PASTEL"));
         f->sale(QStringLiteral("008"), CaixaFixture::Today, QTime(19, 0), 1);
         m->buildProductSales();
-        QCOMPARE(f->count(Tbl::T_Vendas2), 1);
+        QCOMPARE(listedProducts(*m), QStringList{"008 1"});
         f->db().execute(Sql("ALTER TABLE T_Produtos RENAME TO T_ProdutosFora;"));
         const TillModel::Notices notices = m->buildProductSales();
         f->db().execute(Sql("ALTER TABLE T_ProdutosFora RENAME TO T_Produtos;"));
         QCOMPARE(notices.size(), size_t(1));
         QCOMPARE(notices[0].title, QStringLiteral("Aviso"));
-        QCOMPARE(f->count(Tbl::T_Vendas2), 1);
+        QCOMPARE(listedProducts(*m), QStringList{"008 1"});
+        QCOMPARE(m->productCount(), 1);
     }
 
     void sortOrders_data()
     {
         QTest::addColumn<bool>("byGroup");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("by group") << true << QStringList({"013 5", "011 1", "012 9", "014 2"});
-        QTest::newRow("by units") << false << QStringList({"012 9", "013 5", "014 2", "011 1"});
+        // Equal units go by code.
+        QTest::newRow("by group") << true << QStringList({"013 5", "015 5", "011 1", "012 9", "014 2"});
+        QTest::newRow("by units") << false << QStringList({"012 9", "013 5", "015 5", "014 2", "011 1"});
     }
     void sortOrders()
     {
         QFETCH(bool, byGroup);
         QFETCH(QStringList, rows);
         const std::pair<const char*, std::pair<int, int>> sales[] = {
-            {"011", {1, 1}}, {"012", {2, 9}}, {"013", {1, 5}}, {"014", {2, 2}}};
+            {"015", {1, 5}}, {"011", {1, 1}}, {"012", {2, 9}}, {"013", {1, 5}}, {"014", {2, 2}}};
         for (const auto& [code, s] : sales) {
             f->product(QString::fromLatin1(code), QStringLiteral("P") + QString::fromLatin1(code), s.first);
             f->sale(QString::fromLatin1(code), CaixaFixture::Today, QTime(19, 0), s.second, s.first);

@@ -79,9 +79,15 @@ std::vector<Payment> PaymentsStore::forOrder(const QString& orderNumber)
 
 PaymentSums PaymentsStore::sums(const Sql& cashCondition)
 {
-    const Query q = m_db.query(ofOrders(QStringLiteral("SELECT Tipo, SUM(Valor) AS Recebido, SUM(Troco) AS "
-                                                       "Devolvido FROM T_Pagamentos"),
-                                        cashCondition, QStringLiteral(" GROUP BY Tipo;")));
+    // The records' condition inside a table of their own, where its names
+    // can only be T_Caixa's, joined to the payments: both engines then read
+    // the period by its date index and join, as for a plain join.
+    Sql sql(QStringLiteral("SELECT p.Tipo AS Tipo, SUM(p.Valor) AS Recebido, SUM(p.Troco) AS Devolvido FROM "
+                           "(SELECT IdPedido FROM T_Caixa ") +
+            cashCondition.text +
+            QStringLiteral(") c JOIN T_Pagamentos p ON p.IdPedido = c.IdPedido GROUP BY p.Tipo;"));
+    sql.params = cashCondition.params;
+    const Query q = m_db.query(sql);
     PaymentSums sums;
     for (const QueryRow& r : q) {
         const PaymentType type = PaymentTypes::fromStored(r.text(Fld::Tipo)).value_or(PaymentType::Other);

@@ -4,7 +4,6 @@
 #include "Fields.h"
 #include "PaymentsStore.h"
 #include "ProductsStore.h"
-#include "Schema.h"
 #include "Transaction.h"
 
 namespace {
@@ -118,47 +117,53 @@ Sql TillStore::salesCondition(QDate from, QDate to, const std::optional<HourSpan
     return where;
 }
 
-void TillStore::buildProductSales(QDate from, QDate to, const Sql& condition)
+std::vector<ProductSale> TillStore::productSales(QDate from, QDate to, const Sql& condition)
 {
-    Transaction transaction(m_db);
-    Schema::createOwnCopy(m_db, Tbl::T_Vendas2);
-    clearProductSales();
-    // Emptied slots lose their sales records of every date once the period
-    // meets one; the few free slots are asked, not the period's rows.
-    m_db.execute(around(Sql(QStringLiteral("DELETE FROM T_Vendas1 WHERE IdProduto IN "
-                                           "(SELECT p.IdProduto FROM T_Produtos p WHERE p.Descricao = ? "
-                                           "AND EXISTS (SELECT 1 FROM T_Vendas1 "),
-                            {ProductsStore::FreeSlot}),
-                        condition, QStringLiteral(" AND IdProduto = p.IdProduto));")));
-    // The period's rows are read once, by the date index: the condition
-    // picks each product's first day, whose lowest digit is kept.
-    Sql firstDay(QStringLiteral("INSERT INTO T_Vendas2 (IdProduto, Digito, Descricao, Qtde) "
-                                "SELECT s.IdProduto, (SELECT MIN(f.Digito) FROM T_Vendas1 f "
-                                "WHERE f.DataVenda = s.FirstDay AND f.IdProduto = s.IdProduto), "
-                                "p.Descricao, s.Units FROM (SELECT IdProduto, MIN(CASE WHEN ") +
-                 condition.text.mid(condition.text.indexOf(QLatin1Char(' ')) + 1) +
-                 QStringLiteral(" THEN DataVenda END) AS FirstDay, SUM(Qtde) AS Units FROM T_Vendas1 "));
-    firstDay.params = condition.params;
-    Sql insert =
-        around(firstDay, salesCondition(from, to, std::nullopt),
-               QStringLiteral(" GROUP BY IdProduto) s JOIN T_Produtos p ON p.IdProduto = s.IdProduto "
-                              "WHERE s.FirstDay IS NOT NULL AND p.Descricao <> ?;"));
-    insert.params.push_back(ProductsStore::FreeSlot);
-    m_db.execute(insert);
-    transaction.commit();
+    // The period's rows are read once, by the date index, in one GROUP BY,
+    // and its products' names joined after. The condition marks the rows
+    // that choose a product; the lowest of their (date, digit) pairs is the
+    // first such day's digit, a group's digit being one figure and a
+    // product having one record a day.
+    Sql select(QStringLiteral("SELECT s.IdProduto AS IdProduto, p.Descricao AS Descricao, s.Units AS Qtde, "
+                              "s.Primeiro AS Primeiro FROM (SELECT IdProduto, SUM(Qtde) AS Units, "
+                              "MIN(CASE WHEN ") +
+               condition.text.mid(condition.text.indexOf(QLatin1Char(' ')) + 1) +
+               QStringLiteral(" THEN DataVenda || CAST(COALESCE(Digito, 0) AS VARCHAR(20)) END) AS Primeiro "
+                              "FROM T_Vendas1 "));
+    select.params = condition.params;
+    select = around(select, salesCondition(from, to, std::nullopt),
+                    QStringLiteral(" GROUP BY IdProduto) s JOIN T_Produtos p ON p.IdProduto = s.IdProduto;"));
+    std::vector<ProductSale> sales;
+    QStringList freed;
+    const int dateLength = int(storageOf(SqlValue(from)).toString().size());
+    Query::each(m_db, select, [&](const QueryRow& r) {
+        const QString first = r.text(QStringLiteral("Primeiro"));
+        // Sold only outside the hours, or in a slot without a name.
+        if (first.isEmpty() || r.isNull(Fld::Descricao))
+            return;
+        if (r.text(Fld::Descricao) == ProductsStore::FreeSlot) {
+            freed << r.text(Fld::IdProduto);
+            return;
+        }
+        sales.push_back({r.text(Fld::IdProduto), r.text(Fld::Descricao), r.number(Fld::Qtde),
+                         first.mid(dateLength).toLongLong()});
+    });
+    if (!freed.isEmpty())
+        purgeFreedSlots(freed);
+    return sales;
 }
 
-Query TillStore::productSales(bool byGroup)
+void TillStore::purgeFreedSlots(const QStringList& codes)
 {
-    return m_db.query(byGroup ? Sql("SELECT IdProduto, Descricao, Qtde, Digito FROM T_Vendas2 "
-                                    "ORDER BY Digito, Qtde DESC, IdProduto;")
-                              : Sql("SELECT IdProduto, Descricao, Qtde, Digito FROM T_Vendas2 "
-                                    "ORDER BY Qtde DESC, IdProduto;"));
-}
-
-int TillStore::productSalesCount()
-{
-    return int(Stored::integer(m_db.scalar(Sql("SELECT COUNT(IdProduto) AS Registros FROM T_Vendas2;"))));
+    // Asked again in the same statement: a slot filled meanwhile keeps its records.
+    Sql purge(QStringLiteral("DELETE FROM T_Vendas1 WHERE IdProduto IN (SELECT IdProduto FROM T_Produtos "
+                             "WHERE Descricao = ?) AND IdProduto IN (") +
+                  QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                  QStringLiteral(");"),
+              {ProductsStore::FreeSlot});
+    for (const QString& code : codes)
+        purge.params.push_back(code);
+    m_db.execute(purge);
 }
 
 int TillStore::deleteSalesRecords(const Sql& condition)

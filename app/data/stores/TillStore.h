@@ -6,9 +6,11 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class Database;
 
@@ -52,8 +54,17 @@ struct CashTotals
     int count = 0;
 };
 
+// A product's line of the product sales.
+struct ProductSale
+{
+    QString code;
+    QString description;
+    double units = 0;
+    qint64 digit = 0;
+};
+
 // The till's reading and deleting of the cash record (T_Caixa) and the
-// product sales (T_Vendas1 into the scratch table T_Vendas2). A condition is
+// product sales (T_Vendas1; T_Vendas2 is the scratch table, kept empty). A condition is
 // an Sql beginning with "WHERE ", its values bound; the same condition
 // lists, totals and deletes, so they always agree.
 class TillStore
@@ -83,22 +94,19 @@ public:
     // "WHERE DataVenda BETWEEN ? AND ?" and, when given, the time of the
     // day's first sale within the hours.
     static Sql salesCondition(QDate from, QDate to, const std::optional<HourSpan>& hours);
-    // Fills T_Vendas2 afresh (the connection's own copy, Schema::createOwnCopy),
-    // one row per product with a sale under the
-    // condition: its group digit from its first such day, its current
-    // description, and the units it sold over the whole period from..to
-    // (the hours choose the products, not the units). Every sales record of
-    // a product whose slot is free and that the condition meets is
-    // deleted, of any date. The condition lies within from..to (as
-    // salesCondition() gives it). All in one transaction.
-    void buildProductSales(QDate from, QDate to, const Sql& condition);
-    // T_Vendas2 by group digit then units, or by units alone; most units first.
-    Query productSales(bool byGroup);
-    int productSalesCount();
+    // One row per product with a sale under the condition, in no order:
+    // its group digit from its first such day, its current description,
+    // and the units it sold over the whole period from..to (the hours
+    // choose the products, not the units). Every sales record of a product
+    // whose slot is free and that the condition meets is deleted, of any
+    // date. The condition lies within from..to (as salesCondition() gives it).
+    std::vector<ProductSale> productSales(QDate from, QDate to, const Sql& condition);
     // Every sales record of the condition; returns the rows deleted.
     int deleteSalesRecords(const Sql& condition);
     void clearProductSales();
 
 private:
+    void purgeFreedSlots(const QStringList& codes);
+
     Database& m_db;
 };
