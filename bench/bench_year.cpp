@@ -28,8 +28,10 @@
 #include "TillStore.h"
 #include "TransferModel.h"
 #include "YearOfBusiness.h"
+#include "frmMesa.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocale>
@@ -363,7 +365,8 @@ int main(int argc, char** argv)
                   record.figure.median <= 3 * record.baseline.median);
         if (tableNumber != YearOfBusiness::FiveHundredLineTable)
             continue;
-        // The same recording typed on the table screen: code, quantity, Enter.
+        // The same recording typed on the table screen: code, quantity, Enter,
+        // each key drawn before the next.
         app().CurrentTable = tableNumber;
         QWidget* screen = Navigator::open(Screen::Mesa, map);
         Bench::shown(screen);
@@ -381,7 +384,36 @@ int main(int argc, char** argv)
                 QTest::keyClick(w, Qt::Key_Return);
             QCoreApplication::processEvents();
         });
+        // Typed as a burst: the keys queued at the window as the X server hands
+        // over a waiter's keys typed without a pause, each screen drawn once.
+        const auto* mesa = qobject_cast<const frmMesa*>(screen);
+        bool burstFailed = !mesa;
+        const Figure burst = Bench::timed([&]() {
+            if (burstFailed)
+                return;
+            const Money before = mesa->bill().subTotal;
+            const QString keys = product + (++i % 2 ? QStringLiteral("1") : QStringLiteral("-1"));
+            auto post = [&](int key, const QString& text) {
+                for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QCoreApplication::postEvent(screen->windowHandle(),
+                                                new QKeyEvent(type, key, Qt::NoModifier, text));
+            };
+            for (QChar c : keys)
+                post(c == u'-' ? int(Qt::Key_Minus) : int(Qt::Key_0) + c.digitValue(), QString(c));
+            post(Qt::Key_Return, QStringLiteral("\r"));
+            QDeadlineTimer deadline(5000);
+            while (mesa->bill().subTotal == before && !deadline.hasExpired())
+                QCoreApplication::processEvents();
+            burstFailed = mesa->bill().subTotal == before;
+            // The frame of the recording.
+            QCoreApplication::processEvents();
+        });
+        if (burstFailed)
+            std::fprintf(stderr, "the keys typed as a burst recorded nothing\n");
         Bench::closeScreen(screen);
+        table.row(QStringLiteral("record by keys as one burst, %1 lines").arg(session.lines().count()), burst,
+                  record.figure.median, QStringLiteral("<= 2x data work"),
+                  !burstFailed && burst.median <= 2 * record.figure.median);
         table.row(QStringLiteral("record by keys on the screen, %1 lines").arg(session.lines().count()), keys,
                   record.figure.median, QStringLiteral("<= 2x data work"),
                   keys.median <= 2 * record.figure.median);
