@@ -22,6 +22,19 @@
 #include <algorithm>
 #include <memory>
 
+namespace {
+
+// A character typed without Ctrl, Alt or Meta (on the keypad or not) is
+// text: no editing shortcut is made of it.
+bool plainCharacter(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    return mods == Qt::NoModifier && key->key() < Qt::Key_Escape && key->text().size() == 1 &&
+           key->text().at(0).isPrint();
+}
+
+} // namespace
+
 Form::Form(QWidget* opener) : QWidget(nullptr, Qt::Window), m_opener(opener)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -157,6 +170,16 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
             showPlainText(static_cast<QWidget*>(child));
         return false;
     }
+    case QEvent::ShortcutOverride: {
+        // A character typed into a box is the box's, as the box itself would
+        // answer once it had tried every editing shortcut against it.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (m_closed || !plainCharacter(key) || !qobject_cast<QLineEdit*>(watched) ||
+            static_cast<QWidget*>(watched)->window() != this)
+            return false;
+        key->accept();
+        return true;
+    }
     case QEvent::KeyPress: {
         if (m_closed || m_passing.contains(event) || !watched->isWidgetType())
             return false;
@@ -262,7 +285,7 @@ bool Form::filterKey(QWidget* receiver, QKeyEvent* event)
     if (handleKey(current))
         return true;
     QPointer<QLineEdit> box = qobject_cast<QLineEdit*>(receiver);
-    if (box && current->matches(QKeySequence::Paste) && filtersPastes(box)) {
+    if (box && !plainCharacter(current) && current->matches(QKeySequence::Paste) && filtersPastes(box)) {
         const QString before = box->text();
         pasteFiltered(box, QGuiApplication::clipboard()->text());
         advanceIfFilled(box, before);

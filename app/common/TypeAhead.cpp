@@ -86,10 +86,15 @@ QWidget* TypeAhead::windowOf(QObject* receiver) const
 {
     if (receiver->isWidgetType())
         return static_cast<QWidget*>(receiver)->window();
-    if (auto* handle = qobject_cast<QWindow*>(receiver))
+    if (auto* handle = qobject_cast<QWindow*>(receiver)) {
+        // Looked up by its system window, which any window a key reaches has.
+        if (handle->handle())
+            if (QWidget* w = QWidget::find(handle->winId()))
+                return w->window();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->windowHandle() == handle)
                 return w;
+    }
     return nullptr;
 }
 

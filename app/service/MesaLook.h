@@ -22,6 +22,9 @@ inline constexpr QPoint PadUnderList(1132, 632);
 
 inline void setTextColour(QWidget* w, const QColor& colour)
 {
+    // The same colour again would draw the widget again.
+    if (w->palette().color(QPalette::WindowText) == colour && w->palette().color(QPalette::Text) == colour)
+        return;
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, colour);
     p.setColor(QPalette::Text, colour);

@@ -17,14 +17,22 @@
 #include "printer/Printers.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 using namespace MesaLook;
+
+void setChangedText(QLabel* label, const QString& text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
 
 const QString WaiterHeader = QStringLiteral("                      NOME DO GARÇOM");
 const QString ProductHeader = QStringLiteral("                DESCRIÇÃO DO PRODUTO");
@@ -89,10 +97,6 @@ void frmMesa::loadTable(bool first)
     setCaptionSuffix(QStringLiteral(" - Controle da Mesa n.º ") + m_session.tableCode());
     lblidMesa->setText(m_session.tableCode());
 
-    for (int i = 0; i < OrderLines::Visible; ++i) {
-        lblLinha1[size_t(i)]->clear();
-        lblLinha2[size_t(i)]->clear();
-    }
     blankList();
     for (int n = 0; n < 10; ++n)
         lblGrupo[size_t(n)]->setText(m_session.groupNames().value(n));
@@ -131,6 +135,8 @@ void frmMesa::loadTable(bool first)
         if (first)
             setTextColour(lblIdMesaG[size_t(i)], m_watermark);
     }
+    // The screen's first frame shows the order whole.
+    drawPending();
     m_loading = false;
 }
 
@@ -203,13 +209,8 @@ void frmMesa::showWaiterList()
     if (m_session.isOpen())
         return;
     lblListHeader->setText(WaiterHeader);
-    blankList();
-    const QList<Waiter> list = m_session.waiterList();
-    for (int row = 0; row < list.size() && row < ListRows; ++row) {
-        lblIdItem[size_t(row)]->setText(list[row].code);
-        lblItem[size_t(row)]->setText(list[row].name);
-    }
-    setTextColour(lblItem[0], Red);
+    m_listShows = ListShows::Waiters;
+    drawLater(ListPart);
 }
 
 void frmMesa::waiterChanged()
@@ -268,8 +269,8 @@ void frmMesa::productGotFocus()
     }
     m_entry.awaitDigit();
     lblListHeader->setText(ProductHeader);
-    setTextColour(lblLinha1[0], Black);
-    setTextColour(lblLinha2[0], Black);
+    m_firstRed = false;
+    drawLater(LinesPart);
 }
 
 void frmMesa::productChanged()
@@ -397,39 +398,97 @@ void frmMesa::afterRecording()
 
 void frmMesa::MostrarLinhas()
 {
-    const QColor first = m_highlight ? Red : Black;
-    setTextColour(lblLinha1[0], first);
-    setTextColour(lblLinha2[0], first);
+    m_firstRed = m_highlight;
     showLineTexts();
 }
 
 void frmMesa::showLineTexts()
 {
+    drawLater(LinesPart);
+}
+
+void frmMesa::drawLines()
+{
+    const QColor first = m_firstRed ? Red : Black;
+    setTextColour(lblLinha1[0], first);
+    setTextColour(lblLinha2[0], first);
     for (int i = 0; i < OrderLines::Visible; ++i) {
         const int n = m_first + i;
         const bool shown = n >= 1 && n <= lines().count();
-        lblLinha1[size_t(i)]->setText(shown ? lines().line(n).text1() : QString());
-        lblLinha2[size_t(i)]->setText(shown ? lines().line(n).text2() : QString());
+        setChangedText(lblLinha1[size_t(i)], shown ? lines().line(n).text1() : QString());
+        setChangedText(lblLinha2[size_t(i)], shown ? lines().line(n).text2() : QString());
     }
+}
+
+void frmMesa::drawLater(int parts)
+{
+    m_pendingParts |= parts;
+    if (m_drawPosted)
+        return;
+    m_drawPosted = true;
+    // Asked the way the toolkit asks for a frame: after the events queued now.
+    QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
+bool frmMesa::event(QEvent* event)
+{
+    // Whatever asked for the frame, it shows the state as it is now.
+    if (event->type() == QEvent::UpdateRequest)
+        drawPending();
+    return Form::event(event);
+}
+
+void frmMesa::drawPending()
+{
+    m_drawPosted = false;
+    const int parts = std::exchange(m_pendingParts, 0);
+    if (parts & ListPart)
+        drawList();
+    if (parts & LinesPart)
+        drawLines();
+    if (parts & PadPart) {
+        lblPagina->setText(m_entry.pageCaption());
+        fraSetas->move(m_entry.pageMode() ? PadUnderList : PadUnderBill);
+    }
+}
+
+void frmMesa::drawList()
+{
+    QList<CatalogueEntry> page;
+    QList<Waiter> waiters;
+    if (m_listShows == ListShows::Page)
+        page = m_session.catalogue().page(m_entry.group(), m_entry.page());
+    else if (m_listShows == ListShows::Waiters)
+        waiters = m_session.waiterList();
+    for (int row = 0; row < ListRows; ++row) {
+        QString code, text;
+        if (row < page.size()) {
+            code = page[row].code;
+            text = page[row].description;
+        } else if (row < waiters.size()) {
+            code = waiters[row].code;
+            text = waiters[row].name;
+        }
+        setChangedText(lblIdItem[size_t(row)], code);
+        setChangedText(lblItem[size_t(row)], text);
+    }
+    if (m_listShows != ListShows::Blank)
+        setTextColour(lblItem[0], m_listShows == ListShows::Waiters ? Red : Black);
 }
 
 // ---- Product pages and scrolling ----------------------------------------
 
 void frmMesa::MostrarPaginaProdutos()
 {
-    const QList<CatalogueEntry> page = m_session.catalogue().page(m_entry.group(), m_entry.page());
-    for (int i = 0; i < ListRows; ++i) {
-        lblIdItem[size_t(i)]->setText(page[i].code);
-        lblItem[size_t(i)]->setText(page[i].description);
-    }
-    setTextColour(lblItem[0], Black);
+    m_listShows = ListShows::Page;
+    drawLater(ListPart);
 }
 
 void frmMesa::MudarPagina(bool next)
 {
     m_entry.turn(next);
     MostrarPaginaProdutos();
-    lblPagina->setText(m_entry.pageCaption());
+    drawLater(PadPart);
 }
 
 void frmMesa::RolarLinhas(Direction direction, int by)
@@ -473,8 +532,7 @@ void frmMesa::arrow(int i)
 
 void frmMesa::drawPageMode()
 {
-    lblPagina->setText(m_entry.pageCaption());
-    fraSetas->move(m_entry.pageMode() ? PadUnderList : PadUnderBill);
+    drawLater(PadPart);
 }
 
 void frmMesa::switchStrips()
@@ -486,10 +544,8 @@ void frmMesa::switchStrips()
 
 void frmMesa::blankList()
 {
-    for (int i = 0; i < ListRows; ++i) {
-        lblIdItem[size_t(i)]->clear();
-        lblItem[size_t(i)]->clear();
-    }
+    m_listShows = ListShows::Blank;
+    drawLater(ListPart);
 }
 
 // ---- Removing a stored line ---------------------------------------------

@@ -54,6 +54,7 @@ protected:
     // Back from a screen it opened: the order as stored now.
     void activated() override { otherTerminalChanged(); }
     bool handleKey(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -118,6 +119,21 @@ private:
     void drawPageMode();
     void switchStrips();
 
+    // The list, the order lines and the pad are drawn from the screen's
+    // state once the keys already queued are handled: a code and its
+    // quantity typed in one burst draw their end state once, not each step.
+    enum Part
+    {
+        ListPart = 1,
+        LinesPart = 2,
+        PadPart = 4,
+    };
+    void drawLater(int parts);
+    // Draws what is waiting to be drawn now.
+    void drawPending();
+    void drawList();
+    void drawLines();
+
     const int m_table;
     OrderSession m_session;
     ProductEntry m_entry{m_session.catalogue()};
@@ -170,8 +186,18 @@ private:
     QColor m_watermark;
 
     // List and entry state of the window.
+    enum class ListShows
+    {
+        Blank,
+        Waiters,
+        Page,
+    };
+    ListShows m_listShows = ListShows::Blank;
     int m_first = 1;
     bool m_highlight = false; // the first line drawn red: the product is on it
+    bool m_firstRed = false;  // as the first line is to be drawn
+    int m_pendingParts = 0;
+    bool m_drawPosted = false;
     bool m_loading = false;
     bool m_closing = false;
 };

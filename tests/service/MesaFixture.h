@@ -46,6 +46,10 @@ public:
     // Keys go to whichever widget has the focus; queued work runs after each.
     void type(const QString& keys);
     void press(Qt::Key key);
+    // The event loop turned until the screen has drawn what the keys did.
+    void settle();
+    // A left click on the named picture, then settle().
+    void click(const QString& name);
     QWidget* focused() const { return QApplication::focusWidget(); }
 
     QLabel* label(const QString& name) const;
@@ -141,8 +145,21 @@ inline void MesaFixture::type(const QString& keys)
         if (!w)
             QFAIL("nothing has the focus");
         QTest::keyClick(w, c.toLatin1());
-        QCoreApplication::processEvents();
+        settle();
     }
+}
+
+inline void MesaFixture::click(const QString& name)
+{
+    QTest::mouseClick(label(name), Qt::LeftButton);
+    settle();
+}
+
+inline void MesaFixture::settle()
+{
+    // The focus handlers, then the frame they asked for.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
 }
 
 inline void MesaFixture::press(Qt::Key key)
@@ -151,7 +168,7 @@ inline void MesaFixture::press(Qt::Key key)
     if (!w)
         QFAIL("nothing has the focus");
     QTest::keyClick(w, key);
-    QCoreApplication::processEvents();
+    settle();
 }
 
 inline QLabel* MesaFixture::label(const QString& name) const

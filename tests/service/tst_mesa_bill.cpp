@@ -181,7 +181,7 @@ private slots:
         f->env->dialogs.clear();
         f->env->dialogs.answers << yes;
         if (byButton)
-            QTest::mouseClick(f->label("imgBotao(0)"), Qt::LeftButton);
+            f->click(QStringLiteral("imgBotao(0)"));
         else
             f->press(Qt::Key_F1);
         // Enter on the payment step: the whole total in cash.
@@ -295,7 +295,7 @@ private slots:
         f->env->dialogs.clear();
         f->env->dialogs.answers << yes;
         if (byButton)
-            QTest::mouseClick(f->label("imgBotao(1)"), Qt::LeftButton);
+            f->click(QStringLiteral("imgBotao(1)"));
         else
             f->press(Qt::Key_F2);
         const auto shown = f->env->dialogs.messages();
@@ -385,8 +385,8 @@ private slots:
         f->press(Qt::Key_F3);
         QVERIFY(f->mesa->deductionEntry());
         f->env->dialogs.clear();
-        QTest::mouseClick(f->label("imgBotao(1)"), Qt::LeftButton);
-        QTest::mouseClick(f->label("imgBotao(0)"), Qt::LeftButton);
+        f->click(QStringLiteral("imgBotao(1)"));
+        f->click(QStringLiteral("imgBotao(0)"));
         QVERIFY(f->env->dialogs.messages().isEmpty());
         f->env->dialogs.answers << true;
         f->press(Qt::Key_F2);

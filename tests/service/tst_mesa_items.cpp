@@ -31,6 +31,45 @@ private slots:
     void init() { f = std::make_unique<MesaFixture>(); }
     void cleanup() { f.reset(); }
 
+    // Keys that arrive together (a fast waiter, the X server handing them
+    // over at once) are all handled before the screen draws: the product
+    // page shown and blanked again within the burst is never drawn, and the
+    // frame shows the recorded line.
+    void aBurstOfKeysDrawsOnlyItsEnd()
+    {
+        openTable();
+        record(Beer, QStringLiteral("1"));
+        struct Paints : QObject
+        {
+            int count = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                count += event->type() == QEvent::Paint ? 1 : 0;
+                return false;
+            }
+        } list, bill;
+        for (int i = 0; i < frmMesa::ListRows; ++i) {
+            f->label(QStringLiteral("lblIdItem(%1)").arg(i))->installEventFilter(&list);
+            f->label(QStringLiteral("lblItem(%1)").arg(i))->installEventFilter(&list);
+        }
+        f->label(QStringLiteral("lblSubTotal"))->installEventFilter(&bill);
+        auto post = [this](int key, const QString& text) {
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(f->mesa->windowHandle(),
+                                            new QKeyEvent(type, key, Qt::NoModifier, text));
+        };
+        for (QChar c : QStringLiteral("1012"))
+            post(Qt::Key_0 + c.digitValue(), QString(c));
+        post(Qt::Key_Return, QStringLiteral("\r"));
+        QTRY_COMPARE(f->screenLines().first(), QStringLiteral("101  CERVEJA |   3 x   5,00 =      15,00"));
+        QTRY_VERIFY(bill.count > 0);
+        QCOMPARE(list.count, 0);
+        QCOMPARE(f->text("lblItem(0)"), QString());
+        QCOMPARE(f->focused(), f->box("txtIdProduto"));
+        QCOMPARE(f->text("txtIdProduto"), QString());
+        QCOMPARE(f->text("lblSubTotal"), QStringLiteral("15,00"));
+    }
+
     void aCodeAndAQuantityMakeALine()
     {
         openTable();
@@ -415,17 +454,17 @@ private slots:
         f->press(Qt::Key_Down);
         QCOMPARE(f->mesa->firstVisibleLine(), 2);
         // The page arrows move a window of seven lines at a time.
-        QTest::mouseClick(f->label("imgSeta(3)"), Qt::LeftButton);
+        f->click(QStringLiteral("imgSeta(3)"));
         QCOMPARE(f->mesa->firstVisibleLine(), 9);
         QVERIFY(f->screenLines().first().startsWith(QStringLiteral("209")));
         QVERIFY(f->screenLines().at(1).startsWith(QStringLiteral(" | ")));
-        QTest::mouseClick(f->label("imgSeta(3)"), Qt::LeftButton);
+        f->click(QStringLiteral("imgSeta(3)"));
         QCOMPARE(f->mesa->firstVisibleLine(), 9);
-        QTest::mouseClick(f->label("imgSeta(2)"), Qt::LeftButton);
+        f->click(QStringLiteral("imgSeta(2)"));
         QCOMPARE(f->mesa->firstVisibleLine(), 2);
-        QTest::mouseClick(f->label("imgSeta(0)"), Qt::LeftButton);
+        f->click(QStringLiteral("imgSeta(0)"));
         QCOMPARE(f->mesa->firstVisibleLine(), 1);
-        QTest::mouseClick(f->label("imgSeta(1)"), Qt::LeftButton);
+        f->click(QStringLiteral("imgSeta(1)"));
         QCOMPARE(f->mesa->firstVisibleLine(), 2);
     }
 
@@ -459,13 +498,13 @@ private slots:
         QCOMPARE(f->text("lblPagina"), QStringLiteral("Pág. 1 de 2"));
         f->press(Qt::Key_Down);
         QCOMPARE(f->text("lblPagina"), QStringLiteral("Pág. 2 de 2"));
-        QTest::mouseClick(f->label("imgSeta(2)"), Qt::LeftButton);
+        f->click(QStringLiteral("imgSeta(2)"));
         QCOMPARE(f->text("lblPagina"), QStringLiteral("Pág. 1 de 2"));
-        QTest::mouseClick(f->label("imgSeta(3)"), Qt::LeftButton);
+        f->click(QStringLiteral("imgSeta(3)"));
         QCOMPARE(f->text("lblPagina"), QStringLiteral("Pág. 2 de 2"));
-        QTest::mouseClick(f->label("imgSeta(0)"), Qt::LeftButton);
+        f->click(QStringLiteral("imgSeta(0)"));
         QCOMPARE(f->text("lblPagina"), QStringLiteral("Pág. 1 de 2"));
-        QTest::mouseClick(f->label("imgSeta(1)"), Qt::LeftButton);
+        f->click(QStringLiteral("imgSeta(1)"));
         QCOMPARE(f->text("lblPagina"), QStringLiteral("Pág. 2 de 2"));
         // Rubbing the digit out goes back to line mode.
         f->press(Qt::Key_Backspace);

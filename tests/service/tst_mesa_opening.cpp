@@ -359,7 +359,7 @@ private slots:
         else if (how == 1)
             f->press(Qt::Key_F8);
         else
-            QTest::mouseClick(f->label("imgBotao(2)"), Qt::LeftButton);
+            f->click(QStringLiteral("imgBotao(2)"));
         QVERIFY(f->closed());
         QVERIFY(f->map.isEnabled());
     }

@@ -327,7 +327,7 @@ private slots:
             QVERIFY(f->open(12));
         f->env->dialogs.answers << yes;
         if (byButton)
-            QTest::mouseClick(f->label("imgBotao(4)"), Qt::LeftButton);
+            f->click(QStringLiteral("imgBotao(4)"));
         else
             f->press(Qt::Key_F4);
         const auto shown = f->env->dialogs.messages();
@@ -398,7 +398,7 @@ private slots:
         QCOMPARE(f->text("lblAbatimento"), QStringLiteral("2,50"));
         QCOMPARE(f->text("lblTotalaPagar"), QStringLiteral("24,50"));
         QCOMPARE(f->focused(), f->box("txtIdProduto"));
-        QTest::mouseClick(f->label("imgBotao(4)"), Qt::LeftButton);
+        f->click(QStringLiteral("imgBotao(4)"));
         QCOMPARE(f->env->dialogs.messages().size(), 2);
         // Stored with the order on closing.
         reopen();
