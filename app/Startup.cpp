@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QLockFile>
@@ -31,6 +32,7 @@
 #include <QTime>
 
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 namespace Startup {
@@ -47,6 +49,29 @@ std::unique_ptr<QLockFile>& heldLock()
 {
     static std::unique_ptr<QLockFile> lock;
     return lock;
+}
+
+std::thread& fontLoader()
+{
+    static std::thread loader;
+    return loader;
+}
+
+void waitForFonts()
+{
+    if (fontLoader().joinable())
+        fontLoader().join();
+}
+
+// The system's font list (a few milliseconds of fontconfig, thread-safe in
+// Qt) is read while the database opens, not when the first window lays out
+// its text. Joined as the application ends, before the toolkit goes.
+void loadFontsAside()
+{
+    if (fontLoader().joinable())
+        return;
+    fontLoader() = std::thread([]() { QFontDatabase::families(); });
+    qAddPostRoutine(waitForFonts);
 }
 
 void loadParameters(AppState& s)
@@ -299,6 +324,7 @@ void prepareApplication()
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Platform::setDefaultTitle([]() { return app().title(); });
     Platform::keepKeyboardFocus();
+    loadFontsAside();
 }
 
 Result Begin(const QString& configFile)

@@ -38,7 +38,8 @@ bool hasDisplay();
 QString noDisplayMessage();
 
 // What the program sets once its application object is made, before any
-// window: the name, the Brazilian locale, the windows' title and focus.
+// window: the name, the Brazilian locale, the windows' title and focus;
+// the system's fonts start loading aside.
 void prepareApplication();
 
 // Finds and reads the configuration, makes sure no other program has the
