@@ -124,6 +124,7 @@ TillMemory tillMemory(const QString& folder, int years)
 // the map. Prints "window" once the splash has painted, then "map <ms>".
 int firstWindowChild(int argc, char** argv, const QString& configFile)
 {
+    Startup::startAhead(configFile);
     QApplication application(argc, argv);
     Startup::prepareApplication();
     registerAllScreens();
