@@ -3,8 +3,11 @@
 #include "Licence.h"
 
 #include "AppState.h"
+#include "AsideWork.h"
 #include "Backup.h"
+#include "CipherFile.h"
 #include "FileUpgrade.h"
+#include "Fonts.h"
 #include "Navigator.h"
 #include "ParametersStore.h"
 #include "Platform.h"
@@ -299,6 +302,73 @@ void prepareApplication()
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Platform::setDefaultTitle([]() { return app().title(); });
     Platform::keepKeyboardFocus();
+    Fonts::loadAside();
+}
+
+namespace {
+
+// The data folder's lock, taken while the toolkit starts: its file is
+// written through to the disk, which on a busy disk takes a while.
+struct AheadLock
+{
+    QString folder;
+    bool locked = false;
+    QString why;
+    AsideWork work;
+};
+
+AheadLock& aheadLock()
+{
+    static AheadLock a;
+    return a;
+}
+
+void lockAhead(const Config& config)
+{
+    AheadLock& a = aheadLock();
+    // The first stands until Begin takes it.
+    a.work.start([&a, config]() {
+        a.folder = config.dataFolder;
+        a.locked = LockDataFolder(config, &a.why);
+    });
+}
+
+// LockDataFolder, or what it said when it ran ahead for the same folder.
+bool lockFolder(const Config& config, QString* why)
+{
+    AheadLock& a = aheadLock();
+    if (a.work.wait()) {
+        if (a.folder == config.dataFolder) {
+            *why = a.why;
+            return a.locked;
+        }
+        if (a.locked)
+            UnlockDataFolder();
+    }
+    return LockDataFolder(config, why);
+}
+
+} // namespace
+
+void startAhead(const QString& configFile)
+{
+    Fonts::readConfigurationAhead();
+    // No application object yet to say where the program is.
+    const QString program = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+    const QString file = Config::find(configFile, program);
+    if (file.isEmpty())
+        return;
+    try {
+        const Config c = Config::loadFile(file, program);
+        if (c.usesServer()) {
+            Database::connectAhead(c.databaseUrl, {TerminalRoleStore::ownsTablesCheck()});
+        } else {
+            CipherFile::loadAhead();
+            lockAhead(c);
+        }
+    } catch (const ConfigError&) {
+        // Begin reads it again and says why.
+    }
 }
 
 Result Begin(const QString& configFile)
@@ -328,7 +398,7 @@ Result Begin(const QString& configFile)
     QString why;
     // On a server the terminals share the data by design: only the file
     // needs one program at a time.
-    if (!s.config.usesServer() && !LockDataFolder(s.config, &why)) {
+    if (!s.config.usesServer() && !lockFolder(s.config, &why)) {
         Platform::dialogs().information(why, ProgramTitle);
         EndProgram();
         return Result::Failed;

@@ -37,8 +37,16 @@ bool hasDisplay();
 // The one line said on standard error when there is none.
 QString noDisplayMessage();
 
+// Before the application object, while the toolkit starts: a configuration
+// that names a server has the connection to it started aside, for Begin to
+// take; one that names a file has the cipher's algorithms loaded and the
+// data folder's lock taken; the system's fonts start loading. Says
+// nothing: what fails here fails again in Begin, and is told there.
+void startAhead(const QString& configFile);
+
 // What the program sets once its application object is made, before any
-// window: the name, the Brazilian locale, the windows' title and focus.
+// window: the name, the Brazilian locale, the windows' title and focus;
+// the system's fonts start loading aside.
 void prepareApplication();
 
 // Finds and reads the configuration, makes sure no other program has the

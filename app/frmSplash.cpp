@@ -35,9 +35,13 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
     mid.setPointSize(16);
     mid.setItalic(true);
     product->setFont(mid);
+    // A palette, not a style sheet: the sheet's style would be built and
+    // parsed before the first frame. Labels fill no background of their own.
+    QPalette white = palette();
+    white.setColor(QPalette::WindowText, Qt::white);
     for (QLabel* l : {title, product, version}) {
         l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        l->setPalette(white);
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 

@@ -47,6 +47,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    Startup::startAhead(options.configFile);
     const QtMessageHandler usual = qInstallMessageHandler(startupMessages);
     QApplication application(argc, argv);
     qInstallMessageHandler(usual);

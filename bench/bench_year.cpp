@@ -2,7 +2,8 @@
 // start-up, the map, the table screen on large orders, recording, closing,
 // a transfer, the statistics, the stock list, the memory of the process;
 // each figure beside its baseline timed in the same run on the same file.
-// Run: build/bench/bench_year [--years N]   (N years of business, default 1)
+// Run: build/bench/bench_year [--years N] [--start-up]
+// (N years of business, default 1; --start-up: only the start-up figures)
 // On the X server of DISPLAY when set, offscreen otherwise; on the test
 // server when TAVOLARIA_TEST_SERVER is set (scripts/pg-test-server.sh).
 // Exits 1 when a target is missed.
@@ -39,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -48,6 +50,8 @@ using Bench::Figure;
 constexpr const char* FirstWindowMode = "--first-window";
 constexpr const char* TillMemoryMode = "--till-memory";
 constexpr const char* TrivialWindowMode = "--trivial-window";
+// Only the start-up figures, for a quick look at them.
+constexpr const char* StartUpOnlyOption = "--start-up";
 // New processes started to time start-up; each is a whole program start.
 constexpr int Starts = 15;
 // In-process runs of the heavier year-long work.
@@ -122,6 +126,7 @@ TillMemory tillMemory(const QString& folder, int years)
 // the map. Prints "window" once the splash has painted, then "map <ms>".
 int firstWindowChild(int argc, char** argv, const QString& configFile)
 {
+    Startup::startAhead(configFile);
     QApplication application(argc, argv);
     Startup::prepareApplication();
     registerAllScreens();
@@ -169,44 +174,57 @@ struct ProcessStarts
     bool failed = false;
 };
 
-// The program started anew in a copy of the year's folder, Starts times.
-ProcessStarts startProcesses(const QString& folder, bool trivial = false)
+struct StartRuns
 {
     std::vector<double> window, map;
-    ProcessStarts result;
-    const QString configFile = QDir(folder).filePath(QStringLiteral("tavolaria.conf"));
-    for (int i = 0; i < Starts && !result.failed; ++i) {
-        QProcess child;
-        QElapsedTimer t;
-        t.start();
-        child.start(QCoreApplication::applicationFilePath(),
-                    trivial ? QStringList{QLatin1String(TrivialWindowMode)}
-                            : QStringList{QLatin1String(FirstWindowMode), configFile});
-        QByteArray line;
-        auto next = [&]() {
-            while (!child.canReadLine())
-                if (!child.waitForReadyRead(10000))
-                    return false;
-            line = child.readLine().trimmed();
-            return true;
-        };
-        if (!next() || line != "window") {
-            result.failed = true;
-            break;
-        }
-        window.push_back(double(t.nsecsElapsed()) / 1e6);
-        if (!next() || !line.startsWith("map ")) {
-            result.failed = true;
-            break;
-        }
-        map.push_back(line.mid(4).toDouble());
-        child.waitForFinished(10000);
+    bool failed = false;
+
+    ProcessStarts figures() const { return {Bench::of(window), Bench::of(map), failed}; }
+};
+
+// One start of this program in a child mode, timed to its first window.
+void startOnce(const QStringList& arguments, StartRuns& runs)
+{
+    QProcess child;
+    QElapsedTimer t;
+    t.start();
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    QByteArray line;
+    auto next = [&]() {
+        while (!child.canReadLine())
+            if (!child.waitForReadyRead(10000))
+                return false;
+        line = child.readLine().trimmed();
+        return true;
+    };
+    if (!next() || line != "window") {
+        runs.failed = true;
+        return;
     }
-    if (result.failed)
+    runs.window.push_back(double(t.nsecsElapsed()) / 1e6);
+    if (!next() || !line.startsWith("map ")) {
+        runs.failed = true;
+        return;
+    }
+    runs.map.push_back(line.mid(4).toDouble());
+    child.waitForFinished(10000);
+}
+
+// The program started anew in a copy of the year's folder, Starts times,
+// each start followed by one of the bare window: both meet the same load
+// of a shared machine.
+std::pair<ProcessStarts, ProcessStarts> startProcesses(const QString& folder)
+{
+    StartRuns program, trivial;
+    const QStringList programArguments = {QLatin1String(FirstWindowMode),
+                                          QDir(folder).filePath(QStringLiteral("tavolaria.conf"))};
+    for (int i = 0; i < Starts && !program.failed && !trivial.failed; ++i) {
+        startOnce(programArguments, program);
+        startOnce({QLatin1String(TrivialWindowMode)}, trivial);
+    }
+    if (program.failed || trivial.failed)
         std::fprintf(stderr, "the program started for timing did not show its windows\n");
-    result.firstWindow = Bench::of(window);
-    result.splashToMap = Bench::of(map);
-    return result;
+    return {program.figures(), trivial.figures()};
 }
 
 std::vector<int> tablesOpen(Database& db, bool open)
@@ -246,6 +264,9 @@ int main(int argc, char** argv)
     if (argc == 4 && QLatin1String(argv[1]) == QLatin1String(TillMemoryMode))
         return tillMemoryChild(argc, argv, QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     const int years = yearsAsked(argc, argv);
+    const bool startUpOnly = std::any_of(argv + 1, argv + argc, [](const char* a) {
+        return QLatin1String(a) == QLatin1String(StartUpOnlyOption);
+    });
 
     Bench::quietRaise();
     QApplication application(argc, argv);
@@ -270,14 +291,15 @@ int main(int argc, char** argv)
     Bench::Table table;
 
     // ---- Start-up --------------------------------------------------------------
-    const ProcessStarts starts = startProcesses(startFolder.path());
-    const ProcessStarts trivial = startProcesses(startFolder.path(), true);
+    const auto [starts, trivial] = startProcesses(startFolder.path());
     table.row(QStringLiteral("start-up to the first window (new process)"), starts.firstWindow,
               trivial.firstWindow.median, QStringLiteral("<= 1.5x Qt window"),
               !starts.failed && !trivial.failed &&
                   starts.firstWindow.median <= 1.5 * trivial.firstWindow.median);
     table.row(QStringLiteral("splash's end to the map (new process)"), starts.splashToMap, 0,
               QStringLiteral("<= 50 ms"), !starts.failed && starts.splashToMap.median <= 50);
+    if (startUpOnly)
+        return table.misses() == 0 ? 0 : 1;
 
     QWidget* map = nullptr;
     std::vector<double> toSplash, toMap;

@@ -1,7 +1,7 @@
 # Installs what Tavolaria needs on Debian 12 (sourced by run.sh and test.sh).
 set -euo pipefail
 # A script needing more (the tests' X server) names it in extra_packages first.
-packages=(cmake g++ make pkg-config qt6-base-dev qt6-tools-dev libsqlcipher-dev libpq-dev postgresql libssl-dev libcups2-dev libxcb1-dev libqrencode-dev fonts-liberation sqlcipher
+packages=(cmake g++ make pkg-config qt6-base-dev qt6-tools-dev libsqlcipher-dev libpq-dev postgresql libssl-dev libcups2-dev libxcb1-dev libqrencode-dev libfontconfig-dev fonts-liberation sqlcipher
           ${extra_packages[@]+"${extra_packages[@]}"})
 missing=()
 for p in "${packages[@]}"; do

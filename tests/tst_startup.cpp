@@ -593,9 +593,17 @@ private slots:
     }
 
     // One running program per data folder: a second start is refused while
-    // the first runs; once that one is killed its lock does not count.
+    // the first runs; once that one is killed its lock does not count. The
+    // same where the lock is taken ahead, while the toolkit starts.
+    void oneProgramPerDataFolder_data()
+    {
+        QTest::addColumn<bool>("ahead");
+        QTest::newRow("taken at Begin") << false;
+        QTest::newRow("taken ahead") << true;
+    }
     void oneProgramPerDataFolder()
     {
+        QFETCH(bool, ahead);
         TestEnvironment env;
         QProcess first;
         first.setProgram(program("tavolaria"));
@@ -609,6 +617,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock), 20000);
         QCOMPARE(first.state(), QProcess::Running);
 
+        if (ahead)
+            Startup::startAhead(env.configFile());
         QCOMPARE(Startup::Begin(env.configFile()), Startup::Result::Failed);
         QVERIFY(app().ProgramEnded);
         QCOMPARE(env.dialogs.messages().size(), 1);
@@ -627,9 +637,15 @@ private slots:
         env.dialogs.clear();
         Opened opened;
         opened.watch(Screen::Splash);
+        if (ahead)
+            Startup::startAhead(env.configFile());
         QCOMPARE(Startup::Begin(env.configFile()), Startup::Result::Running);
         QVERIFY(env.dialogs.messages().isEmpty());
         QCOMPARE(opened.screens, QList<Screen>{Screen::Splash});
+        // Held now: another start is refused.
+        QString why;
+        QVERIFY(!Startup::LockDataFolder(app().config, &why));
+        QVERIFY2(why.startsWith(QStringLiteral("O Tavolaria já está aberto")), qPrintable(why));
         Startup::UnlockDataFolder();
         QVERIFY(!QFileInfo::exists(lock));
     }

@@ -1,10 +1,47 @@
 #include "CipherFile.h"
 
+#include "AsideWork.h"
+
 #include <QRegularExpression>
 
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/kdf.h>
 #include <sqlite3.h>
 
 namespace CipherFile {
+
+namespace {
+
+AsideWork& loader()
+{
+    static AsideWork l;
+    return l;
+}
+
+// What SQLCipher fetches to open a file: its key derivation, the HMAC of
+// each page and the page cipher. Fetched once, the library keeps them.
+void loadAlgorithms()
+{
+    OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
+    for (const char* digest : {"SHA512", "SHA1"})
+        EVP_MD_free(EVP_MD_fetch(nullptr, digest, nullptr));
+    EVP_CIPHER_free(EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr));
+    EVP_KDF_free(EVP_KDF_fetch(nullptr, "PBKDF2", nullptr));
+    EVP_MAC_free(EVP_MAC_fetch(nullptr, "HMAC", nullptr));
+}
+
+} // namespace
+
+void loadAhead()
+{
+    loader().start(loadAlgorithms);
+}
+
+void awaitAhead()
+{
+    loader().wait();
+}
 
 const Settings& version3()
 {

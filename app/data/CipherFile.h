@@ -36,4 +36,10 @@ QStringList pragmas(const char* schema, const Settings& s);
 // passphrase goes through the key derivation at every open.
 bool isRawKey(const QString& key);
 
+// Loads the crypto library's configuration and the cipher's algorithms (a
+// millisecond or two at their first use in a process) on a thread of its
+// own, for a file opened shortly after. The first key set waits for it.
+void loadAhead();
+void awaitAhead();
+
 } // namespace CipherFile

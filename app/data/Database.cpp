@@ -34,6 +34,11 @@ void Database::connect(const QString& url)
     m_path.clear();
 }
 
+void Database::connectAhead(const QString& url, const std::vector<Sql>& firstReads)
+{
+    ServerEngine::connectAhead(url, firstReads);
+}
+
 void Database::openFile(const QString& path, const QString& password, bool create)
 {
     close();

@@ -37,6 +37,11 @@ public:
     // ("host=... dbname=... user=..."); whether its tables are there is
     // Schema::missingTables' question. An unreachable server raises DbError(ServerUnreachable).
     void connect(const QString& url);
+    // Starts connecting to url aside, for the next connect(url) of the
+    // process to take: a start has it made while the toolkit starts, and
+    // the server reads its catalogue for the table list and for firstReads
+    // (statements without values, their rows dropped) meanwhile.
+    static void connectAhead(const QString& url, const std::vector<Sql>& firstReads = {});
     void close();
     // Closes; the file is then checked and compacted (integrity check,
     // VACUUM), as at the end of the day. A server keeps its own files.

@@ -320,6 +320,7 @@ void FileEngine::unlock()
 void FileEngine::setKey(sqlite3* db, const char* schema, const QString& password,
                         const CipherFile::Settings& settings)
 {
+    CipherFile::awaitAhead();
     const QByteArray key = password.toUtf8();
     if (sqlite3_key_v2(db, schema, key.constData(), int(key.size())) != SQLITE_OK)
         raise(db);

@@ -1,5 +1,6 @@
 #include "ServerConnection.h"
 
+#include "AsideWork.h"
 #include "DbError.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <libpq-fe.h>
+#include <mutex>
 #include <poll.h>
 #include <utility>
 
@@ -265,9 +267,62 @@ int ServerResult::changed() const
     return tuples && *tuples ? atoi(tuples) : 0;
 }
 
+namespace {
+
+struct Ahead
+{
+    std::mutex mutex;
+    QString url;
+    pg_conn* conn = nullptr;
+    AsideWork work;
+
+    ~Ahead()
+    {
+        work.wait();
+        if (conn)
+            PQfinish(conn);
+    }
+};
+
+Ahead& ahead()
+{
+    static Ahead a;
+    return a;
+}
+
+// The connection started ahead to url, made or failed; nullptr when none was.
+pg_conn* takeAhead(const QString& url)
+{
+    Ahead& a = ahead();
+    const std::lock_guard<std::mutex> lock(a.mutex);
+    if (a.url != url || !a.work.wait())
+        return nullptr;
+    return std::exchange(a.conn, nullptr);
+}
+
+} // namespace
+
+void ServerConnection::connectAhead(const QString& url, const QString& firstRead)
+{
+    Ahead& a = ahead();
+    const std::lock_guard<std::mutex> lock(a.mutex);
+    // One at a time: one nobody took is closed.
+    a.work.wait();
+    if (a.conn)
+        PQfinish(std::exchange(a.conn, nullptr));
+    a.url = url;
+    a.work.start([&a, url, read = firstRead.toUtf8()]() {
+        a.conn = connectNow(url);
+        if (!read.isEmpty() && PQstatus(a.conn) == CONNECTION_OK)
+            PQclear(PQexec(a.conn, read.constData()));
+    });
+}
+
 ServerConnection::ServerConnection(const QString& url) : m_url(url)
 {
-    m_conn = connectNow(url);
+    m_conn = takeAhead(url);
+    if (!m_conn)
+        m_conn = connectNow(url);
     if (PQstatus(m_conn) != CONNECTION_OK) {
         const DbError failure = connectFailure(m_conn, url);
         PQfinish(m_conn);

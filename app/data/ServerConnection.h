@@ -83,6 +83,13 @@ class ServerConnection
 public:
     // Raises DbError(ServerUnreachable) when the server does not answer.
     explicit ServerConnection(const QString& url);
+    // Starts connecting to url on a thread of its own, for the next
+    // connection made to url to take as its own: a start has the server's
+    // handshake done while the toolkit starts. firstRead, when given, runs
+    // once there and its rows are dropped: the new server process reads
+    // its catalogue then, not when the start asks it again. One nobody took
+    // is closed by the next, or at exit.
+    static void connectAhead(const QString& url, const QString& firstRead = {});
     ~ServerConnection();
     ServerConnection(const ServerConnection&) = delete;
     ServerConnection& operator=(const ServerConnection&) = delete;

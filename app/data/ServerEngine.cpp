@@ -268,10 +268,31 @@ QStringList ServerEngine::beforeTables() const
                 .arg(QString::fromLatin1(Schema::WordCollation))};
 }
 
+namespace {
+
+// The tables information_schema.tables would list (those of the schema this
+// role may use), read from the catalogue itself: the view costs a fresh
+// connection a few milliseconds more to plan.
+const char* const TableNames =
+    "SELECT c.relname AS name FROM pg_catalog.pg_class c WHERE c.relnamespace = "
+    "current_schema()::regnamespace AND c.relkind IN ('r', 'v', 'f', 'p') AND "
+    "(pg_has_role(c.relowner, 'USAGE') OR has_table_privilege(c.oid, 'SELECT, INSERT, UPDATE, "
+    "DELETE, TRUNCATE, REFERENCES, TRIGGER') OR has_any_column_privilege(c.oid, 'SELECT, INSERT, "
+    "UPDATE, REFERENCES'));";
+
+} // namespace
+
 Sql ServerEngine::tableNames() const
 {
-    return Sql(
-        "SELECT table_name AS name FROM information_schema.tables WHERE table_schema = current_schema();");
+    return Sql(QString::fromLatin1(TableNames));
+}
+
+void ServerEngine::connectAhead(const QString& url, const std::vector<Sql>& firstReads)
+{
+    QString reads = QString::fromLatin1(TableNames);
+    for (const Sql& read : firstReads)
+        reads += read.text;
+    ServerConnection::connectAhead(url, reads);
 }
 
 bool ServerEngine::removeDeclaredCollation(Database&)

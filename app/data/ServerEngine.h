@@ -15,6 +15,9 @@ public:
     // Raises DbError(ServerUnreachable) when the server does not answer.
     explicit ServerEngine(const QString& url);
     ~ServerEngine() override;
+    // ServerConnection::connectAhead, the server reading the table list and
+    // then firstReads (statements without values).
+    static void connectAhead(const QString& url, const std::vector<Sql>& firstReads);
     ServerEngine(const ServerEngine&) = delete;
     ServerEngine& operator=(const ServerEngine&) = delete;
 

@@ -320,26 +320,37 @@ private slots:
             QSKIP(qPrintable(server->why()));
         // No password of the machine's own finds its way in.
         qputenv("PGPASSFILE", dir.filePath(QStringLiteral("nenhum.pgpass")).toUtf8());
-        Database db;
         extra.replace(QStringLiteral("DIR"), dir.path())
             .replace(QStringLiteral("CERT"), server->certificate());
-        QString shown;
-        int got = 0;
-        try {
-            db.connect(extra.startsWith(QStringLiteral("port=1")) ? QStringLiteral("host=127.0.0.1 port=1")
-                                                                  : server->tcpUrl(extra));
-        } catch (const DbError& e) {
-            got = e.number();
-            shown = e.description();
+        const QString url = extra.startsWith(QStringLiteral("port=1"))
+                                ? QStringLiteral("host=127.0.0.1 port=1")
+                                : server->tcpUrl(extra);
+        // A start connects ahead, while the toolkit starts: the same refusal,
+        // said the same way; one made ahead to another server is not taken.
+        const QString elsewhere =
+            server->tcpUrl(QStringLiteral("password=") + QLatin1String(TestServer::OwnServer::Password))
+                .replace(QStringLiteral("dbname="), QStringLiteral("dbname=x"));
+        for (const QString& ahead : {QString(), url, elsewhere}) {
+            if (!ahead.isEmpty())
+                ServerConnection::connectAhead(ahead);
+            Database db;
+            QString shown;
+            int got = 0;
+            try {
+                db.connect(url);
+            } catch (const DbError& e) {
+                got = e.number();
+                shown = e.description();
+            }
+            QCOMPARE(got, number);
+            for (QString part : says)
+                QVERIFY2(shown.contains(part.replace(QStringLiteral("DIR"), dir.path())), qPrintable(shown));
+            // The library's own words go to the log only.
+            QVERIFY2(!shown.contains(QStringLiteral("failed")) && !shown.contains(QStringLiteral("FATAL")),
+                     qPrintable(shown));
+            if (number == 0)
+                QCOMPARE(db.scalar(Sql("SELECT 1;")).toLongLong(), 1);
         }
-        QCOMPARE(got, number);
-        for (QString part : says)
-            QVERIFY2(shown.contains(part.replace(QStringLiteral("DIR"), dir.path())), qPrintable(shown));
-        // The library's own words go to the log only.
-        QVERIFY2(!shown.contains(QStringLiteral("failed")) && !shown.contains(QStringLiteral("FATAL")),
-                 qPrintable(shown));
-        if (number == 0)
-            QCOMPARE(db.scalar(Sql("SELECT 1;")).toLongLong(), 1);
     }
 
     // The line setup prints for the terminals: their role, and the owner's password never.

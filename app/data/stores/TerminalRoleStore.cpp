@@ -81,9 +81,13 @@ QStringList TerminalRoleStore::granted(const QString& role)
     return lines;
 }
 
+Sql TerminalRoleStore::ownsTablesCheck()
+{
+    return Sql("SELECT COUNT(*) FROM pg_tables WHERE schemaname = current_schema() AND "
+               "pg_has_role(current_user, tableowner, 'USAGE');");
+}
+
 bool TerminalRoleStore::ownsTables()
 {
-    return m_db.scalar(Sql("SELECT COUNT(*) FROM pg_tables WHERE schemaname = current_schema() AND "
-                           "pg_has_role(current_user, tableowner, 'USAGE');"))
-               .toLongLong() > 0;
+    return m_db.scalar(ownsTablesCheck()).toLongLong() > 0;
 }

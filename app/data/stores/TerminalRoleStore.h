@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SqlValue.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -40,6 +42,8 @@ public:
     QStringList granted(const QString& role);
     // True when the user logged in owns a table here: a terminal should not.
     bool ownsTables();
+    // The statement ownsTables runs, without values (read ahead at a start).
+    static Sql ownsTablesCheck();
 
 private:
     QStringList tables();
