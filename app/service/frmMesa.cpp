@@ -290,7 +290,7 @@ void frmMesa::productChanged()
         MostrarPaginaProdutos();
         break;
     }
-    drawPageMode();
+    drawLater(PadPart);
 }
 
 void frmMesa::productLeft()
@@ -399,11 +399,6 @@ void frmMesa::afterRecording()
 void frmMesa::MostrarLinhas()
 {
     m_firstRed = m_highlight;
-    showLineTexts();
-}
-
-void frmMesa::showLineTexts()
-{
     drawLater(LinesPart);
 }
 
@@ -422,10 +417,10 @@ void frmMesa::drawLines()
 
 void frmMesa::drawLater(int parts)
 {
+    const bool asked = m_pendingParts != 0;
     m_pendingParts |= parts;
-    if (m_drawPosted)
+    if (asked)
         return;
-    m_drawPosted = true;
     // Asked the way the toolkit asks for a frame: after the events queued now.
     QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
@@ -440,7 +435,6 @@ bool frmMesa::event(QEvent* event)
 
 void frmMesa::drawPending()
 {
-    m_drawPosted = false;
     const int parts = std::exchange(m_pendingParts, 0);
     if (parts & ListPart)
         drawList();
@@ -502,7 +496,7 @@ void frmMesa::RolarLinhas(Direction direction, int by)
         m_first = qMax(m_first, qMin(lines().count(), m_first + by));
     if (m_first == before)
         return;
-    showLineTexts();
+    drawLater(LinesPart);
     switchStrips();
 }
 
@@ -528,11 +522,6 @@ void frmMesa::arrow(int i)
         RolarLinhas(Direction::Down, OrderLines::Visible);
         break;
     }
-}
-
-void frmMesa::drawPageMode()
-{
-    drawLater(PadPart);
 }
 
 void frmMesa::switchStrips()

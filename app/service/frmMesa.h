@@ -95,7 +95,6 @@ private:
     void afterRecording();
 
     void MostrarLinhas();
-    void showLineTexts();
     void MostrarPaginaProdutos();
     // The next page after the last is the first, and the other way round.
     void MudarPagina(bool next);
@@ -116,7 +115,6 @@ private:
     void Reimprimir();
 
     void blankList();
-    void drawPageMode();
     void switchStrips();
 
     // The list, the order lines and the pad are drawn from the screen's
@@ -197,7 +195,6 @@ private:
     bool m_highlight = false; // the first line drawn red: the product is on it
     bool m_firstRed = false;  // as the first line is to be drawn
     int m_pendingParts = 0;
-    bool m_drawPosted = false;
     bool m_loading = false;
     bool m_closing = false;
 };
