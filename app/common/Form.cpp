@@ -157,8 +157,44 @@ bool Form::handleKey(QKeyEvent* event)
     }
 }
 
+bool Form::event(QEvent* event)
+{
+    // The frame shows each box as the queued keys left it.
+    if (event->type() == QEvent::UpdateRequest)
+        releaseBoxes();
+    return QWidget::event(event);
+}
+
+namespace {
+
+// What a box goes through while the keys queued at it are handled; anything
+// else (a new palette, font, size or place) is drawn at once.
+bool keepsBoxHeld(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::FocusAboutToChange:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::InputMethod:
+    case QEvent::InputMethodQuery:
+    case QEvent::Paint:
+    case QEvent::Timer:
+    case QEvent::MetaCall:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!m_heldBoxes.isEmpty() && !keepsBoxHeld(event->type()))
+        releaseBoxes(watched);
     switch (event->type()) {
     case QEvent::ChildAdded:
     case QEvent::ChildPolished: {
@@ -186,6 +222,7 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
         auto* receiver = static_cast<QWidget*>(watched);
         if (receiver->window() != this || !isEnabled())
             return false;
+        holdBox(receiver);
         auto* key = static_cast<QKeyEvent*>(event);
         if (!filterKey(receiver, key))
             return false;
@@ -193,12 +230,20 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
         key->accept();
         return true;
     }
+    case QEvent::FocusAboutToChange:
+    case QEvent::FocusOut:
+        // Sent once the focus has gone: the box was drawn with it.
+        if (!m_closed && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this)
+            holdBox(static_cast<QWidget*>(watched), true);
+        return false;
     case QEvent::FocusIn: {
         // A box entered by key (Tab, Shift+Tab, Enter) is typed over whole;
         // a click keeps the caret where it was put.
         auto* box = qobject_cast<QLineEdit*>(watched);
         if (!box || box->window() != this || m_closed)
             return false;
+        // Sent once the focus has come: the box was drawn without it.
+        holdBox(box, false);
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         m_typedOver = (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) ? box : nullptr;
         return false;
@@ -525,6 +570,50 @@ void Form::runPending()
     TypeAhead::instance().setBusy(this, false);
 }
 
+// ---- Boxes held while keys are handled ----------------------------------
+
+// Keys that come together (a fast waiter, the X server handing them over at
+// once) are handled before the next frame, and a box they leave as it was
+// drawn, typed into and cleared again, need not be drawn again. The box
+// asks for no drawing meanwhile; at the frame it is compared with its face
+// before the keys.
+void Form::holdBox(QWidget* widget, std::optional<bool> drawnFocused)
+{
+    auto* box = qobject_cast<QLineEdit*>(widget);
+    // A box already not drawn (its window held behind a screen) is left to
+    // its window.
+    if (!box || m_closed || !box->isVisible() || !box->updatesEnabled())
+        return;
+    for (const HeldBox& held : m_heldBoxes)
+        if (held.box == box)
+            return;
+    const BoxFace face{box->displayText(), box->cursorPosition(), box->selectionStart(),
+                       box->selectionLength(), drawnFocused.value_or(box->hasFocus())};
+    if (m_heldBoxes.isEmpty())
+        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    m_heldBoxes.append({box, face});
+    box->setAttribute(Qt::WA_UpdatesDisabled, true);
+}
+
+void Form::releaseBoxes(const QObject* only)
+{
+    for (qsizetype i = m_heldBoxes.size() - 1; i >= 0; --i) {
+        const HeldBox held = m_heldBoxes.at(i);
+        if (only && held.box != only)
+            continue;
+        m_heldBoxes.removeAt(i);
+        QLineEdit* box = held.box;
+        // Held behind a screen meanwhile: its window draws it when released.
+        if (!box || !box->window()->updatesEnabled())
+            continue;
+        box->setAttribute(Qt::WA_UpdatesDisabled, false);
+        const BoxFace face{box->displayText(), box->cursorPosition(), box->selectionStart(),
+                           box->selectionLength(), box->hasFocus()};
+        if (only || !(face == held.face))
+            box->update();
+    }
+}
+
 // ---- Plain-text labels --------------------------------------------------
 
 void Form::showPlainText(QWidget* root)
@@ -557,6 +646,7 @@ void Form::closeEvent(QCloseEvent* event)
     if (!event->isAccepted() || m_closed)
         return;
     m_closed = true;
+    releaseBoxes();
     m_pending.clear();
     qApp->removeEventFilter(this);
     TypeAhead::instance().setBusy(this, false);

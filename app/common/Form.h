@@ -88,6 +88,7 @@ protected:
     // Enter moves to the next field by default.
     virtual bool usesEnter() const { return false; }
 
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -114,6 +115,21 @@ private:
         QPointer<QLineEdit> box;
         CharFilter filter;
     };
+    // What keys and focus changes alter of a box's face.
+    struct BoxFace
+    {
+        QString text;
+        int cursor = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+        bool focused = false;
+        bool operator==(const BoxFace&) const = default;
+    };
+    struct HeldBox
+    {
+        QPointer<QLineEdit> box;
+        BoxFace face;
+    };
 
     bool filterKey(QWidget* receiver, QKeyEvent* event);
     void deliver(QWidget* receiver, QEvent* event);
@@ -135,6 +151,9 @@ private:
 
     void showPlainText(QWidget* root);
 
+    void holdBox(QWidget* widget, std::optional<bool> drawnFocused = std::nullopt);
+    void releaseBoxes(const QObject* only = nullptr);
+
     QPointer<QWidget> m_opener;
     CharFilter m_windowFilter = nullptr;
     QList<BoxFilter> m_boxFilters;
@@ -151,6 +170,7 @@ private:
     int m_refocusing = 0;
     bool m_scheduled = false;
     bool m_running = false;
+    QList<HeldBox> m_heldBoxes;
 };
 
 // Puts a window in the middle of the primary screen.

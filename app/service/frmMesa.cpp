@@ -109,7 +109,7 @@ void frmMesa::loadTable(bool first)
         txtIdProduto->clear();
         txtQtde->clear();
         Text2->clear();
-        lblDescricao->clear();
+        showDescription({});
         m_highlight = false;
     }
     setTextColour(lblDeduction, Black);
@@ -277,7 +277,7 @@ void frmMesa::productChanged()
 {
     const ProductEntry::Typed typed = m_entry.typed(txtIdProduto->text());
     if (typed.dropsProduct) {
-        lblDescricao->clear();
+        showDescription({});
         m_session.clearProduct();
     }
     switch (typed.list) {
@@ -305,13 +305,12 @@ void frmMesa::productLeft()
         refocus(txtIdProduto);
         return;
     }
-    lblDescricao->setText(QStringLiteral(" ") + m_session.product()->description);
     m_highlight = m_session.productInOrder();
     if (m_highlight) {
         m_first = m_session.productLine();
         MostrarLinhas();
     }
-    setTextColour(lblDescricao, m_highlight ? Red : DarkBlue);
+    showDescription(QStringLiteral(" ") + m_session.product()->description, m_highlight ? Red : DarkBlue);
 }
 
 void frmMesa::quantityLeft()
@@ -336,7 +335,7 @@ void frmMesa::quantityLeft()
         return;
     case Outcome::Step::Cleared:
         txtIdProduto->clear();
-        lblDescricao->clear();
+        showDescription({});
         txtQtde->clear();
         return;
     default:
@@ -392,7 +391,7 @@ void frmMesa::afterRecording()
     MostrarLinhas();
     txtIdProduto->clear();
     txtQtde->clear();
-    lblDescricao->clear();
+    showDescription({});
     refocus(txtIdProduto);
 }
 
@@ -444,6 +443,18 @@ void frmMesa::drawPending()
         lblPagina->setText(m_entry.pageCaption());
         fraSetas->move(m_entry.pageMode() ? PadUnderList : PadUnderBill);
     }
+    if (parts & DescriptionPart) {
+        lblDescricao->setText(m_description);
+        if (!m_description.isEmpty())
+            setTextColour(lblDescricao, m_descriptionColour);
+    }
+}
+
+void frmMesa::showDescription(const QString& text, const QColor& colour)
+{
+    m_description = text;
+    m_descriptionColour = colour;
+    drawLater(DescriptionPart);
 }
 
 void frmMesa::drawList()

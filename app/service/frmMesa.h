@@ -117,16 +117,20 @@ private:
     void blankList();
     void switchStrips();
 
-    // The list, the order lines and the pad are drawn from the screen's
-    // state once the keys already queued are handled: a code and its
-    // quantity typed in one burst draw their end state once, not each step.
+    // The list, the order lines, the pad and the product's description are
+    // drawn from the screen's state once the keys already queued are
+    // handled: a code and its quantity typed in one burst draw their end
+    // state once, not each step.
     enum Part
     {
         ListPart = 1,
         LinesPart = 2,
         PadPart = 4,
+        DescriptionPart = 8,
     };
     void drawLater(int parts);
+    // The colour goes with a description shown; a blank keeps the last one.
+    void showDescription(const QString& text, const QColor& colour = {});
     // Draws what is waiting to be drawn now.
     void drawPending();
     void drawList();
@@ -195,6 +199,8 @@ private:
     bool m_highlight = false; // the first line drawn red: the product is on it
     bool m_firstRed = false;  // as the first line is to be drawn
     int m_pendingParts = 0;
+    QString m_description;
+    QColor m_descriptionColour;
     bool m_loading = false;
     bool m_closing = false;
 };

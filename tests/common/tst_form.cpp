@@ -164,6 +164,38 @@ void answerNextMessageBox(QStringList& answered, QObject* owner)
     timer->start(10);
 }
 
+// Counts the paints of the widgets it watches.
+struct Paints : QObject
+{
+    QHash<const QObject*, int> count;
+    void watch(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count[watched];
+        return false;
+    }
+};
+
+// The form shown with the focus in its first box, every frame of that drawn.
+bool shownAtFirst(SampleForm& form)
+{
+    form.show();
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        return false;
+    form.first->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    return form.first->hasFocus();
+}
+
+void frameDone()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
 } // namespace
 
 class TestForm : public QObject
@@ -740,6 +772,80 @@ private slots:
         QCOMPARE(m_dialogs->shown.size(), 2);
         QCOMPARE(m_dialogs->shown[0].text, QStringLiteral("um"));
         QCOMPARE(m_dialogs->shown[1].kind, ScriptedDialogs::Kind::Warning);
+    }
+
+    // Keys handled before the next frame draw a box only when they leave it
+    // other than it was drawn.
+    void aBoxIsDrawnOnlyWhenTheKeysChangeIt_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<bool>("firstDrawn");
+        QTest::addColumn<bool>("secondDrawn");
+        QTest::newRow("typed") << QStringLiteral("x") << QStringLiteral("x") << true << false;
+        QTest::newRow("typed and taken back") << QStringLiteral("xy\b\b") << QString() << false << false;
+        QTest::newRow("caret moved") << QStringLiteral("ab\b") << QStringLiteral("a") << true << false;
+        QTest::newRow("left for the next box") << QStringLiteral("\t") << QString() << true << true;
+    }
+    void aBoxIsDrawnOnlyWhenTheKeysChangeIt()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, first);
+        QFETCH(bool, firstDrawn);
+        QFETCH(bool, secondDrawn);
+        SampleForm form(nullptr);
+        QVERIFY(shownAtFirst(form));
+        Paints paints;
+        paints.watch(form.first);
+        paints.watch(form.second);
+        typeBurst(keys);
+        frameDone();
+        QCOMPARE(form.first->text(), first);
+        QCOMPARE(paints.count.value(form.first) > 0, firstDrawn);
+        QCOMPARE(paints.count.value(form.second) > 0, secondDrawn);
+        // Whatever was held, the next key draws as before.
+        form.first->setFocus();
+        frameDone();
+        paints.count.clear();
+        QTest::keyClick(form.first, Qt::Key_Z);
+        frameDone();
+        QVERIFY(paints.count.value(form.first) > 0);
+    }
+
+    // A box held while keys are handled is drawn as soon as anything but a
+    // key or a focus change alters it, and whenever its window is drawn.
+    void aHeldBoxIsDrawnWhenMoreThanKeysReachIt_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("new colour") << 0;
+        QTest::newRow("moved") << 1;
+        QTest::newRow("the window drawn") << 2;
+    }
+    void aHeldBoxIsDrawnWhenMoreThanKeysReachIt()
+    {
+        QFETCH(int, change);
+        SampleForm form(nullptr);
+        QVERIFY(shownAtFirst(form));
+        Paints paints;
+        paints.watch(form.first);
+        typeBurst(QStringLiteral("x\b"));
+        switch (change) {
+        case 0: {
+            QPalette p = form.first->palette();
+            p.setColor(QPalette::Text, Qt::red);
+            form.first->setPalette(p);
+            break;
+        }
+        case 1:
+            form.first->move(form.first->pos() + QPoint(3, 0));
+            break;
+        default:
+            form.repaint();
+            QVERIFY(paints.count.value(form.first) > 0);
+            break;
+        }
+        frameDone();
+        QVERIFY(paints.count.value(form.first) > 0);
     }
 
     void openerIsDisabledWhileTheScreenIsUpAndBecomesActiveAfter()

@@ -47,7 +47,11 @@ private slots:
                 count += event->type() == QEvent::Paint ? 1 : 0;
                 return false;
             }
-        } list, bill;
+        } list, bill, unchanged;
+        // Typed into and emptied again, or passed through.
+        for (const char* name : {"txtIdProduto", "txtQtde", "Text2"})
+            f->box(QLatin1String(name))->installEventFilter(&unchanged);
+        f->label(QStringLiteral("lblDescricao"))->installEventFilter(&unchanged);
         for (int i = 0; i < frmMesa::ListRows; ++i) {
             f->label(QStringLiteral("lblIdItem(%1)").arg(i))->installEventFilter(&list);
             f->label(QStringLiteral("lblItem(%1)").arg(i))->installEventFilter(&list);
@@ -64,6 +68,7 @@ private slots:
         QTRY_COMPARE(f->screenLines().first(), QStringLiteral("101  CERVEJA |   3 x   5,00 =      15,00"));
         QTRY_VERIFY(bill.count > 0);
         QCOMPARE(list.count, 0);
+        QCOMPARE(unchanged.count, 0);
         QCOMPARE(f->text("lblItem(0)"), QString());
         QCOMPARE(f->focused(), f->box("txtIdProduto"));
         QCOMPARE(f->text("txtIdProduto"), QString());
