@@ -5,6 +5,7 @@
 #include "TypeAhead.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -159,10 +161,35 @@ bool Form::handleKey(QKeyEvent* event)
 
 bool Form::event(QEvent* event)
 {
+    if (event->type() != QEvent::UpdateRequest)
+        return QWidget::event(event);
     // The frame shows each box as the queued keys left it.
-    if (event->type() == QEvent::UpdateRequest)
-        releaseBoxes();
-    return QWidget::event(event);
+    releaseBoxes();
+    const bool handled = QWidget::event(event);
+    if (!m_settling) {
+        m_settling = true;
+        QTimer::singleShot(0, this, &Form::settleFrame);
+    }
+    return handled;
+}
+
+// A frame sent through shared memory is read by the display server after
+// the program has gone on, and the next frame's painting first waits for
+// that reading to end: one round trip to the server before the next key
+// shows. Asking for it now, while nothing is waiting, takes it off that path.
+// Nothing is drawn: the window's picture is begun and ended unchanged.
+void Form::settleFrame()
+{
+    m_settling = false;
+    QBackingStore* store = backingStore();
+    const QWindow* handle = windowHandle();
+    // Only a picture already drawn, opaque, on a window shown.
+    if (!store || !handle || !handle->isExposed() || !isVisible() || !updatesEnabled() ||
+        handle->format().hasAlpha() || testAttribute(Qt::WA_TranslucentBackground) || !store->handle() ||
+        store->size() != size() || !store->paintDevice())
+        return;
+    store->beginPaint(QRegion(rect()));
+    store->endPaint();
 }
 
 namespace {

@@ -151,6 +151,7 @@ private:
 
     void showPlainText(QWidget* root);
 
+    void settleFrame();
     void holdBox(QWidget* widget, std::optional<bool> drawnFocused = std::nullopt);
     void releaseBoxes(const QObject* only = nullptr);
 
@@ -171,6 +172,7 @@ private:
     bool m_scheduled = false;
     bool m_running = false;
     QList<HeldBox> m_heldBoxes;
+    bool m_settling = false;
 };
 
 // Puts a window in the middle of the primary screen.
