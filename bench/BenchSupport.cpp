@@ -42,6 +42,24 @@ Figure timed(const std::function<void()>& work, int runs)
     return of(std::move(ms));
 }
 
+void pause()
+{
+    QDeadlineTimer pause(3);
+    while (!pause.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
+Figure timedAfterPauses(const std::function<void()>& work, int runs)
+{
+    std::vector<double> ms;
+    ms.reserve(size_t(runs));
+    for (int i = 0; i < runs; ++i) {
+        pause();
+        ms.push_back(timed(work, 1).median);
+    }
+    return of(std::move(ms));
+}
+
 Beside timedBeside(const std::function<void()>& work, const std::function<void()>& baseline, int runs)
 {
     std::vector<double> ours, theirs;

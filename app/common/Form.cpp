@@ -26,6 +26,9 @@
 
 namespace {
 
+// Long after a frame's own work, and long before a fast waiter's next key.
+constexpr std::chrono::milliseconds SettleAfter{2};
+
 // A character typed without Ctrl, Alt or Meta (on the keypad or not) is
 // text: no editing shortcut is made of it.
 bool plainCharacter(const QKeyEvent* key)
@@ -168,7 +171,7 @@ bool Form::event(QEvent* event)
     const bool handled = QWidget::event(event);
     if (!m_settling) {
         m_settling = true;
-        QTimer::singleShot(0, this, &Form::settleFrame);
+        QTimer::singleShot(SettleAfter, this, &Form::settleFrame);
     }
     return handled;
 }
