@@ -390,10 +390,14 @@ int main(int argc, char** argv)
             continue;
         // The keys' baseline: the same data work, each run after the same
         // pause as the keys', so that both meet the same state of the caches.
-        const Figure dataWork = Bench::timedAfterPauses([&]() {
-            session.chooseProduct(product, group);
-            session.recordQuantity(++i % 2 ? QStringLiteral("1") : QStringLiteral("-1"));
-        });
+        // Both are short beside the machine's noise: more runs steady their medians.
+        constexpr int KeyRuns = 3 * Bench::Runs;
+        const Figure dataWork = Bench::timedAfterPauses(
+            [&]() {
+                session.chooseProduct(product, group);
+                session.recordQuantity(++i % 2 ? QStringLiteral("1") : QStringLiteral("-1"));
+            },
+            KeyRuns);
         // The same recording typed on the table screen: code, quantity, Enter,
         // each key drawn before the next.
         app().CurrentTable = tableNumber;
@@ -424,26 +428,28 @@ int main(int argc, char** argv)
         // over a waiter's keys typed without a pause, each screen drawn once.
         const auto* mesa = qobject_cast<const frmMesa*>(screen);
         bool burstFailed = !mesa;
-        const Figure burst = Bench::timedAfterPauses([&]() {
-            if (burstFailed)
-                return;
-            const Money before = mesa->bill().subTotal;
-            const QString keys = product + (++i % 2 ? QStringLiteral("1") : QStringLiteral("-1"));
-            auto post = [&](int key, const QString& text) {
-                for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-                    QCoreApplication::postEvent(screen->windowHandle(),
-                                                new QKeyEvent(type, key, Qt::NoModifier, text));
-            };
-            for (QChar c : keys)
-                post(c == u'-' ? int(Qt::Key_Minus) : int(Qt::Key_0) + c.digitValue(), QString(c));
-            post(Qt::Key_Return, QStringLiteral("\r"));
-            QDeadlineTimer deadline(5000);
-            while (mesa->bill().subTotal == before && !deadline.hasExpired())
+        const Figure burst = Bench::timedAfterPauses(
+            [&]() {
+                if (burstFailed)
+                    return;
+                const Money before = mesa->bill().subTotal;
+                const QString keys = product + (++i % 2 ? QStringLiteral("1") : QStringLiteral("-1"));
+                auto post = [&](int key, const QString& text) {
+                    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                        QCoreApplication::postEvent(screen->windowHandle(),
+                                                    new QKeyEvent(type, key, Qt::NoModifier, text));
+                };
+                for (QChar c : keys)
+                    post(c == u'-' ? int(Qt::Key_Minus) : int(Qt::Key_0) + c.digitValue(), QString(c));
+                post(Qt::Key_Return, QStringLiteral("\r"));
+                QDeadlineTimer deadline(5000);
+                while (mesa->bill().subTotal == before && !deadline.hasExpired())
+                    QCoreApplication::processEvents();
+                burstFailed = mesa->bill().subTotal == before;
+                // The frame of the recording.
                 QCoreApplication::processEvents();
-            burstFailed = mesa->bill().subTotal == before;
-            // The frame of the recording.
-            QCoreApplication::processEvents();
-        });
+            },
+            KeyRuns);
         if (burstFailed)
             std::fprintf(stderr, "the keys typed as a burst recorded nothing\n");
         Bench::closeScreen(screen);
