@@ -607,6 +607,12 @@ void Form::runPending()
 // drawn, typed into and cleared again, need not be drawn again. The box
 // asks for no drawing meanwhile; at the frame it is compared with its face
 // before the keys.
+Form::BoxFace Form::faceOf(const QLineEdit* box, bool focused)
+{
+    return {box->displayText(), box->cursorPosition(), box->selectionStart(), box->selectionLength(),
+            focused};
+}
+
 void Form::holdBox(QWidget* widget, std::optional<bool> drawnFocused)
 {
     auto* box = qobject_cast<QLineEdit*>(widget);
@@ -617,8 +623,7 @@ void Form::holdBox(QWidget* widget, std::optional<bool> drawnFocused)
     for (const HeldBox& held : m_heldBoxes)
         if (held.box == box)
             return;
-    const BoxFace face{box->displayText(), box->cursorPosition(), box->selectionStart(),
-                       box->selectionLength(), drawnFocused.value_or(box->hasFocus())};
+    const BoxFace face = faceOf(box, drawnFocused.value_or(box->hasFocus()));
     if (m_heldBoxes.isEmpty())
         QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
     m_heldBoxes.append({box, face});
@@ -637,9 +642,7 @@ void Form::releaseBoxes(const QObject* only)
         if (!box || !box->window()->updatesEnabled())
             continue;
         box->setAttribute(Qt::WA_UpdatesDisabled, false);
-        const BoxFace face{box->displayText(), box->cursorPosition(), box->selectionStart(),
-                           box->selectionLength(), box->hasFocus()};
-        if (only || !(face == held.face))
+        if (only || !(faceOf(box, box->hasFocus()) == held.face))
             box->update();
     }
 }

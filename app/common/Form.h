@@ -152,6 +152,7 @@ private:
     void showPlainText(QWidget* root);
 
     void settleFrame();
+    static BoxFace faceOf(const QLineEdit* box, bool focused);
     void holdBox(QWidget* widget, std::optional<bool> drawnFocused = std::nullopt);
     void releaseBoxes(const QObject* only = nullptr);
 
