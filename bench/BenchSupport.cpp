@@ -49,17 +49,6 @@ void pause()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }
 
-Figure timedAfterPauses(const std::function<void()>& work, int runs)
-{
-    std::vector<double> ms;
-    ms.reserve(size_t(runs));
-    for (int i = 0; i < runs; ++i) {
-        pause();
-        ms.push_back(timed(work, 1).median);
-    }
-    return of(std::move(ms));
-}
-
 Beside timedBeside(const std::function<void()>& work, const std::function<void()>& baseline, int runs)
 {
     std::vector<double> ours, theirs;

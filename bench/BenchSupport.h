@@ -27,11 +27,9 @@ struct Figure
 
 // Milliseconds of each run of work, as median and worst.
 Figure timed(const std::function<void()>& work, int runs = Runs);
-// The same with the event loop left to run, untimed, before each run, as it
-// runs between a waiter's keys: what the program does while nobody waits is
-// not timed with the next key.
-Figure timedAfterPauses(const std::function<void()>& work, int runs = Runs);
-// That pause alone.
+// Lets the event loop run a few milliseconds, untimed, as it runs between a
+// waiter's keys: what the program does while nobody waits is not timed with
+// the next key.
 void pause();
 // The same from figures measured elsewhere (milliseconds).
 Figure of(std::vector<double> ms);

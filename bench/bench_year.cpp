@@ -388,16 +388,6 @@ int main(int argc, char** argv)
                   record.baseline.median, QString(), true);
         if (tableNumber != YearOfBusiness::FiveHundredLineTable)
             continue;
-        // The keys' baseline: the same data work, each run after the same
-        // pause as the keys', so that both meet the same state of the caches.
-        // Both are short beside the machine's noise: more runs steady their medians.
-        constexpr int KeyRuns = 3 * Bench::Runs;
-        const Figure dataWork = Bench::timedAfterPauses(
-            [&]() {
-                session.chooseProduct(product, group);
-                session.recordQuantity(++i % 2 ? QStringLiteral("1") : QStringLiteral("-1"));
-            },
-            KeyRuns);
         // The same recording typed on the table screen: code, quantity, Enter,
         // each key drawn before the next.
         app().CurrentTable = tableNumber;
@@ -415,41 +405,71 @@ int main(int argc, char** argv)
                 QCoreApplication::processEvents();
             return double(t.nsecsElapsed()) / 1e6;
         };
+        // A run records one unit and takes it back (a take-back writes its
+        // audit row too), so that every run does the same work.
+        const QStringList quantities{QStringLiteral("1"), QStringLiteral("-1")};
         std::vector<double> keyByKey;
         for (int run = 0; run < Bench::Runs; ++run) {
             double ms = 0;
-            for (QChar c : product + (++i % 2 ? QStringLiteral("1") : QStringLiteral("-1")))
-                ms += key(0, c.toLatin1());
-            ms += key(Qt::Key_Return, 0);
+            for (const QString& quantity : quantities) {
+                for (QChar c : product + quantity)
+                    ms += key(0, c.toLatin1());
+                ms += key(Qt::Key_Return, 0);
+            }
             keyByKey.push_back(ms);
         }
         const Figure keys = Bench::of(keyByKey);
         // Typed as a burst: the keys queued at the window as the X server hands
         // over a waiter's keys typed without a pause, each screen drawn once.
-        const auto* mesa = qobject_cast<const frmMesa*>(screen);
+        // Its baseline is the same data work made on the screen's own order
+        // by its model alone, run by run in turn with it, each after the same
+        // pause a waiter's keys have between them: both meet the same caches
+        // and the same load.
+        auto* mesa = qobject_cast<frmMesa*>(screen);
         bool burstFailed = !mesa;
-        const Figure burst = Bench::timedAfterPauses(
-            [&]() {
-                if (burstFailed)
-                    return;
-                const Money before = mesa->bill().subTotal;
-                const QString keys = product + (++i % 2 ? QStringLiteral("1") : QStringLiteral("-1"));
-                auto post = [&](int key, const QString& text) {
-                    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-                        QCoreApplication::postEvent(screen->windowHandle(),
-                                                    new QKeyEvent(type, key, Qt::NoModifier, text));
-                };
-                for (QChar c : keys)
-                    post(c == u'-' ? int(Qt::Key_Minus) : int(Qt::Key_0) + c.digitValue(), QString(c));
-                post(Qt::Key_Return, QStringLiteral("\r"));
-                QDeadlineTimer deadline(5000);
-                while (mesa->bill().subTotal == before && !deadline.hasExpired())
-                    QCoreApplication::processEvents();
-                burstFailed = mesa->bill().subTotal == before;
-                // The frame of the recording.
+        auto burstOnce = [&](const QString& quantity) {
+            const Money before = mesa->bill().subTotal;
+            const QString keys = product + quantity;
+            auto post = [&](int key, const QString& text) {
+                for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QCoreApplication::postEvent(screen->windowHandle(),
+                                                new QKeyEvent(type, key, Qt::NoModifier, text));
+            };
+            for (QChar c : keys)
+                post(c == u'-' ? int(Qt::Key_Minus) : int(Qt::Key_0) + c.digitValue(), QString(c));
+            post(Qt::Key_Return, QStringLiteral("\r"));
+            QDeadlineTimer deadline(5000);
+            while (mesa->bill().subTotal == before && !deadline.hasExpired())
                 QCoreApplication::processEvents();
-            },
-            KeyRuns);
+            burstFailed = mesa->bill().subTotal == before;
+            // The frame of the recording.
+            QCoreApplication::processEvents();
+        };
+        auto dataOnce = [&](const QString& quantity) {
+            OrderSession& own = mesa->session();
+            own.chooseProduct(product, group);
+            own.recordQuantity(quantity);
+        };
+        auto after = [](const std::function<void()>& work) {
+            Bench::pause();
+            return Bench::timed(work, 1).median;
+        };
+        std::vector<double> burstMs, dataMs;
+        for (int run = 0; run < 2 * Bench::Runs && !burstFailed; ++run) {
+            double burstRun = 0, dataRun = 0;
+            for (const QString& quantity : quantities) {
+                burstRun += after([&]() { burstOnce(quantity); });
+                dataRun += after([&]() { dataOnce(quantity); });
+            }
+            burstMs.push_back(burstRun);
+            dataMs.push_back(dataRun);
+        }
+        if (burstMs.empty())
+            burstMs.push_back(0);
+        if (dataMs.empty())
+            dataMs.push_back(0);
+        const Figure burst = Bench::of(burstMs);
+        const Figure dataWork = Bench::of(dataMs);
         if (burstFailed)
             std::fprintf(stderr, "the keys typed as a burst recorded nothing\n");
         Bench::closeScreen(screen);

@@ -35,6 +35,8 @@ public:
     void load();
 
     const OrderSession& session() const { return m_session; }
+    // The model alone, for a benchmark's baseline of the screen's own work.
+    OrderSession& session() { return m_session; }
     const OrderLines& lines() const { return m_session.lines(); }
     const Bill& bill() const { return m_session.bill(); }
     bool isOpen() const { return m_session.isOpen(); }
