@@ -473,14 +473,15 @@ int main(int argc, char** argv)
         if (burstFailed)
             std::fprintf(stderr, "the keys typed as a burst recorded nothing\n");
         Bench::closeScreen(screen);
-        table.row(QStringLiteral("record by keys as one burst, %1 lines").arg(session.lines().count()), burst,
-                  dataWork.median, QStringLiteral("<= 2x data work"),
+        table.row(QStringLiteral("record and take back by keys, each one burst, %1 lines")
+                      .arg(session.lines().count()),
+                  burst, dataWork.median, QStringLiteral("<= 2x data work"),
                   !burstFailed && burst.median <= 2 * dataWork.median);
         // Typed key by key, each key is a frame: the group's digit draws its
         // page of products and Enter blanks it again, drawing the data work
         // has no share in. Shown beside it, with no target of its own.
         table.row(
-            QStringLiteral("record by keys on the screen, each drawn, %1 lines").arg(session.lines().count()),
+            QStringLiteral("the same key by key, each key drawn, %1 lines").arg(session.lines().count()),
             keys, dataWork.median, QString(), true);
     }
 
