@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -166,6 +167,8 @@ bool Form::event(QEvent* event)
 {
     if (event->type() != QEvent::UpdateRequest)
         return QWidget::event(event);
+    m_frameAsked = false;
+    beforeFrame();
     // The frame shows each box as the queued keys left it.
     releaseBoxes();
     const bool handled = QWidget::event(event);
@@ -174,6 +177,13 @@ bool Form::event(QEvent* event)
         QTimer::singleShot(SettleAfter, this, &Form::settleFrame);
     }
     return handled;
+}
+
+void Form::frameLater()
+{
+    if (std::exchange(m_frameAsked, true))
+        return;
+    QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
 // A frame sent through shared memory is read by the display server after
@@ -624,8 +634,7 @@ void Form::holdBox(QWidget* widget, std::optional<bool> drawnFocused)
         if (held.box == box)
             return;
     const BoxFace face = faceOf(box, drawnFocused.value_or(box->hasFocus()));
-    if (m_heldBoxes.isEmpty())
-        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    frameLater();
     m_heldBoxes.append({box, face});
     box->setAttribute(Qt::WA_UpdatesDisabled, true);
 }

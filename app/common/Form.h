@@ -87,6 +87,11 @@ protected:
     virtual bool handleKey(QKeyEvent* event);
     // Enter moves to the next field by default.
     virtual bool usesEnter() const { return false; }
+    // Asks for a frame the way the toolkit does: after the events queued now.
+    void frameLater();
+    // Runs at each frame, before anything is painted: the screen draws what
+    // waits to be drawn from its state as it is then.
+    virtual void beforeFrame() {}
 
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -173,6 +178,7 @@ private:
     bool m_scheduled = false;
     bool m_running = false;
     QList<HeldBox> m_heldBoxes;
+    bool m_frameAsked = false;
     bool m_settling = false;
 };
 

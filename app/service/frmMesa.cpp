@@ -17,7 +17,6 @@
 #include "printer/Printers.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -416,20 +415,8 @@ void frmMesa::drawLines()
 
 void frmMesa::drawLater(int parts)
 {
-    const bool asked = m_pendingParts != 0;
     m_pendingParts |= parts;
-    if (asked)
-        return;
-    // Asked the way the toolkit asks for a frame: after the events queued now.
-    QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
-}
-
-bool frmMesa::event(QEvent* event)
-{
-    // Whatever asked for the frame, it shows the state as it is now.
-    if (event->type() == QEvent::UpdateRequest)
-        drawPending();
-    return Form::event(event);
+    frameLater();
 }
 
 void frmMesa::drawPending()

@@ -56,7 +56,8 @@ protected:
     // Back from a screen it opened: the order as stored now.
     void activated() override { otherTerminalChanged(); }
     bool handleKey(QKeyEvent* event) override;
-    bool event(QEvent* event) override;
+    // Whatever asked for the frame, it shows the state as it is now.
+    void beforeFrame() override { drawPending(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
